@@ -1,0 +1,209 @@
+// The match record's life: the prologue, the outer loop with its logic tick, and the end.
+#include "match/match.h"
+
+#include "shell/game.h"
+#include "shell/seam.h"
+#include "shell/shell.h"
+
+void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit) {
+    m.mapPath = mapPath;
+    m.income = income;
+    m.allowedUnits = static_cast<uint8_t>(allowedUnits);
+    m.dayLimit = dayLimit;
+
+    pollMouse();
+    for (int p = 0; p < 2; ++p) {
+        m.moneySpent[p] = m.unitsBuilt[p] = m.unitsKilled[p] = 0;
+        m.damageCaused[p] = m.fieldsMoved[p] = m.attacks[p] = 0;
+    }
+    m.winner = -1;
+    for (int k = 0; k < unitKindCount; ++k) m.unitCost[k] = unitPrices[k];
+
+    m.playlist = std::make_unique<Playlist>();
+    m.playlist->play();
+
+    m.lifebarImage = loadImage("lifebar.tga");
+    m.lifebarBigImage = loadImage("lifebarBig.tga");
+    for (auto& row : m.units)
+        for (Unit& unit : row) unit = Unit();
+    m.frameCount = 0;
+    m.fps = 36;
+    m.fpsCountdown = 35;
+    m.nextUnitIndex = 0;
+    m.latch = Match::Latches();
+
+    m.parkButton = ImageButton(370, 520, 450, 490, "park1.tga", "park2.tga");
+    m.attackButton = ImageButton(370, 520, 500, 540, "attackbutton1.tga", "attackbutton2.tga");
+    m.noAttackButton = ImageButton(370, 520, 500, 540, "noattackbutton.tga", nullptr);
+    m.moveButton = ImageButton(370, 520, 450, 490, "movebutton1.tga", "movebutton2.tga");
+    m.noMoveButton = ImageButton(370, 520, 450, 490, "nomovebutton.tga", nullptr);
+    m.captureButton = ImageButton(370, 520, 550, 590, "capture1.tga", "capture2.tga");
+    m.noCaptureButton = ImageButton(370, 520, 550, 590, "nocapture.tga", nullptr);
+    m.endRoundButton = ImageButton(640, 790, 450, 490, "endround1.tga", "endround2.tga");
+    m.helpButton = ImageButton(640, 790, 500, 540, "help1.tga", "help2.tga");
+    m.buyButton = ImageButton(370, 520, 450, 490, "buy1.tga", "buy2.tga");
+    m.cancelButton = ImageButton(370, 520, 450, 490, "cancel1.tga", "cancel2.tga");
+    m.mainMenuButton = ImageButton(640, 790, 550, 590, "mainmenu1.tga", "mainmenu2.tga");
+    m.mapArea = Hotspot(0, 800, 0, 440);
+    m.nextUnitArea = Hotspot(132, 240, 450, 588);
+
+    m.cursorX = m.cursorY = 0;
+    m.frameImage = loadImage("rahmen.tga");
+    m.state = Browse;
+    m.selPlayer = 0;
+    m.selSlot = emptySlot;
+    m.scrollX = m.scrollY = m.otherScrollX = m.otherScrollY = 0;
+    m.day = 1;
+
+    m.infoImage = loadImage("info.tga");
+    m.tilesImage = loadImage("tiles.tga");
+    m.board = std::make_unique<Board>(mapPath);
+    m.board->attachTileset(m.tilesImage, 40, 40);
+    m.board->attachTarget(backBuffer);
+
+    // Red is paid before its first turn; blue when its own first turn begins.
+    m.money[0] = m.money[1] = 0;
+    m.board->addIncome(m.money[0], 0, m.income);
+    m.currentPlayer = 0;
+
+    // Each player's first view is centred on its castle (the last one found in row order).
+    const Board& board = *m.board;
+    for (int y = 0; y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x) {
+            int code = board.tileAt(x, y);
+            if (code == RedCastle)
+                centreView(m.scrollX, m.scrollY, x, y, board.maxScrollX(), board.maxScrollY());
+            else if (code == BlueCastle)
+                centreView(m.otherScrollX, m.otherScrollY, x, y, board.maxScrollX(), board.maxScrollY());
+        }
+
+    m.canAttack = 0;
+    m.recheckAttack = 1;
+    m.canCapture = 0;
+    m.recheckCapture = 1;
+    m.targetSlot = emptySlot;
+    m.pendingDamage = 0;
+    m.strikeStep = 0;
+    m.endCode = 0;
+}
+
+bool findUnitAt(const Match& m, int x, int y, int& player, int& slot) {
+    for (int p = 0; p < 2; ++p)
+        for (int s = 0; s < slotsPerPlayer; ++s) {
+            const Unit& unit = m.units[p][s];
+            if (unit.alive == 1 && unit.x == x && unit.y == y) {
+                player = p;
+                slot = s;
+                return true;
+            }
+        }
+    return false;
+}
+
+namespace {
+void browseTick(Match& m) {
+    browseScroll(m);
+    browseMapClick(m);
+    browseNextUnit(m);
+    attackEntry(m);
+    captureAction(m);
+    browseMoveEntry(m);
+    buyEntry(m);
+    endRoundEntry(m);
+    handleHiddenChords(m);
+}
+
+void stateWork(Match& m) {
+    switch (m.state) {
+    case Browse:
+        browseTick(m);
+        break;
+    case Move:
+        moveTick(m);
+        break;
+    case PickTarget:
+        pickTargetTick(m);
+        break;
+    case Strike:
+        strikeTick(m);
+        break;
+    case CounterStrike:
+        counterStrikeTick(m);
+        break;
+    case Buy:
+        buyTick(m);
+        break;
+    case EndRound:
+        endRoundTick(m);
+        break;
+    }
+}
+} // namespace
+
+void runLogicTick(Match& m) {
+    handleMainMenuKey(m);
+    handleEveryStateKeys(m);
+    pollMouse();
+    if (m.recheckAttack) {
+        m.recheckAttack = 0;
+        recomputeAttack(m);
+    }
+    if (m.recheckCapture) {
+        m.recheckCapture = 0;
+        recomputeCapture(m);
+    }
+    handleHelpKey(m);
+    m.cursorTile = m.board->tileAt(m.cursorX, m.cursorY);
+    stateWork(m);
+
+    // Frame-rate sample once a second of match time; the jukebox checks its song then too.
+    if (m.fpsCountdown > 0) {
+        m.fpsCountdown -= 1;
+    } else {
+        m.fpsCountdown += 35;
+        m.fps = m.frameCount;
+        m.frameCount = 0;
+        m.playlist->tick();
+    }
+
+    // One tick per pass: a backlog is dropped, so a slow frame slows the game instead of racing it.
+    int left = tickCount.fetch_sub(1) - 1;
+    if (left >= 1) {
+        m.fpsCountdown -= left;
+        tickCount.fetch_sub(left);
+    }
+}
+
+void finishMatch(Match& m) {
+    for (BITMAP** image : {&m.tilesImage, &m.infoImage, &m.frameImage, &m.lifebarImage, &m.lifebarBigImage}) {
+        if (*image) destroy_bitmap(*image);
+        *image = nullptr;
+    }
+    if (m.playlist) m.playlist->stop();
+    m.board.reset();
+    // Buttons in the reverse order of their creation.
+    for (ImageButton* button :
+         {&m.mainMenuButton, &m.cancelButton, &m.buyButton, &m.helpButton, &m.endRoundButton, &m.noCaptureButton,
+          &m.captureButton, &m.noMoveButton, &m.moveButton, &m.noAttackButton, &m.attackButton, &m.parkButton})
+        button->release();
+    for (auto& row : m.units)
+        for (Unit& unit : row) unit = Unit();
+    m.playlist.reset();
+}
+
+void playMatch(const std::string& mapPath, int income, int allowedUnits, int dayLimit) {
+    auto match = std::make_unique<Match>();
+    Match& m = *match;
+    startMatch(m, mapPath, income, allowedUnits, dayLimit);
+    while (m.endCode == 0) {
+        // At most one logic tick per pass; between ticks the loop rests instead of redrawing the
+        // same picture, so a match at rest costs next to nothing and still shows every tick.
+        if (tickCount.load() > 0) runLogicTick(m);
+        handleSaveLoadChords(m);
+        drawMatchScreen(m);
+        while (m.endCode == 0 && tickCount.load() == 0) idleOnce();
+    }
+    showStatistics(m);
+    pollMouse();
+    finishMatch(m);
+}

@@ -1,0 +1,142 @@
+// One match from its first turn to its statistics screen: the match record, its loop and the
+// rule operations each state runs.
+#pragma once
+
+#include "battlefield/board.h"
+#include "battlefield/units.h"
+#include "shell/playlist.h"
+#include "shell/widgets.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+enum MatchState : int { Browse = 0, Move, PickTarget, Strike, CounterStrike, Buy, EndRound };
+
+constexpr int slotsPerPlayer = 50;
+constexpr int emptySlot = 50; // slot 50 of a row is never filled: it stands for "nothing selected"
+
+struct Match {
+    // Settings; a loaded saved game replaces the last three.
+    std::string mapPath;
+    int income = 1000;
+    uint8_t allowedUnits = 127;
+    int dayLimit = 0;
+
+    // Map and units.
+    std::unique_ptr<Board> board;
+    Unit units[2][slotsPerPlayer + 1];
+
+    // Turn and outcome.
+    int currentPlayer = 0;
+    int day = 1;
+    int money[2] = {0, 0};
+    MatchState state = Browse;
+    int endCode = 0; // 0 going on, 1 over (castle or day limit), 2 left through "Back to main menu?"
+    int winner = -1;
+
+    // View, cursor and selection.
+    int scrollX = 0, scrollY = 0;
+    int otherScrollX = 0, otherScrollY = 0;
+    int cursorX = 0, cursorY = 0;
+    int cursorTile = -1;
+    int selPlayer = 0, selSlot = emptySlot;
+    int targetSlot = emptySlot;
+    float pendingDamage = 0;
+    int strikeStep = 0;
+    int canAttack = 0, recheckAttack = 1;
+    int canCapture = 0, recheckCapture = 1;
+    int nextUnitIndex = 0;
+
+    // Price tables of the match.
+    int unitCost[unitKindCount] = {};
+    int repairPrice[unitKindCount] = {};
+
+    // Statistics, [red, blue].
+    int moneySpent[2] = {}, unitsBuilt[2] = {}, unitsKilled[2] = {};
+    int damageCaused[2] = {}, fieldsMoved[2] = {}, attacks[2] = {};
+
+    // Frame counters.
+    int fps = 36, frameCount = 0, fpsCountdown = 35;
+
+    // Key latches of the match (ENTER and ESC use the shell's).
+    struct Latches {
+        uint8_t up = 0, down = 0, left = 0, right = 0;
+        uint8_t nextUnit = 0, attack = 0, capture = 0, endRound = 0, chord = 0;
+        uint8_t fps = 0, play = 0, stop = 0, previous = 0, next = 0;
+    } latch;
+
+    // Pictures, widgets and music owned for the length of the match.
+    BITMAP* lifebarImage = nullptr;
+    BITMAP* lifebarBigImage = nullptr;
+    BITMAP* frameImage = nullptr; // "rahmen.tga", the selection frame
+    BITMAP* infoImage = nullptr;
+    BITMAP* tilesImage = nullptr;
+    ImageButton parkButton, attackButton, noAttackButton, moveButton, noMoveButton, captureButton,
+        noCaptureButton, endRoundButton, helpButton, buyButton, cancelButton, mainMenuButton;
+    Hotspot mapArea, nextUnitArea;
+    std::unique_ptr<Playlist> playlist;
+
+    Unit& selected() { return units[selPlayer][selSlot]; }
+    const Unit& selected() const { return units[selPlayer][selSlot]; }
+    bool hasSelection() const { return selected().alive == 1; }
+    Unit& target() { return units[selPlayer ^ 1][targetSlot]; }
+    const Unit& target() const { return units[selPlayer ^ 1][targetSlot]; }
+};
+
+// The whole match, from loading the map to the statistics screen.
+void playMatch(const std::string& mapPath, int income, int allowedUnits, int dayLimit);
+
+// The pieces of playMatch, apart so that tests can run a match tick by tick.
+void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit);
+void runLogicTick(Match& m);
+void finishMatch(Match& m); // releases everything the prologue made
+// A living unit of either player on the tile, as (player, slot); false when there is none.
+bool findUnitAt(const Match& m, int x, int y, int& player, int& slot);
+
+// Keys that work in every state, the help key and the hidden chords.
+void handleMainMenuKey(Match& m);
+void handleEveryStateKeys(Match& m);
+void handleHelpKey(Match& m);
+void handleHiddenChords(Match& m);
+
+// Selection, scrolling and movement.
+void browseScroll(Match& m);
+void browseMapClick(Match& m);
+void browseNextUnit(Match& m);
+void browseMoveEntry(Match& m);
+void moveTick(Match& m);
+
+// Combat.
+bool inRange(int kind, int fromX, int fromY, int toX, int toY);
+void recomputeAttack(Match& m);
+void attackEntry(Match& m);
+void pickTargetTick(Match& m);
+void strikeTick(Match& m);
+void counterStrikeTick(Match& m);
+
+// Capture.
+void recomputeCapture(Match& m);
+void captureAction(Match& m);
+
+// Buying.
+void buyEntry(Match& m);
+void buyTick(Match& m);
+
+// End of round.
+void endRoundEntry(Match& m);
+void endRoundTick(Match& m);
+
+// Drawing: compose a frame into the back buffer; drawMatchScreen also presents it.
+void composeMatchFrame(Match& m);
+void drawMatchScreen(Match& m);
+
+// Saving and loading.
+std::string saveFileName(const std::string& mapPath);
+void saveMatch(Match& m, const std::string& mapPath);
+void loadMatch(Match& m, const std::string& mapPath);
+void handleSaveLoadChords(Match& m);
+
+// The statistics screen; decideWinner settles an open outcome by damage caused.
+void decideWinner(Match& m);
+void showStatistics(Match& m);

@@ -1,0 +1,154 @@
+// The shell's shared services: the tick clock, presentation, pictures, pointer, latches and fatal errors.
+#include "shell/shell.h"
+
+#include "shell/seam.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+std::atomic<int> tickCount{0};
+BITMAP* backBuffer = nullptr;
+BITMAP* background = nullptr;
+FONT* uiFont = nullptr;
+BITMAP* cursorSprite = nullptr;
+SAMPLE* clickSample = nullptr;
+int mouseHeld = 0;
+int mouseClicked = 0;
+int enterLatch = 0;
+int escLatch = 0;
+int screenMode = 1;
+bool soundReady = false;
+
+namespace seam {
+std::function<void()> idle;
+std::function<bool(const std::string&, bool)> box;
+std::function<void(BITMAP*, int, int)> screen;
+} // namespace seam
+
+void idleOnce() {
+    if (seam::idle)
+        seam::idle();
+    else
+        rest(1);
+}
+
+void timerTick() { tickCount.fetch_add(1); }
+
+void capTicks() {
+    // Keep one pending tick at most; compare-and-swap so that no timer increment is lost.
+    int seen = tickCount.load();
+    while (seen > 1 && !tickCount.compare_exchange_weak(seen, 1)) {
+    }
+}
+
+void waitTicks(int n) {
+    while (tickCount.load() < n)
+        idleOnce();
+    tickCount.fetch_sub(n);
+}
+
+void pollOnTick() {
+    if (tickCount.load() > 1) {
+        pollMouse();
+        tickCount.fetch_sub(1);
+    }
+}
+
+void present(int clearColour) {
+    blit(backBuffer, screen, 0, 0, 0, 0, screenWidth, screenHeight);
+    if (clearColour >= 0) clear_to_color(backBuffer, clearColour);
+}
+
+void showScreen(BITMAP* picture, int minTicks, int maxTicks) {
+    if (seam::screen) {
+        seam::screen(picture, minTicks, maxTicks);
+        return;
+    }
+    int i = 0;
+    capTicks();
+    clear_keybuf();
+    for (;;) {
+        if (i > minTicks && keypressed()) break;
+        if (maxTicks > 0 && i > maxTicks) break;
+        blitScreen(picture, backBuffer);
+        present(0);
+        i += 1;
+        waitTicks(1);
+    }
+    present(0);
+}
+
+void showImageScreen(const std::string& name, int minTicks, int maxTicks) {
+    BITMAP* picture = loadImage(name);
+    showScreen(picture, minTicks, maxTicks);
+    destroy_bitmap(picture);
+}
+
+BITMAP* loadImage(const std::string& name) {
+    std::string path = "GFX/" + name;
+    BITMAP* picture = load_bitmap(path.c_str(), nullptr);
+    if (!picture) fatalError(errors::loadBitmap, path);
+    return picture;
+}
+
+BITMAP* createScreenBitmap() {
+    BITMAP* bitmap = create_bitmap(screenWidth, screenHeight);
+    if (!bitmap) fatalError(errors::createBitmap);
+    return bitmap;
+}
+
+void blitAt(BITMAP* src, BITMAP* dst, int x, int y, int w, int h) { blit(src, dst, 0, 0, x, y, w, h); }
+
+void blitScreen(BITMAP* src, BITMAP* dst) { blit(src, dst, 0, 0, 0, 0, screenWidth, screenHeight); }
+
+bool mouseIn(int x1, int x2, int y1, int y2) {
+    return x1 <= mouse_x && mouse_x <= x2 && y1 <= mouse_y && mouse_y <= y2;
+}
+
+void pollMouse() {
+    if (mouse_b & 1) {
+        mouseHeld = 1;
+        return;
+    }
+    if (mouseClicked == 1) mouseClicked = 0;
+    if (mouseHeld == 1) {
+        mouseClicked = 1;
+        mouseHeld = 0;
+    }
+}
+
+void drawCursor() { draw_sprite(backBuffer, cursorSprite, mouse_x, mouse_y); }
+
+void playClick() {
+    if (clickSample) play_sample(clickSample, 255, 128, 1000, 0);
+}
+
+void toggleScreenMode(int& mode) {
+    if (mode == 2) {
+        if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 800, 600, 0, 0) < 0) fatalError(errors::graphicMode);
+        mode = 1;
+    } else {
+        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0) < 0) fatalError(errors::graphicMode);
+        mode = 2;
+    }
+}
+
+void fatalError(const char* format, const std::string& argument) {
+    // A fatal error is a failure: the text goes to standard error as well as to the user, and the
+    // program ends with status 1.
+    std::string message = format;
+    if (auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, argument);
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+    allegro_message("%s", message.c_str());
+    std::exit(1);
+}
+
+void startMidi(MIDI* song, bool loop) {
+    if (soundReady) play_midi(song, loop ? 1 : 0);
+}
+
+void stopMidi() {
+    if (soundReady) stop_midi();
+}
