@@ -3,7 +3,6 @@
 #include "match/savefile.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 class ByteWriter {
@@ -130,8 +129,7 @@ bool decodeSavedGame(const uint8_t* data, std::size_t size, SavedGame& game) {
     game.allowedUnits = in.byte();
     game.dayLimit = in.word();
     const uint8_t* cells = data + in.offset();
-    game.cells.resize(static_cast<std::size_t>(game.cellCount));
-    std::memcpy(game.cells.data(), cells, game.cells.size());
+    game.cells.assign(cells, cells + game.cellCount);
     return true;
 }
 
