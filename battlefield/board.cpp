@@ -87,6 +87,21 @@ void Board::drawView(int scrollX, int scrollY) const {
     }
 }
 
+bool Board::viewFullyDrawn(int scrollX, int scrollY) const {
+    if (!tileset_ || width_ < viewCols_ || height_ < viewRows_ || tileset_->h < tileHeight_) return false;
+    int sx = scrollX > maxScrollX_ ? maxScrollX_ : scrollX;
+    if (sx < 0) sx = 0;
+    int sy = scrollY > maxScrollY_ ? maxScrollY_ : scrollY;
+    if (sy < 0) sy = 0;
+    const int pictures = tileWidth_ > 0 ? tileset_->w / tileWidth_ : 0;
+    for (int y = sy; y < sy + viewRows_; ++y)
+        for (int x = sx; x < sx + viewCols_; ++x) {
+            int code = tiles_[x + y * width_];
+            if (code < 0 || code >= pictures) return false;
+        }
+    return true;
+}
+
 void Board::drawTile(int x, int y, int code) const {
     blit(tileset_, target_, code * tileWidth_, 0, x, y, tileWidth_, tileHeight_);
 }

@@ -56,6 +56,9 @@ class Board {
     const int8_t* cellAt(int index) const { return tiles_ + index; }
 
     void drawView(int scrollX, int scrollY) const;
+    // True when drawView with these values fills every place of the view with a tile picture:
+    // the map covers the view and every visible cell has a picture in the tile strip.
+    bool viewFullyDrawn(int scrollX, int scrollY) const;
     void drawTile(int x, int y, int code) const;
 
     // Terrain rules.

@@ -128,11 +128,21 @@ void drawStateElements(const Match& m, const Palette& c) {
         break;
     }
 }
+
+// The map view and the info panel hide the whole backdrop when every tile of the view has a
+// picture: copying the backdrop first would then cost a whole frame's copy for nothing.
+bool backdropHidden(const Match& m) {
+    const Board& board = *m.board;
+    const BITMAP* info = m.infoImage;
+    return board.viewCols() * board.tileWidth() >= screenWidth &&
+           board.viewRows() * board.tileHeight() >= 440 && info->w >= screenWidth &&
+           info->h >= screenHeight - 440 && board.viewFullyDrawn(m.scrollX, m.scrollY);
+}
 } // namespace
 
 void composeMatchFrame(Match& m) {
     const Palette c;
-    blitScreen(background, backBuffer);
+    if (!backdropHidden(m)) blitScreen(background, backBuffer);
     m.board->drawView(m.scrollX, m.scrollY);
     for (const auto& row : m.units)
         for (int slot = 0; slot < slotsPerPlayer; ++slot) row[slot].drawUnit(m.scrollX, m.scrollY, tileSize, tileSize);

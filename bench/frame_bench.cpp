@@ -1,0 +1,187 @@
+// How long one match frame takes to compose on the largest shipped map, next to copying one
+// 800 x 600 x 32-bit frame with memcpy; prints the cost of a frame as a multiple of that copy.
+#include "match/match.h"
+#include "shell/game.h"
+#include "shell/shell.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+const char* mapPath = "maps/Kingdoms.zem";
+
+// A match on the largest map with both armies spread over the whole view and a red unit selected.
+Match& benchMatch() {
+    static Match* match = [] {
+        auto* m = new Match();
+        loadUnitSprites();
+        startMatch(*m, mapPath, 1000, 127, 0);
+        int slot[2] = {0, 0};
+        for (int row = 0; row < viewRowCount; ++row)
+            for (int column = 0; column < viewColumns; ++column) {
+                int player = (row + column) % 2;
+                if (slot[player] >= slotsPerPlayer) continue;
+                Unit& unit = m->units[player][slot[player]];
+                unit.spawn(m->scrollX + column, m->scrollY + row, (row * 3 + column) % unitKindCount, player);
+                unit.newTurn();
+                unit.life = 20 + (row * 7 + column * 13) % 81;
+                slot[player] += 1;
+            }
+        m->selPlayer = 0;
+        m->selSlot = 27;
+        m->cursorX = m->selected().x;
+        m->cursorY = m->selected().y;
+        m->cursorTile = m->board->tileAt(m->cursorX, m->cursorY);
+        m->canAttack = 1;
+        m->canCapture = 1;
+        showFps = 1;
+        return m;
+    }();
+    return *match;
+}
+
+void composeIn(benchmark::State& state, MatchState matchState) {
+    Match& m = benchMatch();
+    m.state = matchState;
+    for (auto _ : state) {
+        composeMatchFrame(m);
+        benchmark::DoNotOptimize(backBuffer->line[0][0]);
+        benchmark::ClobberMemory();
+    }
+}
+
+void composeBrowse(benchmark::State& state) {
+    composeIn(state, Browse);
+}
+void composePickTarget(benchmark::State& state) {
+    composeIn(state, PickTarget);
+}
+
+void copyFrame(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(screenWidth) * screenHeight * 4;
+    std::vector<unsigned char> from(bytes, 1), to(bytes, 2);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(copyFrame)
+    ->Name("memcpy of one 800x600x4 frame")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(composeBrowse)
+    ->Name("composeMatchFrame Browse")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(composePickTarget)
+    ->Name("composeMatchFrame PickTarget")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+
+// The console report as usual, and the time of every run (in microseconds) kept for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "min")) {
+                cpu[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+                real[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+            }
+    }
+    // The least time of the repetitions: the run least disturbed by the rest of the machine.
+    static double least(const std::map<std::string, std::vector<double>>& times, const std::string& name) {
+        auto found = times.find(name);
+        if (found == times.end() || found->second.empty()) return 0;
+        double best = found->second.front();
+        for (double t : found->second)
+            best = t < best ? t : best;
+        return best;
+    }
+    std::map<std::string, std::vector<double>> cpu, real;
+};
+} // namespace
+
+// Usage: frame_bench [--max-ratio=N] [--frames=N] [benchmark options]. Runs in the runnable folder
+// (the map, pictures and font are read from there). With --max-ratio the program fails when a
+// frame costs more than N copies. --frames=N only composes N frames in each state and ends, for a
+// profiler (valgrind --tool=callgrind).
+int main(int argc, char** argv) {
+    double maxRatio = 0;
+    int frames = 0;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--max-ratio=", 12) == 0)
+            maxRatio = std::atof(argv[i] + 12);
+        else if (std::strncmp(argv[i], "--frames=", 9) == 0)
+            frames = std::atoi(argv[i] + 9);
+        else
+            args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (access(mapPath, R_OK) != 0) {
+        std::fprintf(stderr, "frame_bench: run it in the runnable folder (%s not found)\n", mapPath);
+        return 2;
+    }
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 2;
+    set_color_depth(32);
+    set_uformat(U_ASCII);
+    screen = create_bitmap(screenWidth, screenHeight);
+    backBuffer = create_bitmap(screenWidth, screenHeight);
+    fontData = load_datafile("font.dat");
+    if (!fontData) return 2;
+    uiFont = static_cast<FONT*>(fontData[0].dat);
+    background = loadImage("background.tga");
+    cursorSprite = loadImage("cursor.tga");
+
+    if (frames > 0) {
+        Match& m = benchMatch();
+        for (MatchState state : {Browse, PickTarget}) {
+            m.state = state;
+            for (int i = 0; i < frames; ++i)
+                composeMatchFrame(m);
+        }
+        return 0;
+    }
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::string copyName = "memcpy of one 800x600x4 frame";
+    double copy = RatioReporter::least(reporter.cpu, copyName);
+    if (copy <= 0) return 0; // a filter left the copy out: nothing to compare with
+    bool within = true;
+    for (const char* name : {"composeMatchFrame Browse", "composeMatchFrame PickTarget"}) {
+        double frame = RatioReporter::least(reporter.cpu, name);
+        if (frame <= 0) continue;
+        // The processor time is the figure: the wall-clock time of a busy machine also counts
+        // whatever else ran meanwhile.
+        double ratio = frame / copy;
+        double realRatio =
+            RatioReporter::least(reporter.real, name) / RatioReporter::least(reporter.real, copyName);
+        std::printf("%s: %.1f us = %.2f x the copy of %.1f us (processor time; wall clock %.2f x)\n", name,
+                    frame, ratio, copy, realRatio);
+        if (maxRatio > 0 && ratio > maxRatio) {
+            std::printf("  more than the allowed %.1f x\n", maxRatio);
+            within = false;
+        }
+    }
+    return within ? 0 : 1;
+}
