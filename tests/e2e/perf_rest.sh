@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Speed of the real game under Xvfb on the largest map: the time from start with a map path to the
+# first frame of the setup screen, and a match at rest (nothing pressed for 10 s): the processor
+# time the game takes and the frame rate it still shows. Prints the figures; the bounds asserted
+# are generous (a busy shared machine), the aims are 0.5 s, 5 % of one core and 36 frames a second.
+source "$(dirname "$0")/lib/common.sh"
+
+tools="$RUN_DIR/../bench"
+max_start=${MAX_START_SECONDS:-2.0}
+max_cpu=${MAX_REST_CPU_PERCENT:-15}
+min_fps=${MIN_REST_FPS:-30}
+rest=${REST_SECONDS:-10}
+
+game_folder
+start_display
+
+# The setup screen's first frame: the map panel's own colour at (60, 170) of the screen.
+panel="$(pixel GFX/mapSelect.tga 8 8)"
+IFS=, read -r r g b <<<"$panel"
+"$tools/firstframe" "$SCRATCH/first" 60 170 "$r" "$g" "$b" 20 ./Dravik maps/Kingdoms.zem \
+  >"$ARTIFACTS/stdout.txt" 2>"$ARTIFACTS/stderr.txt" || fail "no setup screen: $(cat "$ARTIFACTS/stderr.txt")"
+read -r GAME_PID start_seconds <"$SCRATCH/first"
+printf 'start to the first frame of the setup screen: %.3f s (aim 0.5 s, bound %s s)\n' "$start_seconds" "$max_start"
+shot 01-setup >/dev/null
+
+WID="$(timeout 20 xdotool search --sync --name "Dravik - Quorvel" | head -n1)" || fail "no game window"
+xdotool mousemove --window "$WID" 790 300
+xdotool windowfocus --sync "$WID" 2>/dev/null || true
+press Return # OK: the match starts
+sleep 1.5
+press f # the frame-rate line
+sleep 2.5 # a full second's sample of the frame rate without a key
+
+# Processor time of the game (user + system, all its threads) over wall time, nothing pressed.
+ticks_per_second=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"; }
+before=$(cpu_ticks)
+t0=$(date +%s.%N)
+sleep "$rest"
+after=$(cpu_ticks)
+t1=$(date +%s.%N)
+kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the rest"
+cpu_percent=$(awk -v a="$after" -v b="$before" -v hz="$ticks_per_second" -v t0="$t0" -v t1="$t1" \
+  'BEGIN { print (a - b) / hz / (t1 - t0) * 100 }')
+printf 'a match at rest for %s s: %.2f %% of one core (aim 5 %%, bound %s %%)\n' "$rest" "$cpu_percent" "$max_cpu"
+
+# The frame rate the match shows, read off three screenshots: the lowest counts.
+fps=1000
+for i in 1 2 3; do
+  file=$(shot "02-rest-$i")
+  convert "$file" -type TrueColor "BMP3:$SCRATCH/rest.bmp"
+  seen=$("$tools/readfps" "$SCRATCH/rest.bmp" font.dat) || fail "no frame-rate line on $(basename "$file")"
+  [ "$seen" -lt "$fps" ] && fps=$seen
+  sleep 1.1
+done
+
+printf 'frames a second shown at rest: %d (aim 36, bound %s)\n' "$fps" "$min_fps"
+
+at_most() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
+at_most "$start_seconds" "$max_start" || fail "the setup screen took $start_seconds s"
+at_most "$cpu_percent" "$max_cpu" || fail "the match at rest took $cpu_percent % of a core"
+[ "$fps" -ge "$min_fps" ] || fail "the match at rest drew $fps frames a second"
