@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     buildPanels(gfx);
     buildSmallPictures(gfx);
     buildHelpPages(gfx);
-    if (!buildFontGrid(fontDir + "/DejaVuSans-Bold.ttf", 13, work + "/fontgrid.tga")) return 1;
+    if (!buildFontGrid(fontDir + "/DejaVuSansCondensed-Bold.ttf", 13, work + "/fontgrid.pcx")) return 1;
     if (!writeClick(runDir + "/click.wav")) return 1;
     if (!buildMusic(assets, runDir)) return 1;
     if (!writeGusIndex(freepats, work)) return 1;

@@ -53,7 +53,8 @@ bool buildFontGrid(const std::string& facePath, int pixelSize, const std::string
     FT_Done_FreeType(lib);
 
     // Sixteen glyphs to a row; every cell is enclosed by border pixels (index 255), the
-    // background is index 0 and the ink index 1.
+    // background is index 0 and the ink index 1. A blank line under each row keeps the grabber
+    // from taking the corner where a shorter row ends below a longer one for one more glyph.
     const int perRow = 16;
     const int rows = (static_cast<int>(glyphs.size()) + perRow - 1) / perRow;
     int gridW = 0;
@@ -62,11 +63,12 @@ bool buildFontGrid(const std::string& facePath, int pixelSize, const std::string
         for (int i = r * perRow; i < std::min<int>((r + 1) * perRow, static_cast<int>(glyphs.size())); ++i) w += glyphs[i].width + 1;
         gridW = std::max(gridW, w);
     }
-    const int gridH = rows * (height + 1) + 1;
+    const int pitch = height + 3;
+    const int gridH = rows * pitch;
     BITMAP* bmp = create_bitmap_ex(8, gridW, gridH);
     clear_to_color(bmp, 0);
     for (int r = 0; r < rows; ++r) {
-        int x = 0, y = r * (height + 1);
+        int x = 0, y = r * pitch;
         for (int i = r * perRow; i < std::min<int>((r + 1) * perRow, static_cast<int>(glyphs.size())); ++i) {
             const Glyph& g = glyphs[i];
             rect(bmp, x, y, x + g.width + 1, y + height + 1, 255);
