@@ -36,7 +36,8 @@ bool writeClick(const std::string& path) {
         seed = seed * 1664525u + 1013904223u;
         double noise = ((seed >> 9) / double(1 << 23)) - 1.0;
         double v = 0.55 * std::sin(2 * M_PI * 1320 * t) * std::exp(-t * 160) +
-                   0.35 * std::sin(2 * M_PI * 2750 * t) * std::exp(-t * 260) + 0.25 * noise * std::exp(-t * 900);
+                   0.35 * std::sin(2 * M_PI * 2750 * t) * std::exp(-t * 260) +
+                   0.25 * noise * std::exp(-t * 900);
         double attack = std::min(1.0, i / 22.0);
         samples[i] = static_cast<int16_t>(std::lround(std::clamp(v * attack, -1.0, 1.0) * 22000));
     }
@@ -64,7 +65,8 @@ bool writeClick(const std::string& path) {
 // patch files themselves, named NNN_Name.pat by program (melodic) or key (drums).
 bool writeGusIndex(const std::string& freepats, const std::string& workDir) {
     std::map<int, std::string> tones, drums;
-    for (auto [dirName, table] : {std::pair<const char*, std::map<int, std::string>*>{"Tone_000", &tones}, {"Drum_000", &drums}}) {
+    for (auto [dirName, table] :
+         {std::pair<const char*, std::map<int, std::string>*>{"Tone_000", &tones}, {"Drum_000", &drums}}) {
         fs::path dir = fs::path(freepats) / dirName;
         if (!fs::is_directory(dir)) {
             std::fprintf(stderr, "assetbuilder: no freepats patches in %s\n", dir.c_str());
@@ -73,7 +75,8 @@ bool writeGusIndex(const std::string& freepats, const std::string& workDir) {
         for (auto& entry : fs::directory_iterator(dir)) {
             std::string name = entry.path().filename().string();
             if (entry.path().extension() != ".pat" || name.size() < 4) continue;
-            (*table)[std::stoi(name.substr(0, 3))] = std::string(dirName) + "/" + entry.path().stem().string();
+            (*table)[std::stoi(name.substr(0, 3))] =
+                std::string(dirName) + "/" + entry.path().stem().string();
         }
         // The grabber resolves patch names relative to the index: link the folders beside it.
         fs::path link = fs::path(workDir) / dirName;
@@ -86,9 +89,11 @@ bool writeGusIndex(const std::string& freepats, const std::string& workDir) {
         }
     }
     std::ofstream out(fs::path(workDir) / "default.cfg");
-    for (auto& [program, name] : tones) out << program + 1 << " " << name << "\n";
+    for (auto& [program, name] : tones)
+        out << program + 1 << " " << name << "\n";
     out << "129 begin_multipatch default blank\n";
-    for (auto& [key, name] : drums) out << key << " " << name << "\n";
+    for (auto& [key, name] : drums)
+        out << key << " " << name << "\n";
     out << "end_multipatch\n";
     return static_cast<bool>(out);
 }
@@ -114,7 +119,8 @@ bool buildMusic(const std::string& assets, const std::string& runDir) {
     }
     std::ofstream out(fs::path(runDir) / "playlist.txt");
     out << playlist.size() << "\n";
-    for (auto& p : playlist) out << p << "\n";
+    for (auto& p : playlist)
+        out << p << "\n";
     return static_cast<bool>(out);
 }
 

@@ -39,7 +39,8 @@ bool buildFontGrid(const std::string& facePath, int pixelSize, const std::string
         FT_Load_Char(face, ch, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
         FT_GlyphSlot slot = face->glyph;
         int left = std::max(0, slot->bitmap_left);
-        g.width = std::max<int>(static_cast<int>((slot->advance.x + 32) / 64), left + static_cast<int>(slot->bitmap.width));
+        g.width = std::max<int>(static_cast<int>((slot->advance.x + 32) / 64),
+                                left + static_cast<int>(slot->bitmap.width));
         g.ink.assign(g.width * height, 0);
         for (unsigned r = 0; r < slot->bitmap.rows; ++r)
             for (unsigned c = 0; c < slot->bitmap.width; ++c) {
@@ -60,7 +61,8 @@ bool buildFontGrid(const std::string& facePath, int pixelSize, const std::string
     int gridW = 0;
     for (int r = 0; r < rows; ++r) {
         int w = 1;
-        for (int i = r * perRow; i < std::min<int>((r + 1) * perRow, static_cast<int>(glyphs.size())); ++i) w += glyphs[i].width + 1;
+        for (int i = r * perRow; i < std::min<int>((r + 1) * perRow, static_cast<int>(glyphs.size())); ++i)
+            w += glyphs[i].width + 1;
         gridW = std::max(gridW, w);
     }
     const int pitch = height + 3;
@@ -79,7 +81,8 @@ bool buildFontGrid(const std::string& facePath, int pixelSize, const std::string
         }
     }
     PALETTE pal;
-    for (int i = 0; i < 256; ++i) pal[i] = RGB{0, 0, 0, 0};
+    for (int i = 0; i < 256; ++i)
+        pal[i] = RGB{0, 0, 0, 0};
     pal[1] = RGB{63, 63, 63, 0};
     pal[255] = RGB{63, 63, 0, 0};
     bool ok = save_bitmap(out.c_str(), bmp, pal) == 0;

@@ -91,7 +91,8 @@ void helpPage2(const std::string& dir) {
     float x = 22, y = 52;
     const float ux[7] = {x, x + 22, x + 100, x + 160, x + 205, x + 240, x + 275};
     const char* uHead[7] = {"", "Unit", "Class", "Cost", "Move", "Range", "Strength"};
-    for (int i = 1; i < 7; ++i) c.text(sansBold, 10.5f, ux[i], y, uHead[i], brown);
+    for (int i = 1; i < 7; ++i)
+        c.text(sansBold, 10.5f, ux[i], y, uHead[i], brown);
     y += 16;
     for (int k = 0; k < 7; ++k) {
         float ry = y + k * 22;
@@ -123,7 +124,8 @@ void helpPage2(const std::string& dir) {
     float tx = 368, ty = 52;
     const float tcol[6] = {tx, tx + 26, tx + 106, tx + 146, tx + 206, tx + 248};
     const char* tHead[6] = {"", "Terrain", "Foot", "Mounted", "Siege", "Defence"};
-    for (int i = 1; i < 6; ++i) c.text(sansBold, 10.5f, tcol[i], ty, tHead[i], brown);
+    for (int i = 1; i < 6; ++i)
+        c.text(sansBold, 10.5f, tcol[i], ty, tHead[i], brown);
     ty += 16;
     for (int i = 0; i < 9; ++i) {
         float ry = ty + i * 22;

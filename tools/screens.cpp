@@ -35,11 +35,15 @@ void crest(Canvas& c, float cx, float top, float w) {
         pts.push_back({r, t});
         for (int i = 0; i <= 16; ++i) {
             float a = i / 16.0f;
-            pts.push_back({r - (r - cx) * a * a, t + (b - t) * 0.45f + (b - t) * 0.55f * std::sin(a * static_cast<float>(M_PI) / 2)});
+            pts.push_back(
+                {r - (r - cx) * a * a,
+                 t + (b - t) * 0.45f + (b - t) * 0.55f * std::sin(a * static_cast<float>(M_PI) / 2)});
         }
         for (int i = 16; i >= 0; --i) {
             float a = i / 16.0f;
-            pts.push_back({l + (cx - l) * a * a, t + (b - t) * 0.45f + (b - t) * 0.55f * std::sin(a * static_cast<float>(M_PI) / 2)});
+            pts.push_back(
+                {l + (cx - l) * a * a,
+                 t + (b - t) * 0.45f + (b - t) * 0.55f * std::sin(a * static_cast<float>(M_PI) / 2)});
         }
         return pts;
     };
@@ -61,13 +65,18 @@ void crest(Canvas& c, float cx, float top, float w) {
         float dx = ex - sx, dy = ey - sy, len = std::hypot(dx, dy);
         float ux = dx / len, uy = dy / len, nx = -uy, ny = ux;
         float bw = w * 0.035f;
-        c.polygon({{sx + nx * bw, sy + ny * bw}, {ex - ux * w * 0.06f + nx * bw, ey - uy * w * 0.06f + ny * bw}, {ex, ey},
-                   {ex - ux * w * 0.06f - nx * bw, ey - uy * w * 0.06f - ny * bw}, {sx - nx * bw, sy - ny * bw}},
+        c.polygon({{sx + nx * bw, sy + ny * bw},
+                   {ex - ux * w * 0.06f + nx * bw, ey - uy * w * 0.06f + ny * bw},
+                   {ex, ey},
+                   {ex - ux * w * 0.06f - nx * bw, ey - uy * w * 0.06f - ny * bw},
+                   {sx - nx * bw, sy - ny * bw}},
                   rgb(40, 40, 48));
-        c.polygon({{sx + nx * bw * 0.6f, sy + ny * bw * 0.6f}, {ex - ux * w * 0.06f, ey - uy * w * 0.06f},
+        c.polygon({{sx + nx * bw * 0.6f, sy + ny * bw * 0.6f},
+                   {ex - ux * w * 0.06f, ey - uy * w * 0.06f},
                    {sx - nx * bw * 0.2f, sy - ny * bw * 0.2f}},
                   rgb(236, 238, 246));
-        c.polygon({{sx - nx * bw * 0.2f, sy - ny * bw * 0.2f}, {ex - ux * w * 0.06f, ey - uy * w * 0.06f},
+        c.polygon({{sx - nx * bw * 0.2f, sy - ny * bw * 0.2f},
+                   {ex - ux * w * 0.06f, ey - uy * w * 0.06f},
                    {sx - nx * bw, sy - ny * bw}},
                   rgb(170, 176, 190));
         float gx = sx, gy = sy, gw = w * 0.13f;
@@ -83,25 +92,37 @@ void crest(Canvas& c, float cx, float top, float w) {
 // A crown above the crest.
 void crown(Canvas& c, float cx, float base, float w) {
     float h = w * 0.5f;
-    std::vector<Point> pts = {{cx - w / 2, base}, {cx - w / 2, base - h * 0.6f}, {cx - w * 0.3f, base - h * 0.3f},
-                              {cx - w * 0.17f, base - h},   {cx, base - h * 0.4f},        {cx + w * 0.17f, base - h},
-                              {cx + w * 0.3f, base - h * 0.3f}, {cx + w / 2, base - h * 0.6f}, {cx + w / 2, base}};
+    std::vector<Point> pts = {{cx - w / 2, base},
+                              {cx - w / 2, base - h * 0.6f},
+                              {cx - w * 0.3f, base - h * 0.3f},
+                              {cx - w * 0.17f, base - h},
+                              {cx, base - h * 0.4f},
+                              {cx + w * 0.17f, base - h},
+                              {cx + w * 0.3f, base - h * 0.3f},
+                              {cx + w / 2, base - h * 0.6f},
+                              {cx + w / 2, base}};
     std::vector<Point> outlinePts;
-    for (auto p : pts) outlinePts.push_back(p);
+    for (auto p : pts)
+        outlinePts.push_back(p);
     c.polygon(outlinePts, goldDark);
     std::vector<Point> inner;
-    for (auto p : pts) inner.push_back({cx + (p.x - cx) * 0.92f, base - (base - p.y) * 0.9f - 1});
+    for (auto p : pts)
+        inner.push_back({cx + (p.x - cx) * 0.92f, base - (base - p.y) * 0.9f - 1});
     c.polygon(inner, goldLight);
     c.rect(cx - w / 2, base - h * 0.22f, cx + w / 2, base, goldMid);
-    for (float k : {-0.3f, 0.0f, 0.3f}) c.ellipse(cx + w * k, base - h * 0.11f, w * 0.04f, w * 0.04f, k == 0 ? teamRed : teamBlue);
-    for (float k : {-0.5f, -0.17f, 0.17f, 0.5f}) c.ellipse(cx + w * k, base - h * (k == -0.5f || k == 0.5f ? 0.62f : 1.0f), w * 0.035f, w * 0.035f, rgb(250, 244, 220));
+    for (float k : {-0.3f, 0.0f, 0.3f})
+        c.ellipse(cx + w * k, base - h * 0.11f, w * 0.04f, w * 0.04f, k == 0 ? teamRed : teamBlue);
+    for (float k : {-0.5f, -0.17f, 0.17f, 0.5f})
+        c.ellipse(cx + w * k, base - h * (k == -0.5f || k == 0.5f ? 0.62f : 1.0f), w * 0.035f, w * 0.035f,
+                  rgb(250, 244, 220));
 }
 
 // Large title lettering: dark outline, gold fill with a lighter top half.
 void titleText(Canvas& c, float cx, float y, float size, const std::string& s) {
     for (int dy = -3; dy <= 3; ++dy)
         for (int dx = -3; dx <= 3; ++dx)
-            if (dx * dx + dy * dy <= 10) c.text(serifBold, size, cx + dx, y + dy, s, rgb(40, 20, 4), Align::Centre, 0.35f);
+            if (dx * dx + dy * dy <= 10)
+                c.text(serifBold, size, cx + dx, y + dy, s, rgb(40, 20, 4), Align::Centre, 0.35f);
     Canvas fillLayer(c.width(), c.height(), true);
     fillLayer.text(serifBold, size, cx, y, s, goldMid, Align::Centre);
     float h = Canvas::lineHeight(serifBold, size);
@@ -110,7 +131,8 @@ void titleText(Canvas& c, float cx, float y, float size, const std::string& s) {
             float a = fillLayer.alphaAt(xx, yy);
             if (a <= 0) continue;
             float t = (yy - y) / h;
-            Colour col = t < 0.52f ? mix(rgb(255, 240, 170), goldLight, t / 0.52f) : mix(goldMid, goldDark, (t - 0.52f) / 0.48f);
+            Colour col = t < 0.52f ? mix(rgb(255, 240, 170), goldLight, t / 0.52f)
+                                   : mix(goldMid, goldDark, (t - 0.52f) / 0.48f);
             c.blend(xx, yy, col, a);
         }
 }
@@ -146,7 +168,8 @@ void background(const std::string& dir) {
             if (x < 12 || y < 12 || x >= 788 || y >= 588) c.set(x, y, woodLayer.at(x, y));
     c.bevel(0, 0, 800, 600, 4, 0.4f, true);
     goldFrame(c, 12, 12, 788, 588, 4);
-    for (auto [x, y] : {std::pair{14.0f, 14.0f}, {786.0f, 14.0f}, {14.0f, 586.0f}, {786.0f, 586.0f}}) ornament(c, x, y, 8);
+    for (auto [x, y] : {std::pair{14.0f, 14.0f}, {786.0f, 14.0f}, {14.0f, 586.0f}, {786.0f, 586.0f}})
+        ornament(c, x, y, 8);
     c.save(dir + "/background.tga", false);
 }
 
@@ -167,7 +190,8 @@ void title(const std::string& dir) {
     for (int y = 0; y < 600; ++y) {
         float t = y / 420.0f;
         Colour sky = t < 1 ? mix(rgb(58, 74, 128), rgb(236, 168, 96), std::pow(t, 1.6f)) : rgb(236, 168, 96);
-        for (int x = 0; x < 800; ++x) c.set(x, y, sky);
+        for (int x = 0; x < 800; ++x)
+            c.set(x, y, sky);
     }
     c.ellipse(560, 330, 46, 46, rgb(255, 224, 150), 0.9f);
     c.ellipse(560, 330, 70, 70, rgb(255, 210, 140), 0.25f);
@@ -175,7 +199,8 @@ void title(const std::string& dir) {
     auto hills = [&](float base, float amp, float freq, uint32_t seed, Colour col) {
         for (int x = 0; x < 800; ++x) {
             float hgt = base - amp * fractalNoise(float(x), 0, freq, seed, 4);
-            for (int y = std::max(0, int(hgt)); y < 600; ++y) c.blend(x, y, col, std::min(1.0f, hgt - y + 1 > 1 ? 1.0f : float(y + 1) - hgt));
+            for (int y = std::max(0, int(hgt)); y < 600; ++y)
+                c.blend(x, y, col, std::min(1.0f, hgt - y + 1 > 1 ? 1.0f : float(y + 1) - hgt));
         }
     };
     hills(380, 120, 260, 11, rgb(112, 104, 136));
@@ -184,21 +209,31 @@ void title(const std::string& dir) {
     Colour sil = rgb(44, 40, 52);
     float cx = 400, base = 400;
     c.rect(cx - 90, base - 70, cx + 90, base + 40, sil);
-    for (int i = 0; i < 12; ++i) c.rect(cx - 90 + i * 15, base - 80, cx - 82 + i * 15, base - 70, sil);
+    for (int i = 0; i < 12; ++i)
+        c.rect(cx - 90 + i * 15, base - 80, cx - 82 + i * 15, base - 70, sil);
     auto tower = [&](float x, float w, float h) {
         c.rect(x - w / 2, base - h, x + w / 2, base + 40, sil);
-        c.polygon({{x - w / 2 - 4, base - h}, {x, base - h - w * 1.2f}, {x + w / 2 + 4, base - h}}, rgb(60, 40, 56));
+        c.polygon({{x - w / 2 - 4, base - h}, {x, base - h - w * 1.2f}, {x + w / 2 + 4, base - h}},
+                  rgb(60, 40, 56));
     };
     tower(cx - 90, 34, 120);
     tower(cx + 90, 34, 120);
     tower(cx, 44, 170);
-    for (auto [x, y] : {std::pair{cx - 92.0f, base - 92}, {cx + 88.0f, base - 92}, {cx - 2.0f, base - 140}, {cx - 40.0f, base - 40},
+    for (auto [x, y] : {std::pair{cx - 92.0f, base - 92},
+                        {cx + 88.0f, base - 92},
+                        {cx - 2.0f, base - 140},
+                        {cx - 40.0f, base - 40},
                         {cx + 36.0f, base - 40}})
         c.rect(x, y, x + 5, y + 10, rgb(255, 200, 110));
     // Banners on the towers: red on the left, blue on the right.
     auto banner = [&](float x, float top, Colour col) {
         c.rect(x - 1.5f, top, x + 1.5f, top + 50, sil);
-        c.polygon({{x + 1.5f, top + 2}, {x + 44, top + 8}, {x + 34, top + 16}, {x + 46, top + 26}, {x + 1.5f, top + 30}}, col);
+        c.polygon({{x + 1.5f, top + 2},
+                   {x + 44, top + 8},
+                   {x + 34, top + 16},
+                   {x + 46, top + 26},
+                   {x + 1.5f, top + 30}},
+                  col);
         c.polygon({{x + 1.5f, top + 16}, {x + 46, top + 26}, {x + 1.5f, top + 30}}, shade(col, 0.7f));
     };
     banner(cx - 90, base - 200, teamRed);
@@ -217,7 +252,8 @@ void title(const std::string& dir) {
         c.ellipse(x, y + 10, 9, 14, i < 13 ? rgb(110, 20, 20) : rgb(20, 36, 110));
     }
     titleText(c, 400, 40, 120, "Dravik");
-    c.textShadowed(serifBold, 22, 400, 196, "A war of two banners", rgb(255, 240, 200), rgb(20, 10, 4), Align::Centre);
+    c.textShadowed(serifBold, 22, 400, 196, "A war of two banners", rgb(255, 240, 200), rgb(20, 10, 4),
+                   Align::Centre);
     c.textShadowed(serif, 15, 400, 566, "Press any key", rgb(255, 236, 190), rgb(0, 0, 0), Align::Centre);
     c.save(dir + "/title.tga", false);
 }
@@ -231,7 +267,8 @@ void menuPanel(const std::string& dir) {
     parchmentSheet(c, 10, 6, 292, 538, 22);
     goldFrame(c, 8, 4, 294, 540, 3);
     c.text(serifBold, 26, 151, 7, "Dravik", brown, Align::Centre);
-    const char* captions[3] = {"Choose a map and go to war", "Rules, units, terrain and keys", "Who made the game"};
+    const char* captions[3] = {"Choose a map and go to war", "Rules, units, terrain and keys",
+                               "Who made the game"};
     for (int i = 0; i < 3; ++i) {
         float y = 42 + 150 * i + 50;
         c.text(serif, 13, 151, y + 10, captions[i], ink, Align::Centre);

@@ -46,11 +46,15 @@ void head(Canvas& c, float x, float y, float r) {
 }
 
 void helmet(Canvas& c, float x, float y, float r) {
-    c.polygon({{x - r - 0.5f, y + 0.5f}, {x - r, y - r * 0.4f}, {x, y - r - 1.5f}, {x + r, y - r * 0.4f},
+    c.polygon({{x - r - 0.5f, y + 0.5f},
+               {x - r, y - r * 0.4f},
+               {x, y - r - 1.5f},
+               {x + r, y - r * 0.4f},
                {x + r + 0.5f, y + 0.5f}},
               steel);
     c.rect(x + r * 0.2f, y, x + r * 0.55f, y + r * 0.9f, steelDark); // nasal
-    c.polygon({{x - r * 0.6f, y - r * 0.5f}, {x - r * 0.1f, y - r}, {x - r * 0.3f, y - r * 0.3f}}, rgb(230, 234, 240));
+    c.polygon({{x - r * 0.6f, y - r * 0.5f}, {x - r * 0.1f, y - r}, {x - r * 0.3f, y - r * 0.3f}},
+              rgb(230, 234, 240));
 }
 
 void legs(Canvas& c, float x, float top, float bottom, Colour col) {
@@ -65,15 +69,16 @@ void militia(Canvas& c, const Team& t) {
     legs(c, 17, 25, 34, rgb(120, 96, 62));
     c.polygon({{11, 13}, {23, 13}, {25, 27}, {9, 27}}, t.main);
     c.polygon({{17, 13}, {23, 13}, {25, 27}, {18, 27}}, t.dark);
-    c.rect(9.5f, 21, 24.5f, 23, leather);                       // belt
-    c.line(12, 15, 8, 23, 3.2f, t.main);                        // back arm
+    c.rect(9.5f, 21, 24.5f, 23, leather); // belt
+    c.line(12, 15, 8, 23, 3.2f, t.main);  // back arm
     head(c, 17, 9, 4);
     c.polygon({{10, 7.5f}, {24, 7.5f}, {21, 5.5f}, {19, 2.5f}, {15, 2.5f}, {13, 5.5f}}, rgb(222, 190, 90));
     c.rect(10, 6.8f, 24, 8.2f, rgb(180, 146, 60));
     // Pitchfork held upright in front.
     c.line(28, 5, 28, 35, 1.6f, timber);
     c.rect(25, 4, 31.5f, 5.2f, steelDark);
-    for (float px : {25.4f, 28.0f, 30.8f}) c.line(px, 4.5f, px, 0.8f, 1.1f, steel);
+    for (float px : {25.4f, 28.0f, 30.8f})
+        c.line(px, 4.5f, px, 0.8f, 1.1f, steel);
     c.line(20, 16, 28, 18, 3.0f, t.light); // arm holding the fork
     c.ellipse(28, 18, 1.8f, 1.8f, skin);
 }
@@ -163,7 +168,7 @@ void knight(Canvas& c, const Team& t) {
     c.polygon({{20, 17}, {33, 17}, {34, 30}, {20, 30}}, t.dark);
     c.rect(6, 29, 34, 31, style::goldMid);
     c.polygon({{28, 18}, {31, 11}, {34, 9}, {35, 13}, {32, 20}}, t.main); // crinet over the neck
-    c.ellipse(14, 23, 2.2f, 2.2f, style::goldLight);                    // badge
+    c.ellipse(14, 23, 2.2f, 2.2f, style::goldLight);                      // badge
     rider(c, t, 18, true, true);
     c.polygon({{15, 0.5f}, {18, -1}, {21, 0.5f}, {18, 2}}, t.light); // crest
     // Kite shield and lance.
@@ -191,7 +196,7 @@ void catapult(Canvas& c, const Team& t) {
     c.rect(21, 11, 32, 13.5f, timber);
     c.line(25, 23, 7, 9, 2.6f, rgb(170, 118, 64)); // arm
     c.ellipse(6, 8, 4, 3, timberDark);             // cup
-    c.ellipse(6, 6.5f, 3, 3, rgb(150, 146, 140));   // stone
+    c.ellipse(6, 6.5f, 3, 3, rgb(150, 146, 140));  // stone
     c.ellipse(25, 23, 2, 2, steelDark);
     c.polygon({{8, 24}, {16, 24}, {16, 17}, {12, 19}, {8, 17}}, t.main); // team cloth on the frame
     c.polygon({{12, 24}, {16, 24}, {16, 17}, {12, 19}}, t.dark);
@@ -224,7 +229,8 @@ void trebuchet(Canvas& c, const Team& t) {
 } // namespace
 
 Canvas unitPicture(int kind, int player) {
-    void (*draw[7])(Canvas&, const Team&) = {militia, warrior, scout, cataphract, knight, catapult, trebuchet};
+    void (*draw[7])(Canvas&, const Team&) = {militia, warrior,  scout,    cataphract,
+                                             knight,  catapult, trebuchet};
     Canvas c(40, 40, true);
     draw[kind](c, teams[player]);
     outline(c);
@@ -234,5 +240,6 @@ Canvas unitPicture(int kind, int player) {
 void buildUnits(const std::string& dir) {
     const char* names[7] = {"militia", "warrior", "scout", "cataphract", "knight", "catapult", "trebuchet"};
     for (int k = 0; k < 7; ++k)
-        for (int p = 0; p < 2; ++p) unitPicture(k, p).save(dir + "/" + names[k] + std::to_string(p + 1) + ".tga", true);
+        for (int p = 0; p < 2; ++p)
+            unitPicture(k, p).save(dir + "/" + names[k] + std::to_string(p + 1) + ".tga", true);
 }
