@@ -1,0 +1,132 @@
+# Shared helpers for end-to-end tests: the real Dravik under a private Xvfb display, driven with
+# xdotool, looked at with screenshots. Source it from a test script; it cleans up on exit.
+#
+#   game_folder              copy the runnable folder to a scratch folder and cd there (GAME_DIR)
+#   start_game [args...]     start ./Dravik in the current folder, wait for its window (GAME_PID, WID)
+#   press KEY...             hold each key long enough for Allegro's polling (xdotool key names)
+#   chord KEYS               hold a combination such as ctrl+s or alt+ISO_Level3_Shift+F2
+#   click X Y                left click at window coordinates
+#   shot NAME                screenshot of the whole screen into ARTIFACT_DIR/NAME.png (echoes the path)
+#   pixel FILE X Y           the colour at (X, Y) of a screenshot as "r,g,b"
+#   expect_pixel FILE X Y R,G,B [TOLERANCE]
+#   wait_exit SECONDS        wait for the game to end; sets GAME_STATUS
+#   fail MESSAGE             print and end the test with status 1
+set -euo pipefail
+
+: "${RUN_DIR:?RUN_DIR must name the runnable folder}"
+ARTIFACT_DIR="${ARTIFACT_DIR:-$(mktemp -d)}"
+TEST_NAME="$(basename "${BASH_SOURCE[1]}" .sh)"
+ARTIFACTS="$ARTIFACT_DIR/$TEST_NAME"
+mkdir -p "$ARTIFACTS"
+SCRATCH="$(mktemp -d)"
+GAME_PID=""
+XVFB_PID=""
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$SCRATCH"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+start_display() {
+  local fd_file="$SCRATCH/display"
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fd_file" 2>"$SCRATCH/xvfb.log" &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$fd_file" ] && break
+    sleep 0.05
+  done
+  [ -s "$fd_file" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$fd_file")"
+}
+
+game_folder() {
+  GAME_DIR="$SCRATCH/game"
+  cp -r "$RUN_DIR" "$GAME_DIR"
+  cd "$GAME_DIR"
+}
+
+start_game() {
+  [ -n "$XVFB_PID" ] || start_display
+  ./Dravik "$@" >"$ARTIFACTS/stdout.txt" 2>"$ARTIFACTS/stderr.txt" &
+  GAME_PID=$!
+  WID="$(timeout 20 xdotool search --sync --name "Dravik - Quorvel" | head -n1)" || fail "no game window"
+  xdotool mousemove --window "$WID" 400 300
+  xdotool windowfocus --sync "$WID" 2>/dev/null || true
+}
+
+press() {
+  local k
+  for k in "$@"; do
+    xdotool keydown "$k"
+    sleep 0.1
+    xdotool keyup "$k"
+    sleep 0.1
+  done
+}
+
+chord() {
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
+  sleep 0.1
+}
+
+click() {
+  xdotool mousemove --window "$WID" "$1" "$2"
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.12
+  xdotool mouseup 1
+  sleep 0.15
+}
+
+shot() {
+  local file="$ARTIFACTS/$1.png"
+  import -window root "$file"
+  echo "$file"
+}
+
+pixel() {
+  # -auto-orient: Allegro writes TGA bottom-up, and ImageMagick reports pixels in file order otherwise.
+  convert "$1" -auto-orient -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+expect_pixel() {
+  local got want tolerance=${5:-0}
+  got="$(pixel "$1" "$2" "$3")"
+  want="$4"
+  IFS=, read -r gr gg gb <<<"$got"
+  IFS=, read -r wr wg wb <<<"$want"
+  for pair in "$gr:$wr" "$gg:$wg" "$gb:$wb"; do
+    local d=$(( ${pair%%:*} - ${pair##*:} ))
+    [ "${d#-}" -le "$tolerance" ] || fail "pixel ($2,$3) of $(basename "$1") is $got, expected $want"
+  done
+}
+
+# True when the screenshot holds at least one pixel of the colour inside the rectangle x,y,w,h.
+has_colour() {
+  local file="$1" geometry="$2" colour="$3"
+  convert "$file" -auto-orient -crop "$geometry" +repage -fill black +opaque "rgb($colour)" -fill white -opaque "rgb($colour)" \
+    -format "%[fx:maxima.r]" info: | grep -q '^1'
+}
+
+wait_exit() {
+  local seconds="$1" waited=0
+  while kill -0 "$GAME_PID" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -le $((seconds * 10)) ] || fail "the game did not end within $seconds s"
+  done
+  set +e
+  wait "$GAME_PID"
+  GAME_STATUS=$?
+  set -e
+  GAME_PID=""
+}
