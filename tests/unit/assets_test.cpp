@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -302,15 +303,29 @@ TEST(AssetMusic, PlaylistListsAtLeastFourSongsThatLoad) {
     destroy_sample(click);
 }
 
-TEST(AssetMusic, PatchesAreFoundBesideTheProgram) {
+TEST(AssetMusic, InstrumentsAreFoundBesideTheProgram) {
     std::ifstream cfg("allegro.cfg");
     ASSERT_TRUE(cfg);
     std::string all((std::istreambuf_iterator<char>(cfg)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("[sound]"), std::string::npos);
-    EXPECT_NE(all.find("patches = patches.dat"), std::string::npos);
-    DATAFILE* patches = load_datafile("patches.dat");
-    ASSERT_NE(patches, nullptr);
-    unload_datafile(patches);
+    EXPECT_NE(all.find("patches = patches/default.cfg"), std::string::npos);
+    // The index names a patch file for every instrument, and each of them is there.
+    std::ifstream index("patches/default.cfg");
+    ASSERT_TRUE(index);
+    std::string line;
+    int patches = 0;
+    while (std::getline(index, line)) {
+        std::istringstream words(line);
+        std::string number, name;
+        words >> number >> name;
+        if (name.empty() || name == "begin_multipatch" || number == "end_multipatch") continue;
+        ++patches;
+        std::ifstream patch("patches/" + name + ".pat", std::ios::binary);
+        char magic[8] = {};
+        patch.read(magic, 8);
+        EXPECT_EQ(std::string(magic, 8), "GF1PATCH") << name;
+    }
+    EXPECT_GE(patches, 4);
 }
 
 } // namespace
