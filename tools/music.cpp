@@ -254,12 +254,22 @@ bool parseScore(const std::string& path, Score& score) {
             cur = Cursor{};
         } else if (track) {
             play(words, p, cur, *track, 0, 0);
+            track->end = cur.time;
             score.length = std::max(score.length, cur.time);
         } else {
             p.fail("notes before the first track");
         }
     }
     if (!phraseName.empty()) p.fail("phrase " + phraseName + " has no end");
+    // Every part must last as long as the song: a part that is a beat short or long has lost a bar
+    // somewhere and would drift against the others.
+    for (const ScoreTrack& t : score.tracks)
+        if (t.end != score.length) {
+            std::fprintf(stderr, "%s: track %s ends at quarter %.2f, the song at %.2f\n", path.c_str(),
+                         t.name.c_str(), t.end / double(ticksPerQuarter),
+                         score.length / double(ticksPerQuarter));
+            p.ok = false;
+        }
     return p.ok;
 }
 
