@@ -97,7 +97,7 @@ void buildButtons(const std::string& dir) {
         {"endround", "End Round", "R"},
         {"help", "Help", "F1"},
         {"buy", "Buy", "Enter"},
-        {"mainmenu", "Menu", "Esc"},
+        {"mainmenu", "Main Menu", "Esc"},
     };
     uint32_t seed = 300;
     for (const Dialog& d : pairs) {

@@ -56,8 +56,13 @@ void mapSelect(const std::string& dir) {
         c.text(sansCondBold, 9.5f, sx + 20, by + 14, names[k], ink, Align::Centre);
     }
     // Income choices, hotspots 70..360 x 380..415, and the day limits, 430..780.
-    c.text(serifBold, 14, (70 + 360) / 2.0f - ox, 356 - oy, "Income per building", ink, Align::Centre);
-    c.text(serifBold, 14, (430 + 780) / 2.0f - ox, 356 - oy, "Day limit", ink, Align::Centre);
+    c.text(serifBold, 14, (70 + 360) / 2.0f - ox, 336 - oy, "Income per building", ink, Align::Centre);
+    c.text(sans, 10.5f, (70 + 360) / 2.0f - ox, 356 - oy,
+           "paid each turn for every village, barracks and castle", ink, Align::Centre);
+    c.text(serifBold, 14, (430 + 780) / 2.0f - ox, 336 - oy, "Day limit", ink, Align::Centre);
+    c.text(sans, 10.5f, (430 + 780) / 2.0f - ox, 356 - oy,
+           "after it the greater damage wins; Off: until a castle falls", ink, Align::Centre);
+    divider(c, 60, 669, 320 - oy);
     const int incomes[5] = {1000, 1500, 2000, 3000, 3500};
     for (int i = 0; i < 5; ++i) {
         float x0 = 70 + 60 * i - ox, y0 = 380 - oy;

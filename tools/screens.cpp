@@ -160,6 +160,42 @@ void background(const std::string& dir) {
         float x = 80 + std::sin(t * 5) * 30 + t * 120, y = 60 + t * 300;
         c.ellipse(x, y, 1.5f, 1.5f, faint, 0.2f);
     }
+    // Sepia sketches of the land in the margins, pale enough to write over.
+    Colour sepia = rgb(120, 80, 40);
+    auto sketchTree = [&](float x, float y) {
+        c.ellipse(x, y, 6, 7, sepia, 0.10f);
+        c.line(x, y + 5, x, y + 12, 1.5f, sepia, 0.14f);
+    };
+    auto sketchHill = [&](float x, float y, float w) {
+        c.polygon({{x - w, y}, {x, y - w * 0.9f}, {x + w, y}}, sepia, 0.08f);
+        c.line(x, y - w * 0.9f, x + w, y, 1.2f, sepia, 0.16f);
+        c.line(x - w, y, x, y - w * 0.9f, 1.2f, sepia, 0.16f);
+        for (int i = 1; i < 4; ++i)
+            c.line(x + w * 0.2f * i, y - w * 0.9f + w * 0.18f * i, x + w * 0.1f * i, y, 0.8f, sepia, 0.12f);
+    };
+    for (auto [x, y] : {std::pair{70.0f, 300.0f},
+                        {88.0f, 318.0f},
+                        {60.0f, 330.0f},
+                        {100.0f, 340.0f},
+                        {720.0f, 120.0f},
+                        {738.0f, 140.0f},
+                        {705.0f, 150.0f},
+                        {750.0f, 170.0f}})
+        sketchTree(x, y);
+    sketchHill(110, 180, 30);
+    sketchHill(150, 190, 22);
+    sketchHill(690, 330, 28);
+    sketchHill(730, 340, 20);
+    // A little castle on the left, a river winding down the right margin.
+    c.rect(52, 420, 92, 450, sepia, 0.10f);
+    c.rect(48, 404, 60, 450, sepia, 0.12f);
+    c.rect(84, 404, 96, 450, sepia, 0.12f);
+    c.polygon({{46, 404}, {54, 392}, {62, 404}}, sepia, 0.14f);
+    c.polygon({{82, 404}, {90, 392}, {98, 404}}, sepia, 0.14f);
+    for (int i = 0; i < 80; ++i) {
+        float t = i / 80.0f;
+        c.ellipse(640 + std::sin(t * 9) * 18 + t * 40, 20 + t * 260, 2.2f, 2.2f, rgb(60, 90, 140), 0.08f);
+    }
     // Wooden frame around the screen with a gilded inner edge.
     Canvas woodLayer(800, 600);
     woodBoards(woodLayer, 0, 0, 800, 600, 14, 3);
@@ -258,6 +294,58 @@ void title(const std::string& dir) {
     c.save(dir + "/title.tga", false);
 }
 
+// Small emblems under the menu captions: crossed swords, an open book, a quill in its inkwell.
+void swordsIcon(Canvas& c, float cx, float cy, float s) {
+    auto sword = [&](float dir) {
+        float x0 = cx - dir * s * 0.8f, y0 = cy + s * 0.8f, x1 = cx + dir * s * 0.8f, y1 = cy - s * 0.8f;
+        c.line(x0, y0, x1, y1, s * 0.16f, rgb(60, 60, 70));
+        c.line(x0, y0, x1, y1, s * 0.08f, rgb(226, 230, 240));
+        float gx = x0 + (x1 - x0) * 0.22f, gy = y0 + (y1 - y0) * 0.22f, k = s * 0.28f;
+        c.line(gx - k, gy - dir * k, gx + k, gy + dir * k, s * 0.12f, goldDark);
+        c.line(x0, y0, x0 - (x1 - x0) * 0.12f, y0 - (y1 - y0) * 0.12f, s * 0.14f, rgb(96, 54, 22));
+        c.ellipse(x0 - (x1 - x0) * 0.14f, y0 - (y1 - y0) * 0.14f, s * 0.09f, s * 0.09f, goldMid);
+    };
+    sword(1);
+    sword(-1);
+}
+
+void bookIcon(Canvas& c, float cx, float cy, float s) {
+    c.polygon({{cx - s, cy - s * 0.55f},
+               {cx, cy - s * 0.4f},
+               {cx + s, cy - s * 0.55f},
+               {cx + s, cy + s * 0.55f},
+               {cx, cy + s * 0.7f},
+               {cx - s, cy + s * 0.55f}},
+              rgb(110, 40, 24));
+    c.polygon({{cx - s * 0.92f, cy - s * 0.62f},
+               {cx - 0.5f, cy - s * 0.48f},
+               {cx - 0.5f, cy + s * 0.52f},
+               {cx - s * 0.92f, cy + s * 0.42f}},
+              rgb(252, 244, 222));
+    c.polygon({{cx + s * 0.92f, cy - s * 0.62f},
+               {cx + 0.5f, cy - s * 0.48f},
+               {cx + 0.5f, cy + s * 0.52f},
+               {cx + s * 0.92f, cy + s * 0.42f}},
+              rgb(244, 234, 206));
+    for (int i = 0; i < 5; ++i) {
+        float y = cy - s * 0.35f + i * s * 0.16f;
+        c.line(cx - s * 0.8f, y - s * 0.05f, cx - s * 0.15f, y + s * 0.02f, 1, ink, 0.55f);
+        c.line(cx + s * 0.15f, y + s * 0.02f, cx + s * 0.8f, y - s * 0.05f, 1, ink, 0.55f);
+    }
+    c.line(cx, cy - s * 0.45f, cx, cy + s * 0.62f, 1.5f, rgb(150, 110, 70));
+}
+
+void quillIcon(Canvas& c, float cx, float cy, float s) {
+    c.ellipse(cx - s * 0.3f, cy + s * 0.55f, s * 0.45f, s * 0.3f, rgb(40, 36, 44)); // inkwell
+    c.rect(cx - s * 0.55f, cy + s * 0.2f, cx - s * 0.05f, cy + s * 0.35f, rgb(60, 56, 66));
+    c.polygon({{cx + s * 0.9f, cy - s * 0.9f},
+               {cx + s * 0.2f, cy - s * 0.5f},
+               {cx - s * 0.25f, cy + s * 0.3f},
+               {cx + s * 0.5f, cy - s * 0.2f}},
+              rgb(250, 246, 236));
+    c.line(cx + s * 0.85f, cy - s * 0.85f, cx - s * 0.3f, cy + s * 0.45f, 1.2f, rgb(160, 150, 130));
+}
+
 // The main-menu panel: a tall parchment banner in a wooden frame, with room for four 300 x 50 buttons
 // at y 42, 192, 342 and 492 (the buttons draw themselves over it).
 void menuPanel(const std::string& dir) {
@@ -266,17 +354,20 @@ void menuPanel(const std::string& dir) {
     c.bevel(0, 0, 302, 544, 3, 0.5f, true);
     parchmentSheet(c, 10, 6, 292, 538, 22);
     goldFrame(c, 8, 4, 294, 540, 3);
-    c.text(serifBold, 26, 151, 7, "Dravik", brown, Align::Centre);
+    ornament(c, 60, 22, 5);
+    ornament(c, 242, 22, 5);
+    c.text(serifBold, 24, 151, 6, "Dravik", brown, Align::Centre);
     const char* captions[3] = {"Choose a map and go to war", "Rules, units, terrain and keys",
                                "Who made the game"};
     for (int i = 0; i < 3; ++i) {
-        float y = 42 + 150 * i + 50;
+        float y = 42 + 150 * i + 50; // top of the gap below button i
         c.text(serif, 13, 151, y + 10, captions[i], ink, Align::Centre);
-        divider(c, 60, 242, y + 40);
-        if (i == 0) crest(c, 151, y + 52, 40);
+        divider(c, 50, 252, y + 33);
+        float iy = y + 70;
+        if (i == 0) swordsIcon(c, 151, iy, 26);
+        if (i == 1) bookIcon(c, 151, iy, 28);
+        if (i == 2) quillIcon(c, 151, iy, 28);
     }
-    crown(c, 151, 42 + 150 + 50 + 88, 44);
-    ornament(c, 151, 42 + 300 + 50 + 72, 10);
     c.save(dir + "/menu.tga", false);
 }
 

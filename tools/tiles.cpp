@@ -88,10 +88,13 @@ void road(Canvas& c, int ox, const Path& p) {
 
 Colour waterAt(int x, int y, float d) {
     float n = tileFractal(float(x), float(y), 61);
-    Colour c = mix(rgb(40, 96, 176), rgb(70, 136, 210), n);
-    if (d > 7.5f) c = mix(c, rgb(30, 70, 120), 0.5f);
-    float ripple = tileNoise(float(x), float(y) * 0.5f, 20, 62);
-    if (ripple > 0.78f && d < 6.5f) c = shade(c, 1.25f);
+    // Deeper blue in the middle of the stream, lighter towards the banks.
+    Colour c = mix(rgb(46, 112, 196), rgb(34, 86, 168), std::clamp(1 - d / 9.0f, 0.0f, 1.0f) * 0.8f);
+    c = shade(c, 0.94f + n * 0.14f);
+    if (d > 7.8f) c = mix(c, rgb(24, 60, 104), 0.45f); // shadow under the bank
+    // Glints of light on the water.
+    float glint = hashNoise(x, y, 62), glintRow = hashNoise(x + 1, y, 62);
+    if (d < 7 && (glint > 0.965f || glintRow > 0.975f)) c = mix(c, rgb(200, 230, 255), 0.55f);
     return c;
 }
 

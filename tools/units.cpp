@@ -162,22 +162,32 @@ void cataphract(Canvas& c, const Team& t) {
 }
 
 void knight(Canvas& c, const Team& t) {
-    horse(c, rgb(238, 236, 230), rgb(180, 176, 170), 5, false);
-    // Caparison in the team colour to the knees, gold hem.
-    c.polygon({{7, 17}, {33, 17}, {34, 30}, {6, 30}}, t.main);
-    c.polygon({{20, 17}, {33, 17}, {34, 30}, {20, 30}}, t.dark);
-    c.rect(6, 29, 34, 31, style::goldMid);
-    c.polygon({{28, 18}, {31, 11}, {34, 9}, {35, 13}, {32, 20}}, t.main); // crinet over the neck
-    c.ellipse(14, 23, 2.2f, 2.2f, style::goldLight);                      // badge
-    rider(c, t, 18, true, true);
-    c.polygon({{15, 0.5f}, {18, -1}, {21, 0.5f}, {18, 2}}, t.light); // crest
-    // Kite shield and lance.
-    c.polygon({{11, 9}, {17, 9}, {17, 15}, {14, 20}, {11, 15}}, t.main);
-    c.polygon({{14, 9}, {17, 9}, {17, 15}, {14, 20}}, t.dark);
-    c.line(14, 9.5f, 14, 18.5f, 1, style::goldLight);
-    c.line(11.5f, 12.5f, 16.5f, 12.5f, 1, style::goldLight);
-    c.line(12, 13, 40, 11, 1.8f, rgb(230, 220, 190));
-    c.polygon({{24, 11.8f}, {29, 11.4f}, {28, 15}, {26, 13.5f}, {24, 15.5f}}, t.main);
+    // A white destrier in a caparison of the team's colour, the rider in a great helm with a
+    // kite shield and a couched lance: the heaviest figure of the field.
+    horse(c, rgb(236, 234, 228), rgb(176, 172, 166), 5, false);
+    c.polygon({{33, 8.5f}, {37.5f, 12.5f}, {36.5f, 14.5f}, {33.5f, 12}}, steel); // chanfron
+    // Caparison over the body, scalloped hem with gold trim.
+    std::vector<Point> cloth = {{7, 18}, {29, 16.5f}, {31, 22}, {31, 29}};
+    for (int i = 0; i <= 6; ++i)
+        cloth.push_back({31 - i * 4.0f, i % 2 ? 31.5f : 29.5f});
+    cloth.push_back({6, 26});
+    c.polygon(cloth, t.main);
+    c.polygon({{19, 17.2f}, {29, 16.5f}, {31, 22}, {31, 29}, {27, 29.5f}, {23, 31.5f}, {19, 29.5f}}, t.dark);
+    for (int i = 0; i < 6; ++i)
+        c.line(31 - i * 4.0f, i % 2 ? 31.5f : 29.5f, 27 - i * 4.0f, i % 2 ? 29.5f : 31.5f, 1.1f,
+               style::goldMid);
+    c.ellipse(12, 23, 2.2f, 2.2f, style::goldLight); // badge on the cloth
+    rider(c, t, 19, true, true);
+    c.polygon({{16, 0.5f}, {19, -1}, {22, 0.5f}, {19, 2.5f}}, t.light); // crest
+    // Kite shield on the rider's side.
+    c.polygon({{13, 9}, {19, 9}, {19, 14.5f}, {16, 19.5f}, {13, 14.5f}}, t.main);
+    c.polygon({{16, 9}, {19, 9}, {19, 14.5f}, {16, 19.5f}}, t.dark);
+    c.line(16, 9.5f, 16, 18.5f, 1, style::goldLight);
+    c.line(13.5f, 12.5f, 18.5f, 12.5f, 1, style::goldLight);
+    // Lance couched under the arm, pointing ahead over the horse's head.
+    c.line(20, 14, 40, 7, 1.8f, rgb(214, 196, 150));
+    c.polygon({{37, 7.2f}, {40, 6.4f}, {37.8f, 8.9f}}, steel);
+    c.polygon({{24, 12.6f}, {30, 10.5f}, {29.2f, 14.2f}, {27, 12.8f}, {24.6f, 15.2f}}, t.main);
 }
 
 void wheel(Canvas& c, float x, float y, float r) {
