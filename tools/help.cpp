@@ -95,20 +95,20 @@ void helpPage2(const std::string& dir) {
     const char* ranges[7] = {"1", "1", "1", "1", "1", "2-3", "3-5"};
     const char* strength[7] = {"Low", "Medium", "Low", "Medium", "High", "Medium", "High"};
     float x = 22, y = 52;
-    const float ux[7] = {x, x + 22, x + 96, x + 152, x + 196, x + 232, x + 270};
+    const float ux[7] = {x, x + 22, x + 101, x + 155, x + 194, x + 230, x + 276};
     const char* uHead[7] = {"", "Unit", "Class", "Cost", "Move", "Range", "Strength"};
     for (int i = 1; i < 7; ++i)
         c.text(sansBold, 10.5f, ux[i], y, uHead[i], brown);
     y += 16;
     for (int k = 0; k < 7; ++k) {
         float ry = y + k * 22;
-        if (k % 2 == 0) c.rect(x - 4, ry - 2, x + 322, ry + 20, parchmentDark, 0.25f);
+        if (k % 2 == 0) c.rect(x - 4, ry - 2, x + 330, ry + 20, parchmentDark, 0.25f);
         c.draw(shrink(unitPicture(k, k % 2), 0, 0, 40, 40, 2), int(ux[0]), int(ry));
         c.text(sansBold, body, ux[1], ry + 3, names[k], ink);
         c.text(sans, body, ux[2], ry + 3, classes[k], ink);
         c.text(sans, body, ux[3], ry + 3, std::to_string(costs[k]), ink);
-        c.text(sans, body, ux[4] + 10, ry + 3, std::to_string(moves[k]), ink, Align::Centre);
-        c.text(sans, body, ux[5] + 12, ry + 3, ranges[k], ink, Align::Centre);
+        c.text(sans, body, ux[4] + 13, ry + 3, std::to_string(moves[k]), ink, Align::Centre);
+        c.text(sans, body, ux[5] + 16, ry + 3, ranges[k], ink, Align::Centre);
         c.text(sans, body, ux[6], ry + 3, strength[k], ink);
     }
 

@@ -274,7 +274,6 @@ void title(const std::string& dir) {
     };
     banner(cx - 90, base - 200, teamRed);
     banner(cx + 90, base - 200, teamBlue);
-    banner(cx, base - 262, goldMid);
     // Near ground: dark meadow with a road to the gate.
     hills(470, 60, 300, 13, rgb(40, 58, 36));
     c.polygon({{cx - 16, 440}, {cx + 16, 440}, {cx + 140, 600}, {cx - 140, 600}}, rgb(120, 96, 62), 0.8f);
