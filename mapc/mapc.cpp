@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
     if (!in) fail(inputPath, "cannot open the text map: " + systemReason());
 
     int width = 0, height = 0;
-    if (!(in >> width >> height))
-        fail(inputPath, "the text map does not begin with two integers (width and height)");
+    in >> width >> height;
+    if (in.bad()) fail(inputPath, "cannot read the text map: " + systemReason());
+    if (!in) fail(inputPath, "the text map does not begin with two integers (width and height)");
     if (width < 1 || width > largestSize || height < 1 || height > largestSize)
         fail(inputPath, "the map is " + std::to_string(width) + " x " + std::to_string(height) +
                             " tiles; width and height must each be 1 to " + std::to_string(largestSize));

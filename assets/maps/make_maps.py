@@ -280,8 +280,7 @@ def delta():
     m.road_path((5, 33), (12, 33), (12, 27), (31, 27), (31, 13), (50, 13), (50, 7), (57, 7))
     m.road_path((31, 13), (31, 3))  # over the loop's bridge to the barracks in the pocket
     m.road_path((12, 27), (5, 27), (5, 8), (16, 8))  # north over the river to the west villages
-    m.road_path((16, 8), (16, 4), (28, 4), ford=True)  # a ford into the pocket
-    m.road_path((31, 27), (31, 31), (44, 31), (44, 36), (40, 36), ford=True)
+    m.road_path((16, 8), (21, 8), (21, 6), (27, 6), ford=True)  # a ford into the pocket
     m.building(5, 33, "u")
     m.building(7, 31, "a")
     m.building(9, 35, "a")
@@ -298,12 +297,13 @@ def delta():
 
 
 def frontier():
-    """Two kingdoms divided by a mountain chain with three passes and a river at its foot."""
+    """Two kingdoms across a river that winds corner to corner, crossed by many bridges; a broken
+    line of hills runs beside it."""
     m = Map("Frontier", 95, 63, "turn", 5)
     keep = [(10, 50), (14, 47), (47, 31)]
     scatter(m, "G", 30, (1, 4), keep)
     scatter(m, "m", 8, (1, 2), keep)
-    # The chain runs from the north-east corner region to the south-west, through the centre.
+    # Hills from the south-west corner towards the centre, with open ground where the roads pass.
     passes = {(x, y) for x in range(44, 51) for y in range(28, 35)}
     passes |= {(x, y) for x in range(26, 31) for y in range(41, 47)}
     m.ridge("m", [(10, 62), (28, 44), (47, 31)], thickness=2, gaps=passes)
@@ -311,7 +311,7 @@ def frontier():
     m.road_path((10, 50), (28, 50), (28, 40), (40, 40), (40, 31), (54, 31), (54, 22), (66, 22),
                 (66, 12), (84, 12))
     m.road_path((10, 50), (10, 30), (30, 30), (30, 20), (44, 20), (44, 8), (60, 8))  # north road
-    m.road_path((10, 30), (10, 10), (22, 10), ford=True)
+    m.road_path((10, 30), (10, 10), (22, 10))
     m.road_path((28, 50), (28, 57), (47, 57), (47, 50))
     m.building(10, 50, "u")
     m.building(13, 48, "a")

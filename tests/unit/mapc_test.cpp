@@ -152,6 +152,15 @@ TEST_F(Mapc, RefusesWhatItCannotCompile) {
     }
 }
 
+TEST_F(Mapc, AFolderIsNotATextMap) {
+    fs::create_directory(folder / "folder.txt");
+    Outcome r = run("folder.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("\"folder.txt\": cannot read the text map"), std::string::npos) << r.err;
+    EXPECT_EQ(files(), std::vector<std::string>{"folder.txt"});
+}
+
 TEST_F(Mapc, OutputThatCannotBeWrittenLeavesNothingBehind) {
     write("blocked.txt", "2 1 uU");
     fs::create_directory(folder / "blocked.zem"); // a folder where the map should go
