@@ -222,6 +222,10 @@ void trebuchet(Canvas& c, const Team& t) {
     c.line(12, 32, 21, 9, 2.4f, timber);
     c.line(30, 32, 21, 9, 2.4f, timber);
     c.line(15, 24, 27, 24, 1.6f, timberDark);
+    // The winch that hauls the beam down, between the legs.
+    c.ellipse(21, 20.5f, 3.2f, 3.2f, timberDark);
+    c.ellipse(21, 20.5f, 1.8f, 1.8f, rgb(190, 170, 120));
+    c.line(21, 17.3f, 21, 12, 0.8f, rgb(210, 200, 170));
     c.line(21, 9, 5, 3, 2.0f, rgb(176, 124, 70));   // long arm up to the left
     c.line(21, 9, 30, 13, 2.4f, rgb(176, 124, 70)); // short arm
     c.rect(27, 13, 35, 21, timberDark);             // counterweight

@@ -171,6 +171,9 @@ TEST(AssetPictures, RedAndBlueUnitsDiffer) {
     for (const char* kind : kinds) {
         Bitmap red = load(std::string(kind) + "1.tga"), blue = load(std::string(kind) + "2.tga");
         ASSERT_TRUE(red && blue);
+        // The figure covers the middle of its tile.
+        EXPECT_FALSE(isMask(red.get(), 20, 20)) << kind;
+        EXPECT_FALSE(isMask(blue.get(), 20, 20)) << kind;
         int reddish = 0, bluish = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x) {
