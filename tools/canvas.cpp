@@ -140,6 +140,7 @@ void Canvas::polygon(const std::vector<Point>& pts, Colour c, float a) {
         x1 = std::min(w - 1, static_cast<int>(std::ceil(maxX)));
     int y0 = std::max(0, static_cast<int>(std::floor(minY))),
         y1 = std::min(h - 1, static_cast<int>(std::ceil(maxY)));
+    if (x0 > x1 || y0 > y1) return; // wholly outside the canvas
     const int n = static_cast<int>(pts.size());
     std::vector<float> xs;
     for (int y = y0; y <= y1; ++y) {

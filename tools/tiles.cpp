@@ -146,15 +146,23 @@ void tree(Canvas& c, float x, float y, float r, bool conifer) {
 }
 
 void forest(Canvas& c, int ox) {
-    grass(c, ox);
+    // Trees are drawn wrapped around the tile (each also a tile's width away in every direction),
+    // so that neighbouring forest tiles grow into one canopy instead of a grid of clumps.
+    Canvas t(T, T);
     for (int y = 0; y < T; ++y)
         for (int x = 0; x < T; ++x)
-            c.blend(ox + x, y, rgb(40, 80, 30), 0.35f);
-    tree(c, ox + 10, 9, 7, true);
-    tree(c, ox + 29, 8, 7, false);
-    tree(c, ox + 19, 20, 8, false);
-    tree(c, ox + 8, 28, 7, false);
-    tree(c, ox + 31, 28, 7, true);
+            t.set(x, y, mix(grassAt(x, y), rgb(40, 80, 30), 0.45f));
+    struct Tree {
+        float x, y, r;
+        bool conifer;
+    };
+    const Tree trees[] = {{6, 4, 7, true},   {26, 2, 7, false},  {16, 13, 8, false}, {36, 14, 7, true},
+                          {5, 24, 7, false}, {26, 25, 8, false}, {14, 34, 7, true},  {36, 35, 6, false}};
+    for (const Tree& tr : trees)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                tree(t, tr.x + dx * T, tr.y + dy * T, tr.r, tr.conifer);
+    c.draw(t, ox, 0);
 }
 
 void mountain(Canvas& c, int ox) {
