@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using namespace style;
 
@@ -222,28 +223,39 @@ void logo(const std::string& dir) {
 
 void title(const std::string& dir) {
     Canvas c(800, 600);
-    // Evening sky.
+    // Evening sky with the first stars.
     for (int y = 0; y < 600; ++y) {
         float t = y / 420.0f;
-        Colour sky = t < 1 ? mix(rgb(58, 74, 128), rgb(236, 168, 96), std::pow(t, 1.6f)) : rgb(236, 168, 96);
+        Colour sky = t < 1 ? mix(rgb(40, 52, 104), rgb(236, 168, 96), std::pow(t, 1.6f)) : rgb(236, 168, 96);
         for (int x = 0; x < 800; ++x)
             c.set(x, y, sky);
     }
-    c.ellipse(560, 330, 46, 46, rgb(255, 224, 150), 0.9f);
-    c.ellipse(560, 330, 70, 70, rgb(255, 210, 140), 0.25f);
+    for (int i = 0; i < 70; ++i) {
+        float x = hashNoise(i, 1, 5) * 800, y = hashNoise(i, 2, 5) * 170;
+        float r = 0.6f + hashNoise(i, 3, 5) * 0.8f;
+        c.ellipse(x, y, r, r, rgb(255, 250, 230), 0.35f + 0.4f * (1 - y / 170));
+    }
+    c.ellipse(590, 330, 80, 80, rgb(255, 210, 140), 0.18f);
+    c.ellipse(590, 330, 46, 46, rgb(255, 224, 150), 0.95f);
     // Hills in layers, the far ones paler.
     auto hills = [&](float base, float amp, float freq, uint32_t seed, Colour col) {
         for (int x = 0; x < 800; ++x) {
             float hgt = base - amp * fractalNoise(float(x), 0, freq, seed, 4);
             for (int y = std::max(0, int(hgt)); y < 600; ++y)
-                c.blend(x, y, col, std::min(1.0f, hgt - y + 1 > 1 ? 1.0f : float(y + 1) - hgt));
+                c.blend(x, y, col, std::min(1.0f, float(y + 1) - hgt));
         }
     };
     hills(380, 120, 260, 11, rgb(112, 104, 136));
     hills(430, 90, 200, 12, rgb(84, 92, 96));
+    // Birds going home.
+    for (auto [x, y, s] :
+         {std::tuple{150.0f, 250.0f, 7.0f}, {172, 262, 5}, {190, 246, 6}, {640, 210, 6}, {660, 222, 5}}) {
+        c.line(x - s, y - s * 0.4f, x, y, 1.4f, rgb(40, 36, 50));
+        c.line(x, y, x + s, y - s * 0.4f, 1.4f, rgb(40, 36, 50));
+    }
     // The castle on the middle hill.
     Colour sil = rgb(44, 40, 52);
-    float cx = 400, base = 400;
+    float cx = 400, base = 420;
     c.rect(cx - 90, base - 70, cx + 90, base + 40, sil);
     for (int i = 0; i < 12; ++i)
         c.rect(cx - 90 + i * 15, base - 80, cx - 82 + i * 15, base - 70, sil);
@@ -251,45 +263,55 @@ void title(const std::string& dir) {
         c.rect(x - w / 2, base - h, x + w / 2, base + 40, sil);
         c.polygon({{x - w / 2 - 4, base - h}, {x, base - h - w * 1.2f}, {x + w / 2 + 4, base - h}},
                   rgb(60, 40, 56));
+        return base - h - w * 1.2f; // the tip of the roof
     };
-    tower(cx - 90, 34, 120);
-    tower(cx + 90, 34, 120);
-    tower(cx, 44, 170);
+    float leftTip = tower(cx - 90, 34, 110);
+    float rightTip = tower(cx + 90, 34, 110);
+    tower(cx, 44, 150);
     for (auto [x, y] : {std::pair{cx - 92.0f, base - 92},
                         {cx + 88.0f, base - 92},
-                        {cx - 2.0f, base - 140},
+                        {cx - 2.0f, base - 130},
                         {cx - 40.0f, base - 40},
                         {cx + 36.0f, base - 40}})
         c.rect(x, y, x + 5, y + 10, rgb(255, 200, 110));
-    // Banners on the towers: red on the left, blue on the right.
-    auto banner = [&](float x, float top, Colour col) {
-        c.rect(x - 1.5f, top, x + 1.5f, top + 50, sil);
-        c.polygon({{x + 1.5f, top + 2},
-                   {x + 44, top + 8},
-                   {x + 34, top + 16},
-                   {x + 46, top + 26},
-                   {x + 1.5f, top + 30}},
+    // Banners on the side towers: red on the left, blue on the right.
+    auto banner = [&](float x, float tip, Colour col) {
+        float top = tip - 34;
+        c.rect(x - 1.5f, top, x + 1.5f, tip + 2, sil);
+        c.polygon({{x + 1.5f, top + 1},
+                   {x + 40, top + 6},
+                   {x + 31, top + 13},
+                   {x + 42, top + 21},
+                   {x + 1.5f, top + 24}},
                   col);
-        c.polygon({{x + 1.5f, top + 16}, {x + 46, top + 26}, {x + 1.5f, top + 30}}, shade(col, 0.7f));
+        c.polygon({{x + 1.5f, top + 13}, {x + 42, top + 21}, {x + 1.5f, top + 24}}, shade(col, 0.7f));
     };
-    banner(cx - 90, base - 200, teamRed);
-    banner(cx + 90, base - 200, teamBlue);
+    banner(cx - 90, leftTip, teamRed);
+    banner(cx + 90, rightTip, teamBlue);
     // Near ground: dark meadow with a road to the gate.
-    hills(470, 60, 300, 13, rgb(40, 58, 36));
-    c.polygon({{cx - 16, 440}, {cx + 16, 440}, {cx + 140, 600}, {cx - 140, 600}}, rgb(120, 96, 62), 0.8f);
-    // Two armies' spears along the front.
-    for (int i = 0; i < 26; ++i) {
-        float x = i < 13 ? 30 + i * 16 : 450 + (i - 13) * 25;
-        if (x > 360 && x < 440) continue;
-        float y = 560 + hashNoise(i, 0, 9) * 20;
-        c.line(x, y, x + 6, y - 70, 2, rgb(30, 26, 30));
-        c.polygon({{x + 6, y - 78}, {x + 9, y - 68}, {x + 4, y - 69}}, rgb(190, 190, 200));
-        c.ellipse(x, y + 10, 9, 14, i < 13 ? rgb(110, 20, 20) : rgb(20, 36, 110));
-    }
-    titleText(c, 400, 40, 120, "Dravik");
-    c.textShadowed(serifBold, 22, 400, 196, "A war of two banners", rgb(255, 240, 200), rgb(20, 10, 4),
+    hills(480, 50, 300, 13, rgb(40, 58, 36));
+    c.polygon({{cx - 16, 460}, {cx + 16, 460}, {cx + 140, 600}, {cx - 140, 600}}, rgb(120, 96, 62), 0.8f);
+    // Two hosts facing each other across the road: shields in their colours under a hedge of spears.
+    auto soldier = [&](float x, float y, Colour col, bool facingRight) {
+        float d = facingRight ? 1 : -1;
+        c.line(x + d * 5, y + 18, x + d * 11, y - 52, 2, rgb(34, 30, 36));
+        c.polygon({{x + d * 11, y - 60}, {x + d * 13.5f, y - 50}, {x + d * 9, y - 51}}, rgb(200, 200, 210));
+        c.ellipse(x, y - 8, 7, 8, rgb(170, 170, 180));                              // helmet
+        c.rect(x - 8, y - 2, x + 8, y + 30, rgb(34, 30, 36));                       // body
+        c.roundRect(x + d * 2 - 9, y, x + d * 2 + 9, y + 24, 4, shade(col, 0.55f)); // shield rim
+        c.roundRect(x + d * 2 - 7.5f, y + 1.5f, x + d * 2 + 7.5f, y + 22.5f, 3, col);
+        c.ellipse(x + d * 2, y + 12, 2.2f, 2.2f, goldLight);
+    };
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 8; ++i) {
+            float jitter = hashNoise(i, row, 9) * 6;
+            soldier(40 + i * 26 + row * 13, 530 + row * 30 + jitter, teamRed, true);
+            soldier(760 - i * 26 - row * 13, 530 + row * 30 + jitter, teamBlue, false);
+        }
+    titleText(c, 400, 30, 120, "Dravik");
+    c.textShadowed(serifBold, 22, 400, 176, "A war of two banners", rgb(255, 240, 200), rgb(20, 10, 4),
                    Align::Centre);
-    c.textShadowed(serif, 15, 400, 566, "Press any key", rgb(255, 236, 190), rgb(0, 0, 0), Align::Centre);
+    c.textShadowed(serif, 15, 400, 572, "Press any key", rgb(255, 236, 190), rgb(0, 0, 0), Align::Centre);
     c.save(dir + "/title.tga", false);
 }
 
