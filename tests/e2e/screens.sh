@@ -86,6 +86,6 @@ wait_exit 10
 [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS after the match"
 
 montage -background '#3a3230' -fill '#f0e0c0' -pointsize 14 -label '%t' "$ARTIFACTS"/[0-9]*.png \
-  -tile 4x -geometry 300x225+4+4 -dither FloydSteinberg -colors 256 "PNG8:$ARTIFACTS/contact-sheet-screens-in-game.png"
+  -tile 4x -geometry 300x225+4+4 -quantize Lab -dither FloydSteinberg -colors 256 "PNG8:$ARTIFACTS/contact-sheet-screens-in-game.png"
 "$SOURCE_DIR/tools/contact-sheet.sh" "$RUN_DIR/GFX" "$ARTIFACTS/pictures"
 echo "every screen drawn; contact sheets in $ARTIFACTS"
