@@ -86,17 +86,23 @@ sleep 0.5
 press Return
 [ "$(od -An -t d4 -j 3400 -N 4 maps/e2e.zem.sav | tr -d ' ')" -eq 4000 ] || fail "red's money is not 3000 + 1000"
 
-# W: the display mode switches (every tick while held) and the game goes on. Under Xvfb the
-# full-screen mode draws outside the titled window, which is mapped only in the windowed mode.
-# Setting a mode takes longer than the short press lasts, so the press switches once; a held W keeps
-# switching on every tick.
-map_state() { xwininfo -id "$WID" | sed -n 's/.*Map State: //p'; }
-before=$(map_state)
-press w
-sleep 2
+# W: the display mode switches on every tick while W is held, and the game goes on. Under Xvfb the
+# full-screen mode draws outside the titled window, which is mapped only in the windowed mode, so
+# watching the window's map state while W is down shows the switches.
+map_state() { xwininfo -id "$WID" 2>/dev/null | sed -n 's/.*Map State: //p'; }
+last=$(map_state)
+switches=0
+xdotool keydown w
+for _ in $(seq 40); do
+  sleep 0.05
+  now=$(map_state)
+  [ -n "$now" ] && [ "$now" != "$last" ] && switches=$((switches + 1)) && last=$now
+done
+xdotool keyup w
+sleep 1
+[ "$switches" -ge 2 ] || fail "holding W switched the display mode $switches times"
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended after W: $(cat "$ARTIFACTS/stderr.txt")"
 WID="$(timeout 10 xdotool search --sync --name "Dravik - Quorvel" | head -n1)" || fail "no window after W"
-[ "$(map_state)" != "$before" ] || fail "W did not switch the display mode (window $before)"
 xdotool mousemove --window "$WID" 400 300
 s=$(shot 12-after-w)
 in_match "$s" || fail "the match is not shown after W"
@@ -110,4 +116,4 @@ sleep 2
 press space
 wait_exit 10
 [ "$GAME_STATUS" -eq 0 ] || fail "the game ended with status $GAME_STATUS"
-echo "F, M, N, F1, Alt+AltGr+F2 and W work"
+echo "F, M, N, F1, Alt+AltGr+F2 and W work (W held 2 s switched the display $switches times)"
