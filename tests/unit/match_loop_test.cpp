@@ -15,7 +15,9 @@ struct ViewCase {
     int scrollX, scrollY, otherScrollX, otherScrollY;
 };
 
-void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ViewCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ViewCase viewCases[] = {
     {"NoCastles", {}, {}, 0, 0, 0, 0},
@@ -31,8 +33,10 @@ class FirstViews : public testing::TestWithParam<ViewCase> {};
 TEST_P(FirstViews, AreCentredOnEachPlayersCastle) {
     const ViewCase& c = GetParam();
     TestMap map(60, 40);
-    for (auto [x, y] : c.redCastles) map.set(x, y, RedCastle);
-    for (auto [x, y] : c.blueCastles) map.set(x, y, BlueCastle);
+    for (auto [x, y] : c.redCastles)
+        map.set(x, y, RedCastle);
+    for (auto [x, y] : c.blueCastles)
+        map.set(x, y, BlueCastle);
     TestMatch t(map);
     EXPECT_EQ(t.m.scrollX, c.scrollX);
     EXPECT_EQ(t.m.scrollY, c.scrollY);
