@@ -1,10 +1,172 @@
-// Combat: attack permission, target picking, strike and counter-strike.
-// NOT BUILT YET: placeholder so the game links while this area is written.
+// Combat: who may attack, picking the target, the strike with its question and animation, and the
+// struck unit's answer.
 #include "match/match.h"
 
-bool inRange(int, int, int, int, int) { return false; }
-void recomputeAttack(Match& m) { m.canAttack = 0; }
-void attackEntry(Match&) {}
-void pickTargetTick(Match&) {}
-void strikeTick(Match&) {}
-void counterStrikeTick(Match&) {}
+#include "shell/shell.h"
+#include "shell/widgets.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+bool inRange(int kind, int fromX, int fromY, int toX, int toY) {
+    if (kind < 0 || kind >= unitKindCount) return false;
+    int distance = std::abs(toX - fromX) + std::abs(toY - fromY);
+    return minRange[kind] <= distance && distance <= maxRange[kind];
+}
+
+void recomputeAttack(Match& m) {
+    m.canAttack = 0;
+    const Unit& attacker = m.selected();
+    if (attacker.alive != 1 || attacker.acted != 0 || attacker.owner != m.currentPlayer) return;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+        const Unit& enemy = m.units[m.currentPlayer ^ 1][slot];
+        if (enemy.alive == 1 && inRange(attacker.kind, attacker.x, attacker.y, enemy.x, enemy.y)) {
+            m.canAttack = 1;
+            return;
+        }
+    }
+}
+
+namespace {
+// The permission was computed at the start of the tick; a map click earlier in the same tick may
+// have changed the selection since. Only a living unit of the player to move goes to a fight.
+bool selectionMayFight(const Match& m) {
+    return m.selected().alive == 1 && m.selPlayer == m.currentPlayer;
+}
+
+// Damage of one blow in the game's single-precision arithmetic: each factor is worked out in double
+// and rounded to float, the product is taken in double and rounded to float once more.
+float blowDamage(const Unit& striker, const Unit& struck, int struckDefence) {
+    double base = baseDamage[striker.kind][struck.kind];
+    float attackFactor = static_cast<float>(striker.life / 100.0);
+    float defenceFactor = static_cast<float>(1.0 - struckDefence * struck.life / 1000.0);
+    double product = static_cast<double>(attackFactor) * static_cast<double>(defenceFactor) * base;
+    return static_cast<float>(product);
+}
+
+// A fight whose units are gone (a saved game loaded in the middle of it) is dropped, not fought.
+void abandonFight(Match& m) {
+    m.pendingDamage = 0;
+    m.strikeStep = 0;
+    m.state = Browse;
+    m.recheckAttack = 1;
+    m.recheckCapture = 1;
+}
+} // namespace
+
+void attackEntry(Match& m) {
+    if (m.canAttack && selectionMayFight(m) &&
+        (m.attackButton.clicked() || (key[KEY_A] && m.latch.attack == 0))) {
+        m.state = PickTarget;
+        m.latch.attack = 1;
+    } else if (!key[KEY_A]) {
+        m.latch.attack = 0;
+    }
+}
+
+void pickTargetTick(Match& m) {
+    const Unit& attacker = m.selected();
+    const Board& board = *m.board;
+    centreView(m.scrollX, m.scrollY, attacker.x, attacker.y, board.maxScrollX(), board.maxScrollY());
+
+    if (m.cancelButton.clicked() || (key[KEY_ENTER] && enterLatch == 0)) {
+        m.state = Browse;
+        enterLatch = 1;
+    } else if (!key[KEY_ENTER]) {
+        enterLatch = 0;
+    }
+
+    if (!m.mapArea.clicked()) return;
+    int tileX = mouse_x / 40 + m.scrollX;
+    int tileY = mouse_y / 40 + m.scrollY;
+    int enemyPlayer = m.selPlayer ^ 1;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+        const Unit& enemy = m.units[enemyPlayer][slot];
+        if (enemy.alive != 1 || enemy.x != tileX || enemy.y != tileY) continue;
+        // The cursor stands on the attacker's tile: range is measured from there.
+        if (inRange(attacker.kind, m.cursorX, m.cursorY, tileX, tileY)) {
+            m.targetSlot = slot;
+            m.state = Strike;
+        } else {
+            showNotice("You can't attack this unit.");
+        }
+        return;
+    }
+}
+
+void strikeTick(Match& m) {
+    Unit& attacker = m.selected();
+    Unit& target = m.target();
+    if (m.pendingDamage == 0) {
+        if (attacker.alive != 1 || m.targetSlot >= slotsPerPlayer || target.alive != 1) {
+            abandonFight(m);
+            return;
+        }
+        m.struckKind = target.kind;
+        m.pendingDamage = blowDamage(attacker, target, m.board->defenceAt(target.x, target.y));
+        char question[64];
+        std::snprintf(question, sizeof question, "You will do %i damage. Attack?",
+                      static_cast<int>(m.pendingDamage));
+        if (!askYesNo(question)) {
+            m.state = PickTarget;
+            m.pendingDamage = 0;
+            return;
+        }
+    }
+
+    // One life point comes off on every second tick.
+    int damage = static_cast<int>(m.pendingDamage);
+    if (m.strikeStep < 2 * damage && target.alive == 1) {
+        if (m.strikeStep % 2 == 1) target.takeDamage(1);
+        m.strikeStep += 1;
+        return;
+    }
+
+    // The strike is over: the attacker has spent its turn.
+    if (attacker.alive == 1) {
+        attacker.markActed();
+        attacker.clearMovePoints();
+    }
+    m.strikeStep = 0;
+    m.recheckAttack = 1;
+    m.recheckCapture = 1;
+    bool targetDied = target.alive != 1;
+    if (attacker.unitClass() == Siege || classOfKind(m.struckKind) == Siege || targetDied) {
+        if (targetDied) m.unitsKilled[m.currentPlayer] += 1;
+        m.state = Browse;
+    } else {
+        m.state = CounterStrike;
+    }
+    m.attacks[m.currentPlayer] += 1;
+    // Damage in money counts the whole blow, priced by what the target was when struck.
+    m.damageCaused[m.currentPlayer] += damage * m.unitCost[m.struckKind] / 100;
+    m.pendingDamage = 0;
+}
+
+void counterStrikeTick(Match& m) {
+    Unit& attacker = m.selected();
+    Unit& target = m.target();
+    if (m.pendingDamage == 0) {
+        if (attacker.alive != 1 || m.targetSlot >= slotsPerPlayer || target.alive != 1) {
+            abandonFight(m);
+            return;
+        }
+        m.struckKind = attacker.kind;
+        // The cursor stands on the attacker's tile: that is the defence the answer meets.
+        m.pendingDamage = blowDamage(target, attacker, m.board->defenceAt(m.cursorX, m.cursorY));
+    }
+
+    int damage = static_cast<int>(m.pendingDamage);
+    if (m.strikeStep < 2 * damage && attacker.alive == 1) {
+        if (m.strikeStep % 2 == 1) attacker.takeDamage(1);
+        m.strikeStep += 1;
+        return;
+    }
+
+    int answering = m.currentPlayer ^ 1;
+    if (attacker.alive != 1) m.unitsKilled[answering] += 1;
+    m.damageCaused[answering] += damage * m.unitCost[m.struckKind] / 100;
+    m.pendingDamage = 0;
+    m.strikeStep = 0;
+    m.state = Browse;
+}

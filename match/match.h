@@ -43,6 +43,7 @@ struct Match {
     int selPlayer = 0, selSlot = emptySlot;
     int targetSlot = emptySlot;
     float pendingDamage = 0;
+    int struckKind = -1; // kind of the unit the running blow hits, as it was when the blow was worked out
     int strikeStep = 0;
     int canAttack = 0, recheckAttack = 1;
     int canCapture = 0, recheckCapture = 1;

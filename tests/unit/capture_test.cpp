@@ -1,0 +1,163 @@
+// Capture: who may take which building, what a capture changes, and the castle that wins the war.
+#include "war_fixture.h"
+
+using Capture = WarTest;
+
+TEST_F(Capture, EachBuildingForEachPlayer) {
+    struct Case {
+        int player, code;
+        int after; // the cell after C; -1 when the capture is not allowed
+    };
+    const Case cases[] = {
+        {0, NeutralVillage, RedVillage},
+        {1, NeutralVillage, BlueVillage},
+        {0, RedVillage, -1},
+        {1, RedVillage, BlueVillage},
+        {0, BlueVillage, RedVillage},
+        {1, BlueVillage, -1},
+        {0, NeutralBarracks, RedBarracks},
+        {1, NeutralBarracks, BlueBarracks},
+        {0, RedBarracks, -1},
+        {1, RedBarracks, BlueBarracks},
+        {0, BlueBarracks, RedBarracks},
+        {1, BlueBarracks, -1},
+        {0, RedCastle, -1},
+        {1, BlueCastle, -1},
+        {0, Grassland, -1},
+        {1, Mountain, -1},
+        {0, StreetFirst, -1},
+        {1, Forest, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("player " + std::to_string(c.player) + " on code " + std::to_string(c.code));
+        WarTest::TearDown();
+        WarTest::SetUp();
+        start({{{4, 3}, c.code}});
+        m.currentPlayer = c.player;
+        place(c.player, 2, c.player == 0 ? Warrior : Militia, 4, 3);
+        select(c.player, 2);
+        EXPECT_EQ(m.canCapture, c.after >= 0 ? 1 : 0);
+
+        press(KEY_C);
+        tick();
+        releaseAll();
+        const Unit& unit = m.units[c.player][2];
+        if (c.after >= 0) {
+            EXPECT_EQ(m.board->tileAt(4, 3), c.after);
+            EXPECT_EQ(unit.movePoints, 0);
+            EXPECT_EQ(unit.acted, 1);
+            EXPECT_EQ(m.latch.capture, 1);
+            EXPECT_EQ(m.recheckCapture, 1);
+            EXPECT_EQ(m.recheckAttack, 1);
+        } else {
+            EXPECT_EQ(m.board->tileAt(4, 3), c.code);
+            EXPECT_EQ(unit.movePoints, movePointsByKind[unit.kind]);
+            EXPECT_EQ(unit.acted, 0);
+            EXPECT_EQ(m.latch.capture, 0); // C without the permission sets no latch
+        }
+        EXPECT_EQ(m.endCode, 0);
+        EXPECT_EQ(m.state, Browse);
+        // Once taken, the same unit cannot take anything more this turn.
+        tick();
+        EXPECT_EQ(m.canCapture, 0);
+    }
+}
+
+TEST_F(Capture, OnlyAFootUnitWithItsFullMovePoints) {
+    start({{{4, 3}, NeutralVillage}});
+    place(0, 0, Knight, 4, 3);
+    select(0, 0);
+    EXPECT_EQ(m.canCapture, 0); // mounted
+
+    place(0, 0, Militia, 4, 3).movePoints = 3; // has taken a step
+    select(0, 0);
+    EXPECT_EQ(m.canCapture, 0);
+
+    m.units[0][0].spawn(4, 3, Militia, 0); // bought this turn
+    select(0, 0);
+    EXPECT_EQ(m.canCapture, 0);
+
+    m.units[0][0].newTurn();
+    select(0, 0);
+    EXPECT_EQ(m.canCapture, 1);
+
+    m.currentPlayer = 1; // not the player to move
+    recomputeCapture(m);
+    EXPECT_EQ(m.canCapture, 0);
+}
+
+TEST_F(Capture, CaptureButtonAndLatch) {
+    start({{{4, 3}, NeutralBarracks}, {{6, 3}, NeutralVillage}});
+    place(0, 0, Warrior, 4, 3);
+    place(0, 1, Warrior, 6, 3);
+    select(0, 0);
+    clickAt(400, 570);
+    pollMouse();
+    captureAction(m);
+    EXPECT_EQ(m.board->tileAt(4, 3), RedBarracks);
+
+    // C held from an earlier press does not fire for the next unit until it is released.
+    m.latch.capture = 1;
+    press(KEY_C);
+    select(0, 1);
+    m.cursorTile = m.board->tileAt(6, 3);
+    pollMouse();
+    captureAction(m);
+    EXPECT_EQ(m.board->tileAt(6, 3), NeutralVillage);
+    press(KEY_C, false);
+    captureAction(m);
+    EXPECT_EQ(m.latch.capture, 0);
+    press(KEY_C);
+    captureAction(m);
+    EXPECT_EQ(m.board->tileAt(6, 3), RedVillage);
+}
+
+TEST_F(Capture, TakingTheEnemyCastleWinsAndLeavesTheCell) {
+    for (int player : {0, 1}) {
+        WarTest::TearDown();
+        WarTest::SetUp();
+        int castle = player == 0 ? BlueCastle : RedCastle;
+        start({{{9, 9}, castle}});
+        m.currentPlayer = player;
+        place(player, 0, Militia, 9, 9);
+        m.damageCaused[player ^ 1] = 5000; // the captor wins whatever the damage
+        select(player, 0);
+        press(KEY_C);
+        tick();
+        EXPECT_EQ(m.endCode, 1);
+        EXPECT_EQ(m.winner, player);
+        EXPECT_EQ(m.board->tileAt(9, 9), castle);
+        EXPECT_EQ(m.units[player][0].acted, 1);
+        decideWinner(m);
+        EXPECT_EQ(m.winner, player);
+    }
+}
+
+TEST_F(Capture, CapturedBuildingPaysItsNewOwner) {
+    start({{{4, 3}, NeutralVillage}, {{0, 0}, RedCastle}});
+    int before = 0;
+    m.board->addIncome(before, 0, 100);
+    place(0, 0, Warrior, 4, 3);
+    select(0, 0);
+    press(KEY_C);
+    captureAction(m);
+    int after = 0;
+    m.board->addIncome(after, 0, 100);
+    EXPECT_EQ(after - before, 100);
+}
+
+TEST_F(Capture, StaleSelectionCapturesNothing) {
+    // A map click earlier in the tick moved the cursor away from the unit after the permission was
+    // computed: C in that tick must not take the tile under the new cursor.
+    start({{{4, 3}, NeutralVillage}, {{9, 9}, BlueCastle}});
+    place(0, 0, Warrior, 4, 3);
+    select(0, 0);
+    ASSERT_EQ(m.canCapture, 1);
+    m.cursorX = m.cursorY = 9;
+    m.cursorTile = BlueCastle;
+    press(KEY_C);
+    captureAction(m);
+    EXPECT_EQ(m.endCode, 0);
+    EXPECT_EQ(m.units[0][0].acted, 0);
+    EXPECT_EQ(m.board->tileAt(4, 3), NeutralVillage);
+}

@@ -1,0 +1,321 @@
+// Buying: the way into the Buy state, the state's tick, and the buy dialog's keys, clicks and picture.
+#include "war_fixture.h"
+
+#include <deque>
+
+using Purchase = WarTest;
+
+namespace {
+// Answers the match's dialog as a player buying `kind` would, charging its price.
+struct DialogScript {
+    int kind = Militia;
+    int calls = 0;
+    uint8_t allowedSeen = 0;
+    void install() {
+        seam::buyDialog = [this](int& money, int, BITMAP*, uint8_t allowed, int& spent) {
+            ++calls;
+            allowedSeen = allowed;
+            if (kind < 0 || money < unitPrices[kind]) return -1;
+            money -= unitPrices[kind];
+            spent += unitPrices[kind];
+            return kind;
+        };
+    }
+};
+} // namespace
+
+TEST_F(Purchase, EntryOnlyAtOwnBarracksWithNothingSelected) {
+    start({{{3, 3}, RedBarracks}, {{5, 3}, BlueBarracks}, {{7, 3}, NeutralBarracks}});
+    struct Case {
+        int x, player;
+        bool enters;
+    };
+    for (const Case& c :
+         {Case{3, 0, true}, Case{5, 0, false}, Case{7, 0, false}, Case{5, 1, true}, Case{3, 1, false}}) {
+        SCOPED_TRACE("x " + std::to_string(c.x) + " player " + std::to_string(c.player));
+        m.state = Browse;
+        m.currentPlayer = c.player;
+        m.cursorX = c.x;
+        m.cursorY = 3;
+        m.cursorTile = m.board->tileAt(c.x, 3);
+        m.selSlot = emptySlot;
+        enterLatch = 0;
+        press(KEY_ENTER);
+        buyEntry(m);
+        EXPECT_EQ(m.state, c.enters ? Buy : Browse);
+        EXPECT_EQ(enterLatch, c.enters ? 1 : 0);
+        releaseAll();
+    }
+
+    // With a living unit selected the barracks does not sell; a dead one counts as nothing selected.
+    m.state = Browse;
+    m.currentPlayer = 0;
+    m.cursorX = 3;
+    m.cursorTile = RedBarracks;
+    place(0, 4, Militia, 3, 3);
+    m.selSlot = 4;
+    enterLatch = 0;
+    press(KEY_ENTER);
+    buyEntry(m);
+    EXPECT_EQ(m.state, Browse);
+    m.units[0][4].kill();
+    buyEntry(m);
+    EXPECT_EQ(m.state, Buy);
+
+    // The buy button does the same as ENTER.
+    releaseAll();
+    m.state = Browse;
+    buyEntry(m);
+    clickAt(400, 470);
+    pollMouse();
+    buyEntry(m);
+    EXPECT_EQ(m.state, Buy);
+}
+
+TEST_F(Purchase, BuyingPlacesSelectsAndCounts) {
+    start({{{3, 3}, RedBarracks}}, 1000, 127);
+    ASSERT_EQ(m.money[0], 1000);
+    DialogScript dialog;
+    dialog.install();
+    m.cursorX = m.cursorY = 3;
+    press(KEY_ENTER);
+    tick();
+    ASSERT_EQ(m.state, Buy);
+    tick();
+    EXPECT_EQ(dialog.calls, 1);
+    EXPECT_EQ(dialog.allowedSeen, 127);
+    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.money[0], 0); // exactly the price
+    EXPECT_EQ(m.moneySpent[0], 1000);
+    EXPECT_EQ(m.unitsBuilt[0], 1);
+    const Unit& unit = m.units[0][0];
+    EXPECT_EQ(unit.alive, 1);
+    EXPECT_EQ(unit.kind, Militia);
+    EXPECT_EQ(unit.owner, 0);
+    EXPECT_EQ(unit.x, 3);
+    EXPECT_EQ(unit.y, 3);
+    EXPECT_EQ(unit.life, 100);
+    EXPECT_EQ(unit.movePoints, 0);
+    EXPECT_EQ(unit.acted, 1);
+    EXPECT_EQ(m.selPlayer, 0);
+    EXPECT_EQ(m.selSlot, 0);
+
+    // Cancelled (or too poor): nothing changes, the selection stays empty.
+    m.selSlot = emptySlot;
+    m.units[0][0].kill();
+    m.state = Buy;
+    tick();
+    EXPECT_EQ(dialog.calls, 2);
+    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.units[0][0].alive, 0);
+    EXPECT_EQ(m.unitsBuilt[0], 1);
+    EXPECT_EQ(m.selSlot, emptySlot);
+}
+
+TEST_F(Purchase, FillsTheLowestFreeSlot) {
+    start({{{3, 3}, BlueBarracks}});
+    DialogScript dialog;
+    dialog.kind = Warrior;
+    dialog.install();
+    m.currentPlayer = 1;
+    m.money[1] = 5000;
+    for (int slot = 0; slot < 12; ++slot)
+        place(1, slot, Militia, slot, 8);
+    m.units[1][7].kill();
+    m.cursorX = m.cursorY = 3;
+    m.state = Buy;
+    tick();
+    EXPECT_EQ(m.units[1][7].alive, 1);
+    EXPECT_EQ(m.units[1][7].kind, Warrior);
+    EXPECT_EQ(m.units[1][7].owner, 1);
+    EXPECT_EQ(m.selPlayer, 1);
+    EXPECT_EQ(m.selSlot, 7);
+    EXPECT_EQ(m.money[1], 2000);
+    EXPECT_EQ(m.unitsBuilt[1], 1);
+}
+
+TEST_F(Purchase, FiftyUnitsAreTheLimit) {
+    start({{{3, 3}, RedBarracks}});
+    DialogScript dialog;
+    dialog.install();
+    m.money[0] = 100000;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot)
+        place(0, slot, Militia, slot % 20, 5 + slot / 20);
+    m.cursorX = m.cursorY = 3;
+    m.state = Buy;
+    tick();
+    EXPECT_EQ(dialog.calls, 0);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0], "You reached the maximum of 50 units per player.");
+    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.money[0], 100000);
+    EXPECT_EQ(m.units[0][emptySlot].alive, 0);
+}
+
+class BuyDialogTest : public WarTest {
+  protected:
+    void SetUp() override {
+        WarTest::SetUp();
+        start();
+        loadUnitSprites();
+    }
+    // One tick of the dialog with exactly these keys down.
+    int stepWith(BuyDialog& dialog, std::initializer_list<int> keys) {
+        releaseAll();
+        for (int k : keys)
+            press(k);
+        return dialog.step();
+    }
+    int money = 0, spent = 0;
+};
+
+TEST_F(BuyDialogTest, NotEnoughMoneyKeepsTheDialogOpen) {
+    money = 2500;
+    BuyDialog dialog(money, 0, m.frameImage, 127, spent);
+    EXPECT_EQ(dialog.selectedKind, Militia);
+    EXPECT_EQ(stepWith(dialog, {KEY_2}), BuyDialog::stillOpen);
+    EXPECT_EQ(dialog.selectedKind, Warrior);
+    EXPECT_EQ(stepWith(dialog, {KEY_ENTER}), BuyDialog::stillOpen);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0], "Not enough money!");
+    EXPECT_EQ(money, 2500);
+    EXPECT_EQ(spent, 0);
+    EXPECT_EQ(dialog.selectedKind, Warrior);
+
+    EXPECT_EQ(stepWith(dialog, {KEY_ENTER, KEY_1}), BuyDialog::stillOpen); // ENTER still held
+    EXPECT_EQ(dialog.selectedKind, Militia);
+    EXPECT_EQ(stepWith(dialog, {KEY_ENTER}), BuyDialog::stillOpen);
+    EXPECT_EQ(stepWith(dialog, {}), BuyDialog::stillOpen);
+    EXPECT_EQ(stepWith(dialog, {KEY_ENTER}), Militia);
+    EXPECT_EQ(money, 1500);
+    EXPECT_EQ(spent, 1000);
+    EXPECT_EQ(enterLatch, 1);
+}
+
+TEST_F(BuyDialogTest, EscapeCancelsWithNothingCharged) {
+    money = 20000;
+    BuyDialog dialog(money, 1, m.frameImage, 127, spent);
+    stepWith(dialog, {KEY_5});
+    EXPECT_EQ(stepWith(dialog, {KEY_ESC}), -1);
+    EXPECT_EQ(escLatch, 1);
+    EXPECT_EQ(money, 20000);
+    EXPECT_EQ(spent, 0);
+
+    // ESC held from before the dialog opened does not close it.
+    BuyDialog again(money, 1, m.frameImage, 127, spent);
+    EXPECT_EQ(stepWith(again, {KEY_ESC}), BuyDialog::stillOpen);
+    EXPECT_EQ(stepWith(again, {}), BuyDialog::stillOpen);
+    EXPECT_EQ(escLatch, 0);
+}
+
+TEST_F(BuyDialogTest, OnlyAllowedKindsCanBeChosen) {
+    money = 100000;
+    BuyDialog dialog(money, 0, m.frameImage, 2, spent); // Warrior only
+    EXPECT_EQ(dialog.selectedKind, Warrior);
+    for (int k : {KEY_1, KEY_3, KEY_4, KEY_5, KEY_6, KEY_7}) {
+        stepWith(dialog, {k});
+        stepWith(dialog, {});
+        EXPECT_EQ(dialog.selectedKind, Warrior);
+    }
+    clickAt(220 + 20, 240); // the Militia square
+    dialog.step();
+    EXPECT_EQ(dialog.selectedKind, Warrior);
+    EXPECT_EQ(stepWith(dialog, {KEY_ENTER}), Warrior);
+    EXPECT_EQ(money, 97000);
+
+    // Without Militia the dialog opens on Warrior; with a wider mask it opens on Militia.
+    BuyDialog noMilitia(money, 0, m.frameImage, 0x7E, spent);
+    EXPECT_EQ(noMilitia.selectedKind, Warrior);
+    BuyDialog all(money, 0, m.frameImage, 0x41, spent);
+    EXPECT_EQ(all.selectedKind, Militia);
+}
+
+TEST_F(BuyDialogTest, DigitKeysHaveTheirOwnLatches) {
+    money = 100000;
+    BuyDialog dialog(money, 0, m.frameImage, 127, spent);
+    stepWith(dialog, {KEY_3});
+    EXPECT_EQ(dialog.selectedKind, Scout);
+    stepWith(dialog, {KEY_3, KEY_7}); // 7 fires, held 3 does not fire again
+    EXPECT_EQ(dialog.selectedKind, Trebuchet);
+    stepWith(dialog, {KEY_3, KEY_7});
+    EXPECT_EQ(dialog.selectedKind, Trebuchet);
+    stepWith(dialog, {KEY_7}); // 3 released
+    stepWith(dialog, {KEY_7, KEY_3});
+    EXPECT_EQ(dialog.selectedKind, Scout);
+}
+
+TEST_F(BuyDialogTest, ClicksChooseAndBuy) {
+    money = 7000;
+    BuyDialog dialog(money, 0, m.frameImage, 127, spent);
+    clickAt(220 + 50 * Cataphract + 5, 255); // the Cataphract square
+    EXPECT_EQ(dialog.step(), BuyDialog::stillOpen);
+    EXPECT_EQ(dialog.selectedKind, Cataphract);
+    clickAt(200, 520); // Buy
+    EXPECT_EQ(dialog.step(), Cataphract);
+    EXPECT_EQ(money, 0);
+
+    BuyDialog other(money, 0, m.frameImage, 127, spent);
+    clickAt(500, 520); // Cancel
+    EXPECT_EQ(other.step(), -1);
+}
+
+TEST_F(BuyDialogTest, PictureShowsAllowedKindsAndTheChoice) {
+    money = 4321;
+    BuyDialog dialog(money, 1, m.frameImage, 0x05, spent); // Militia and Scout
+    stepWith(dialog, {KEY_3});
+    clear_to_color(backBuffer, 0);
+    dialog.draw();
+    // A pixel a masked picture really draws (not the mask colour).
+    auto inkOf = [](BITMAP* picture, int& px, int& py) {
+        for (py = 0; py < 40; ++py)
+            for (px = 0; px < 40; ++px)
+                if (getpixel(picture, px, py) != bitmap_mask_color(picture)) return pixelAt(picture, px, py);
+        return Rgb{};
+    };
+    int px = 0, py = 0;
+    Rgb militiaInk = inkOf(unitSprites[1][Militia], px, py);
+    EXPECT_EQ(pixelAt(backBuffer, 220 + px, 220 + py), militiaInk);
+    Rgb scoutInk = inkOf(unitSprites[1][Scout], px, py);
+    EXPECT_EQ(pixelAt(backBuffer, 380 + px, 280 + py), scoutInk); // the large picture of the choice
+    inkOf(unitSprites[1][Warrior], px, py);
+    EXPECT_EQ(pixelAt(backBuffer, 270 + px, 220 + py), pixelAt(buyBackground, 270 + px, 220 + py))
+        << "a kind that is not allowed leaves its square empty";
+    Rgb frameInk = inkOf(m.frameImage, px, py);
+    EXPECT_EQ(pixelAt(backBuffer, 220 + 50 * Scout + px, 220 + py), frameInk);
+    EXPECT_NE(pixelAt(backBuffer, 220 + px, 220 + py), frameInk);
+    // Gold text in the money line and in the figures.
+    auto goldIn = [](int x1, int x2, int y1, int y2) {
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                if (pixelAt(backBuffer, x, y) == Rgb{156, 103, 0}) return true;
+        return false;
+    };
+    EXPECT_TRUE(goldIn(150, 300, 480, 495));
+    EXPECT_TRUE(goldIn(330, 470, 325, 400));
+}
+
+TEST_F(BuyDialogTest, LoopTakesOneStepPerTickAndWaitsBetween) {
+    money = 3000;
+    // Each idle pass is one scripted tick: press 2, release, press ENTER.
+    std::deque<std::initializer_list<int>> script = {{KEY_2}, {}, {KEY_ENTER}};
+    int idles = 0;
+    seam::idle = [&] {
+        ++idles;
+        ASSERT_EQ(tickCount.load(), 0); // never waits with a tick pending
+        if (script.empty()) return;
+        releaseAll();
+        for (int k : script.front())
+            press(k);
+        script.pop_front();
+        tickCount = 1;
+    };
+    tickCount = 0;
+    int kind = buyDialog(money, 0, m.frameImage, 127, spent);
+    EXPECT_EQ(kind, Warrior);
+    EXPECT_EQ(money, 0);
+    EXPECT_EQ(spent, 3000);
+    EXPECT_EQ(idles, 3);
+    EXPECT_EQ(tickCount.load(), 0);
+    ASSERT_NE(buyBackground, nullptr);
+    EXPECT_EQ(pixelAt(buyBackground, 5, 5), pixelAt(background, 5, 5));
+}
