@@ -297,7 +297,7 @@ TEST_F(BuyDialogTest, PictureShowsAllowedKindsAndTheChoice) {
 TEST_F(BuyDialogTest, LoopTakesOneStepPerTickAndWaitsBetween) {
     money = 3000;
     // Each idle pass is one scripted tick: press 2, release, press ENTER.
-    std::deque<std::initializer_list<int>> script = {{KEY_2}, {}, {KEY_ENTER}};
+    std::deque<std::vector<int>> script = {{KEY_2}, {}, {KEY_ENTER}};
     int idles = 0;
     seam::idle = [&] {
         ++idles;
