@@ -158,8 +158,14 @@ for y in 180 210 240 270 300 330; do
   expect_colour "$stats" 100x16+350+$y $GOLD "red's value at y $y"
   expect_colour "$stats" 100x16+590+$y $GOLD "blue's value at y $y"
 done
-# The values are centred at x 400 (red) and 640 (blue): the same number draws the same pixels.
-value_crop() { convert "$stats" -crop 80x18+$(($1 - 40))+"$2" +repage "$SCRATCH/value-$1-$2.png" && echo "$SCRATCH/value-$1-$2.png"; }
+# The values are centred at x 400 (red) and 640 (blue): the same number draws the same gold pixels,
+# wherever it stands on the backdrop.
+value_crop() {
+  local file="$SCRATCH/value-$1-$2.png"
+  convert "$stats" -crop 80x18+$(($1 - 40))+"$2" +repage -fill black +opaque "rgb($GOLD)" \
+    -fill white -opaque "rgb($GOLD)" "$file"
+  echo "$file"
+}
 same() { [ "$(compare -metric AE "$(value_crop "$1" "$2")" "$(value_crop "$3" "$4")" null: 2>&1)" = 0 ]; }
 same 400 210 640 210 || fail "both players built one unit"
 same 400 270 400 210 || fail "red attacked once"
