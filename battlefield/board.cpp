@@ -39,6 +39,7 @@ void Board::allocateTiles(int width, int height) {
     width_ = width;
     height_ = height;
     cellCount_ = width * height;
+    delete[] tiles_; // a board sized a second time must not keep its first cells
     tiles_ = new int8_t[cellCount_ > 0 ? cellCount_ : 1];
     target_ = nullptr;
     viewCols_ = 0;

@@ -2,9 +2,12 @@
 // and an optional day limit.
 #pragma once
 
+#include "shell/widgets.h"
+
 #include <allegro.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct MatchSetup {
@@ -15,4 +18,27 @@ struct MatchSetup {
 
 extern BITMAP* setupBackground;
 
+// Runs the screen; OK plays a match on the map with the chosen settings, Cancel just returns.
 void setupScreen(const std::string& mapPath);
+
+// The open screen: its widgets and the choice so far. One pass polls the pointer, answers the
+// keys and widgets and draws a frame; setupScreen runs passes until the result is decided.
+struct SetupScreen {
+    enum Result { Undecided, Start, Cancel };
+
+    BITMAP* crossImage = nullptr;
+    CheckBox kindBoxes[7];
+    ImageButton okButton, cancelButton;
+    Hotspot incomeSpots[5], dayLimitSpots[6];
+    MatchSetup setup;
+    int mask = 127;
+    Result result = Undecided;
+};
+void openSetupScreen(SetupScreen& s);
+void runSetupPass(SetupScreen& s);
+void closeSetupScreen(SetupScreen& s); // frees the cross picture and the buttons
+
+namespace seam {
+// When set, a confirmed setup screen hands the match arguments here instead of playing the match.
+extern std::function<void(const std::string& mapPath, int income, int allowedUnits, int dayLimit)> playMatch;
+} // namespace seam

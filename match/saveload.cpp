@@ -1,8 +1,81 @@
-// Saving and loading a match.
-// NOT BUILT YET: placeholder so the game links while this area is written.
+// Saving and loading a match: one saved game beside each map, written so that a failed save
+// never destroys the last good one, and read whole and checked before it replaces anything.
 #include "match/match.h"
+#include "match/savefile.h"
 
-std::string saveFileName(const std::string& mapPath) { return mapPath + ".sav"; }
-void saveMatch(Match&, const std::string&) {}
-void loadMatch(Match&, const std::string&) {}
-void handleSaveLoadChords(Match&) {}
+#include "shell/shell.h"
+#include "shell/widgets.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+// Writes the bytes to a temporary file beside the target, flushes them to the disk and only then
+// puts the file in the target's place; on any failure the temporary file is removed.
+bool writeReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string temporary = name + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = std::fflush(file) == 0 && written;
+    written = fsync(fileno(file)) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    if (written && std::rename(temporary.c_str(), name.c_str()) == 0) return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
+// Reads at most `limit` bytes of the file; false when it cannot be opened or read.
+bool readPrefix(const std::string& name, std::size_t limit, std::vector<uint8_t>& bytes) {
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (!file) return false;
+    bytes.resize(limit);
+    std::size_t got = std::fread(bytes.data(), 1, limit, file);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    bytes.resize(got);
+    return !failed;
+}
+} // namespace
+
+std::string saveFileName(const std::string& mapPath) {
+    return mapPath + ".sav";
+}
+
+void saveMatch(Match& m, const std::string& mapPath) {
+    const std::string name = saveFileName(mapPath);
+    if (exists(name.c_str()) && !askYesNo("Overwrite existing savegame?")) {
+        showNotice("Saving was cancelled.");
+        return;
+    }
+    if (writeReplacing(name, encodeSavedGame(captureMatch(m))))
+        showNotice("Game saved.");
+    else
+        showNotice("Saving failed.");
+}
+
+void loadMatch(Match& m, const std::string& mapPath) {
+    const std::string name = saveFileName(mapPath);
+    if (!exists(name.c_str())) {
+        showNotice("No savegame found.");
+        return;
+    }
+    if (!askYesNo("Load saved game?")) {
+        showNotice("Loading was cancelled.");
+        return;
+    }
+    // A save that fits this board is never longer than this; the rest of a longer file is ignored.
+    std::vector<uint8_t> bytes;
+    std::size_t needed = savefile::cellsOffset + static_cast<std::size_t>(m.board->cellCount());
+    if (!readPrefix(name, needed, bytes) || !loadSavedBytes(m, bytes.data(), bytes.size())) {
+        showNotice("This savegame does not fit this map.");
+        return;
+    }
+    showNotice("Game was loaded successfully.");
+}
+
+void handleSaveLoadChords(Match& m) {
+    // Left Control only, no latch: a chord still held when the notice closes acts again.
+    if (key[KEY_LCONTROL] && key[KEY_S]) saveMatch(m, m.mapPath);
+    if (key[KEY_LCONTROL] && key[KEY_O]) loadMatch(m, m.mapPath);
+}

@@ -6,3 +6,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root/build"
 ctest --output-on-failure -j 2 -L unit
 ctest --output-on-failure -L e2e
+# The readers of saved games and of the playlist under libFuzzer with the sanitizers, bounded.
+"$root/scripts/fuzz.sh" 30

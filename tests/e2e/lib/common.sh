@@ -94,7 +94,8 @@ shot() {
 }
 
 pixel() {
-  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+  # -auto-orient: Allegro writes TGA bottom-up, and ImageMagick reports pixels in file order otherwise.
+  convert "$1" -auto-orient -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
 expect_pixel() {
@@ -112,7 +113,7 @@ expect_pixel() {
 # True when the screenshot holds at least one pixel of the colour inside the rectangle x,y,w,h.
 has_colour() {
   local file="$1" geometry="$2" colour="$3"
-  convert "$file" -crop "$geometry" +repage -fill black +opaque "rgb($colour)" -fill white -opaque "rgb($colour)" \
+  convert "$file" -auto-orient -crop "$geometry" +repage -fill black +opaque "rgb($colour)" -fill white -opaque "rgb($colour)" \
     -format "%[fx:maxima.r]" info: | grep -q '^1'
 }
 

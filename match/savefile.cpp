@@ -1,0 +1,232 @@
+// The saved-game layout: an explicit little-endian byte writer and reader, the fit check, and
+// moving the saved fields between a match and a decoded file.
+#include "match/savefile.h"
+
+#include <algorithm>
+
+namespace {
+class ByteWriter {
+  public:
+    explicit ByteWriter(std::vector<uint8_t>& out) : out(out) {}
+    void word(int32_t value) {
+        uint32_t bits = static_cast<uint32_t>(value);
+        for (int shift = 0; shift < 32; shift += 8)
+            out.push_back(static_cast<uint8_t>(bits >> shift));
+    }
+    void byte(uint8_t value) { out.push_back(value); }
+    void unit(const Unit& u) {
+        for (int32_t field : {u.alive, u.life, u.movePoints, u.acted, u.x, u.y, u.kind, u.owner})
+            word(field);
+    }
+    void pair(const int32_t (&values)[2]) {
+        word(values[0]);
+        word(values[1]);
+    }
+
+  private:
+    std::vector<uint8_t>& out;
+};
+
+// Reads inside a buffer whose size the caller has already checked.
+class ByteReader {
+  public:
+    explicit ByteReader(const uint8_t* data) : data(data) {}
+    int32_t word() {
+        uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= static_cast<uint32_t>(data[at++]) << (8 * i);
+        return static_cast<int32_t>(bits);
+    }
+    uint8_t byte() { return data[at++]; }
+    void skip(std::size_t count) { at += count; }
+    void unit(Unit& u) {
+        for (int32_t* field : {&u.alive, &u.life, &u.movePoints, &u.acted, &u.x, &u.y, &u.kind, &u.owner})
+            *field = word();
+    }
+    void pair(int32_t (&values)[2]) {
+        values[0] = word();
+        values[1] = word();
+    }
+    std::size_t offset() const { return at; }
+
+  private:
+    const uint8_t* data;
+    std::size_t at = 0;
+};
+
+bool unitFits(const Unit& u, int row, int slot, const SavedGame& game) {
+    if (u.alive == 0) return u == Unit();
+    if (u.alive != 1 || slot == emptySlot) return false;
+    return u.kind >= 0 && u.kind < unitKindCount && u.life >= 1 && u.life <= 100 && u.owner == row &&
+           u.x >= 0 && u.x < game.width && u.y >= 0 && u.y < game.height;
+}
+} // namespace
+
+std::vector<uint8_t> encodeSavedGame(const SavedGame& game) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(savefile::cellsOffset + game.cells.size());
+    ByteWriter out(bytes);
+    out.word(0); // the board's run-time identity
+    out.word(game.width);
+    out.word(game.height);
+    out.word(0); // cells, tile strip and target are references of the running game
+    out.word(0);
+    out.word(0);
+    out.word(game.tileWidth);
+    out.word(game.tileHeight);
+    out.word(game.cellCount);
+    out.word(game.viewCols);
+    out.word(game.viewRows);
+    out.word(game.maxScrollX);
+    out.word(game.maxScrollY);
+    for (const auto& row : game.units)
+        for (const Unit& u : row)
+            out.unit(u);
+    for (const auto* pair : {&game.moneySpent, &game.unitsBuilt, &game.unitsKilled, &game.damageCaused,
+                             &game.fieldsMoved, &game.attacks})
+        out.pair(*pair);
+    for (int32_t field : {game.scrollX, game.scrollY, game.otherScrollX, game.otherScrollY, game.cursorX,
+                          game.cursorY, game.day, game.selPlayer, game.selSlot})
+        out.word(field);
+    out.pair(game.money);
+    out.word(game.currentPlayer);
+    out.word(game.income);
+    out.byte(game.allowedUnits);
+    out.word(game.dayLimit);
+    for (int8_t cell : game.cells)
+        out.byte(static_cast<uint8_t>(cell));
+    return bytes;
+}
+
+bool decodeSavedGame(const uint8_t* data, std::size_t size, SavedGame& game) {
+    if (size < static_cast<std::size_t>(savefile::cellsOffset)) return false;
+    ByteReader in(data);
+    in.skip(4);
+    game.width = in.word();
+    game.height = in.word();
+    in.skip(12);
+    game.tileWidth = in.word();
+    game.tileHeight = in.word();
+    game.cellCount = in.word();
+    game.viewCols = in.word();
+    game.viewRows = in.word();
+    game.maxScrollX = in.word();
+    game.maxScrollY = in.word();
+    if (game.cellCount < 0 || size - savefile::cellsOffset < static_cast<std::size_t>(game.cellCount))
+        return false;
+    for (auto& row : game.units)
+        for (Unit& u : row)
+            in.unit(u);
+    for (auto* pair : {&game.moneySpent, &game.unitsBuilt, &game.unitsKilled, &game.damageCaused,
+                       &game.fieldsMoved, &game.attacks})
+        in.pair(*pair);
+    for (int32_t* field : {&game.scrollX, &game.scrollY, &game.otherScrollX, &game.otherScrollY,
+                           &game.cursorX, &game.cursorY, &game.day, &game.selPlayer, &game.selSlot})
+        *field = in.word();
+    in.pair(game.money);
+    game.currentPlayer = in.word();
+    game.income = in.word();
+    game.allowedUnits = in.byte();
+    game.dayLimit = in.word();
+    const uint8_t* cells = data + in.offset();
+    game.cells.assign(cells, cells + game.cellCount);
+    return true;
+}
+
+bool savedGameFits(const SavedGame& game, const Board& board) {
+    if (game.width != board.width() || game.height != board.height() || game.cellCount != board.cellCount())
+        return false;
+    if (static_cast<int64_t>(game.width) * game.height != game.cellCount) return false;
+    // The tile size decides where the board draws; a save of this map always holds the running one.
+    if (game.tileWidth != board.tileWidth() || game.tileHeight != board.tileHeight()) return false;
+    if (game.selPlayer < 0 || game.selPlayer > 1 || game.currentPlayer < 0 || game.currentPlayer > 1)
+        return false;
+    if (game.selSlot < 0 || game.selSlot > emptySlot) return false;
+    for (int row = 0; row < 2; ++row)
+        for (int slot = 0; slot < slotsPerRow; ++slot)
+            if (!unitFits(game.units[row][slot], row, slot, game)) return false;
+    return true;
+}
+
+SavedGame captureMatch(const Match& m) {
+    SavedGame game;
+    const Board& board = *m.board;
+    game.width = board.width();
+    game.height = board.height();
+    game.tileWidth = board.tileWidth();
+    game.tileHeight = board.tileHeight();
+    game.cellCount = board.cellCount();
+    game.viewCols = board.viewCols();
+    game.viewRows = board.viewRows();
+    game.maxScrollX = board.maxScrollX();
+    game.maxScrollY = board.maxScrollY();
+    std::copy(&m.units[0][0], &m.units[0][0] + 2 * slotsPerRow, &game.units[0][0]);
+    for (int p = 0; p < 2; ++p) {
+        game.moneySpent[p] = m.moneySpent[p];
+        game.unitsBuilt[p] = m.unitsBuilt[p];
+        game.unitsKilled[p] = m.unitsKilled[p];
+        game.damageCaused[p] = m.damageCaused[p];
+        game.fieldsMoved[p] = m.fieldsMoved[p];
+        game.attacks[p] = m.attacks[p];
+        game.money[p] = m.money[p];
+    }
+    game.scrollX = m.scrollX;
+    game.scrollY = m.scrollY;
+    game.otherScrollX = m.otherScrollX;
+    game.otherScrollY = m.otherScrollY;
+    game.cursorX = m.cursorX;
+    game.cursorY = m.cursorY;
+    game.day = m.day;
+    game.selPlayer = m.selPlayer;
+    game.selSlot = m.selSlot;
+    game.currentPlayer = m.currentPlayer;
+    game.income = m.income;
+    game.allowedUnits = m.allowedUnits;
+    game.dayLimit = m.dayLimit;
+    game.cells.assign(board.cellAt(0), board.cellAt(0) + board.cellCount());
+    return game;
+}
+
+void restoreMatch(Match& m, const SavedGame& game) {
+    Board& board = *m.board;
+    BITMAP* target = board.target();
+    BITMAP* tileset = board.tileset();
+    int8_t* tiles = board.tiles();
+    board.restoreRecord(game.width, game.height, game.tileWidth, game.tileHeight, game.cellCount);
+    board.attachTarget(target); // view size and scroll limits again from the loaded sizes
+    board.setTileset(tileset);
+    board.adoptTiles(tiles);
+    std::copy(&game.units[0][0], &game.units[0][0] + 2 * slotsPerRow, &m.units[0][0]);
+    for (int p = 0; p < 2; ++p) {
+        m.moneySpent[p] = game.moneySpent[p];
+        m.unitsBuilt[p] = game.unitsBuilt[p];
+        m.unitsKilled[p] = game.unitsKilled[p];
+        m.damageCaused[p] = game.damageCaused[p];
+        m.fieldsMoved[p] = game.fieldsMoved[p];
+        m.attacks[p] = game.attacks[p];
+        m.money[p] = game.money[p];
+    }
+    m.scrollX = game.scrollX;
+    m.scrollY = game.scrollY;
+    m.otherScrollX = game.otherScrollX;
+    m.otherScrollY = game.otherScrollY;
+    m.cursorX = game.cursorX;
+    m.cursorY = game.cursorY;
+    m.day = game.day;
+    m.selPlayer = game.selPlayer;
+    m.selSlot = game.selSlot;
+    m.currentPlayer = game.currentPlayer;
+    m.income = game.income;
+    m.allowedUnits = game.allowedUnits;
+    m.dayLimit = game.dayLimit;
+    std::copy(game.cells.begin(), game.cells.end(), board.cellAt(0));
+    m.recheckAttack = 1;
+    m.recheckCapture = 1;
+}
+
+bool loadSavedBytes(Match& m, const uint8_t* data, std::size_t size) {
+    SavedGame game;
+    if (!decodeSavedGame(data, size, game) || !savedGameFits(game, *m.board)) return false;
+    restoreMatch(m, game);
+    return true;
+}

@@ -1,0 +1,59 @@
+// The saved-game file: its fixed little-endian layout, encoded and decoded field by field, and
+// the check that a file fits the running match before anything of the match is replaced.
+#pragma once
+
+#include "match/match.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace savefile {
+// Where the parts of a saved game start; the cells follow the fixed part.
+constexpr int boardRecordSize = 52;
+constexpr int unitsOffset = 52;
+constexpr int unitRecordSize = 32;
+constexpr int statisticsOffset = 3316;
+constexpr int viewsOffset = 3364;
+constexpr int allowedUnitsOffset = 3416;
+constexpr int dayLimitOffset = 3417;
+constexpr int cellsOffset = 3421;
+} // namespace savefile
+
+constexpr int slotsPerRow = slotsPerPlayer + 1;
+
+// Everything a saved game holds, as plain values. The board's identity word and its three
+// references are not here: they are written as 0 and never read.
+struct SavedGame {
+    int32_t width = 0, height = 0, tileWidth = 0, tileHeight = 0, cellCount = 0;
+    int32_t viewCols = 0, viewRows = 0, maxScrollX = 0, maxScrollY = 0;
+    Unit units[2][slotsPerRow];
+    int32_t moneySpent[2] = {}, unitsBuilt[2] = {}, unitsKilled[2] = {};
+    int32_t damageCaused[2] = {}, fieldsMoved[2] = {}, attacks[2] = {};
+    int32_t scrollX = 0, scrollY = 0, otherScrollX = 0, otherScrollY = 0;
+    int32_t cursorX = 0, cursorY = 0, day = 0, selPlayer = 0, selSlot = 0;
+    int32_t money[2] = {};
+    int32_t currentPlayer = 0, income = 0;
+    uint8_t allowedUnits = 0;
+    int32_t dayLimit = 0;
+    std::vector<int8_t> cells;
+
+    bool operator==(const SavedGame&) const = default;
+};
+
+// The bytes of a saved game: exactly cellsOffset + cells bytes.
+std::vector<uint8_t> encodeSavedGame(const SavedGame& game);
+// Reads the fields from a file's bytes; false when there are fewer bytes than the fixed part and
+// the cells it announces. Bytes after the cells are ignored.
+bool decodeSavedGame(const uint8_t* data, std::size_t size, SavedGame& game);
+// Whether a decoded game can be loaded into the running board: same sizes, every index in its
+// range, every living unit on the map and in its own row, every empty slot the empty record.
+bool savedGameFits(const SavedGame& game, const Board& board);
+
+// The saved fields of a match, and putting them back (the board keeps its own cell array,
+// tile strip and target; both permissions are asked to be recomputed).
+SavedGame captureMatch(const Match& m);
+void restoreMatch(Match& m, const SavedGame& game);
+
+// Decode, check and restore in one: the match is changed only when the whole file fits.
+bool loadSavedBytes(Match& m, const uint8_t* data, std::size_t size);

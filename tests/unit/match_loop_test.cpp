@@ -1,0 +1,171 @@
+// The match's life: first views and money, one logic tick per pass with the backlog dropped,
+// the frame-rate sample, and whole matches from the setup screen to the statistics screen.
+#include "battlefield/setup.h"
+#include "shell/seam.h"
+#include "shell/shell.h"
+#include "support/headless.h"
+#include "support/match_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct ViewCase {
+    const char* name;
+    std::vector<std::pair<int, int>> redCastles, blueCastles;
+    int scrollX, scrollY, otherScrollX, otherScrollY;
+};
+
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+
+const ViewCase viewCases[] = {
+    {"NoCastles", {}, {}, 0, 0, 0, 0},
+    {"Centred", {{30, 20}}, {{12, 8}}, 20, 15, 2, 3},
+    {"ClampedToTheEdges", {{58, 38}}, {{1, 1}}, 40, 29, 0, 0},
+    {"NoBlueCastle", {{30, 20}}, {}, 20, 15, 0, 0},
+    {"LastRedCastleInRowOrder", {{50, 30}, {5, 5}}, {}, 40, 25, 0, 0},
+    {"LastInTheSameRow", {{45, 10}, {25, 10}}, {}, 35, 5, 0, 0},
+};
+
+class FirstViews : public testing::TestWithParam<ViewCase> {};
+
+TEST_P(FirstViews, AreCentredOnEachPlayersCastle) {
+    const ViewCase& c = GetParam();
+    TestMap map(60, 40);
+    for (auto [x, y] : c.redCastles) map.set(x, y, RedCastle);
+    for (auto [x, y] : c.blueCastles) map.set(x, y, BlueCastle);
+    TestMatch t(map);
+    EXPECT_EQ(t.m.scrollX, c.scrollX);
+    EXPECT_EQ(t.m.scrollY, c.scrollY);
+    EXPECT_EQ(t.m.otherScrollX, c.otherScrollX);
+    EXPECT_EQ(t.m.otherScrollY, c.otherScrollY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Match, FirstViews, testing::ValuesIn(viewCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MatchStart, RedIsPaidBeforeItsFirstTurnAndBlueIsNot) {
+    TestMap map;
+    map.set(1, 1, RedCastle);
+    map.set(2, 1, RedVillage);
+    map.set(3, 1, RedBarracks);
+    map.set(10, 1, BlueCastle);
+    map.set(11, 1, NeutralVillage);
+    TestMatch t(map, 1500, 0x85, 75);
+    EXPECT_EQ(t.m.money[0], 4500);
+    EXPECT_EQ(t.m.money[1], 0);
+    EXPECT_EQ(t.m.allowedUnits, 0x85);
+    EXPECT_EQ(t.m.dayLimit, 75);
+    EXPECT_EQ(t.m.currentPlayer, 0);
+    EXPECT_EQ(t.m.day, 1);
+    EXPECT_EQ(t.m.state, Browse);
+    EXPECT_EQ(t.m.selSlot, emptySlot);
+    EXPECT_EQ(t.m.winner, -1);
+    EXPECT_EQ(t.m.unitCost[Knight], 16000);
+}
+
+TEST(LogicTick, ABacklogIsDroppedAfterOneTick) {
+    TestMatch t{TestMap{}};
+    press(KEY_RIGHT);
+    tickCount = 5;
+    runLogicTick(t.m);
+    EXPECT_EQ(tickCount.load(), 0);
+    EXPECT_EQ(t.m.fpsCountdown, 30);
+}
+
+TEST(LogicTick, FramesAreCountedOnEveryThirtySixthTick) {
+    TestMatch t{TestMap{}};
+    for (int tick = 1; tick <= 35; ++tick) {
+        t.m.frameCount += 2;
+        t.tick();
+    }
+    EXPECT_EQ(t.m.fps, 36);
+    EXPECT_EQ(t.m.fpsCountdown, 0);
+    t.m.frameCount += 2;
+    t.tick();
+    EXPECT_EQ(t.m.fps, 72);
+    EXPECT_EQ(t.m.frameCount, 0);
+    EXPECT_EQ(t.m.fpsCountdown, 35);
+}
+
+TEST(LogicTick, BackToMainMenuAnsweredNoChangesNothing) {
+    BoxLog log;
+    log.answers = {false};
+    TestMatch t{TestMap{}};
+    scriptBoxes(log);
+    t.place(0, 0, Militia, 2, 2);
+    t.select(0, 0);
+    press(KEY_ESC);
+    press(KEY_ENTER);
+    t.tick();
+    EXPECT_EQ(log.messages, std::vector<std::string>{"Back to main menu?"});
+    EXPECT_EQ(t.m.endCode, 0);
+    EXPECT_EQ(t.m.state, Move) << "the tick goes on after the question";
+    t.tick();
+    EXPECT_EQ(log.messages.size(), 1u) << "ESC held does not ask again";
+}
+
+// A whole match run by its own loop: the clock advances whenever the loop waits, and the script
+// acts on chosen ticks; the statistics picture is caught and its winner line looked at.
+struct ScriptedRun {
+    BoxLog log;
+    int ticks = 0;
+    int statisticsShown = 0;
+    int blueWinnerPixels = 0;
+    std::function<void(int tick)> onTick;
+
+    void install() {
+        scriptBoxes(log);
+        seam::idle = [this] {
+            tickCount.fetch_add(1);
+            ++ticks;
+            if (onTick) onTick(ticks);
+            if (ticks > 2000) press(KEY_ESC); // never hang
+        };
+        seam::screen = [this](BITMAP* picture, int, int) {
+            ++statisticsShown;
+            blueWinnerPixels = countColour(picture, 0, 80, 799, 100, colourBlue());
+        };
+    }
+};
+
+TEST(PlayMatch, SetupToStatisticsByEscape) {
+    resetShell();
+    TestMap map;
+    map.set(2, 2, RedCastle);
+    map.set(17, 8, BlueCastle);
+    std::string path = map.write();
+    ScriptedRun run;
+    run.install();
+    run.onTick = [](int tick) {
+        if (tick == 1) press(KEY_ENTER, false); // the setup screen's OK
+        if (tick == 3) press(KEY_R);            // red ends its turn
+        if (tick == 4) press(KEY_R, false);
+        if (tick == 10) press(KEY_ESC);
+    };
+    press(KEY_ENTER);
+    setupScreen(path);
+    std::remove(path.c_str());
+    EXPECT_EQ(run.log.messages, std::vector<std::string>{"Back to main menu?"});
+    EXPECT_EQ(run.statisticsShown, 1);
+    EXPECT_GT(run.blueWinnerPixels, 0) << "a war left at once goes to blue";
+    EXPECT_LT(run.ticks, 20);
+    resetShell();
+}
+
+TEST(PlayMatch, DayLimitEndsTheMatchAfterItsNotice) {
+    resetShell();
+    TestMap map;
+    std::string path = map.write();
+    ScriptedRun run;
+    run.install();
+    // Day limit 30: sixty turns ended by R. R flips every tick, and its latch clears only in a
+    // Browse tick that sees it up, so every second press ends a turn: four ticks a turn.
+    run.onTick = [](int tick) { press(KEY_R, tick % 2 == 1); };
+    playMatch(path, 1000, 127, 30);
+    std::remove(path.c_str());
+    EXPECT_EQ(run.log.messages, std::vector<std::string>{"There was no winner in this war."});
+    EXPECT_EQ(run.statisticsShown, 1);
+    EXPECT_EQ(run.ticks, 59 * 4 + 2) << "the sixtieth hand-over ends the match";
+    resetShell();
+}
+} // namespace

@@ -1,0 +1,324 @@
+// Saved games: the byte layout at its offsets, the round trip, the questions and notices, the
+// refusal of files that do not fit, and a failed save that keeps the older one.
+#include "match/match.h"
+#include "match/savefile.h"
+#include "shell/shell.h"
+#include "support/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+using Bytes = std::vector<uint8_t>;
+
+Bytes readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+int32_t wordAt(const Bytes& bytes, std::size_t at) {
+    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
+void putWord(Bytes& bytes, std::size_t at, int32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+std::size_t unitAt(int player, int slot) {
+    return savefile::unitsOffset + 32 * (player * slotsPerRow + slot);
+}
+
+constexpr int mapWidth = 30, mapHeight = 20;
+
+class SaveLoad : public testing::Test {
+  protected:
+    void SetUp() override {
+        resetShell();
+        scriptBoxes(log);
+        dir = fs::temp_directory_path() /
+              ("dravik-save-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        mapPath = (dir / "hills.zem").string();
+        Bytes map = {mapWidth, mapHeight};
+        for (int i = 0; i < mapWidth * mapHeight; ++i)
+            map.push_back(Grassland);
+        map[2 + 2 + 2 * mapWidth] = RedCastle;
+        map[2 + 27 + 17 * mapWidth] = BlueCastle;
+        map[2 + 5 + 6 * mapWidth] = NeutralVillage;
+        writeFile(mapPath, map);
+        startMatch(m, mapPath, 1000, 127, 0);
+    }
+    void TearDown() override {
+        finishMatch(m);
+        resetShell();
+        fs::remove_all(dir);
+    }
+
+    // A position with a value in every saved field, both players' units and a captured village.
+    void arrangePosition() {
+        m.units[0][0].spawn(3, 4, Knight, 0);
+        m.units[0][0].life = 77;
+        m.units[0][0].movePoints = 2;
+        m.units[0][0].acted = 0;
+        m.units[0][1].spawn(6, 6, Militia, 0);
+        m.units[0][1].kill(); // a dead slot holds the empty record
+        m.units[1][3].spawn(10, 11, Trebuchet, 1);
+        m.board->setTile(5, 6, BlueVillage);
+        int32_t* pairs[] = {m.moneySpent,   m.unitsBuilt,  m.unitsKilled,
+                            m.damageCaused, m.fieldsMoved, m.attacks};
+        for (int i = 0; i < 6; ++i) {
+            pairs[i][0] = 10 * (i + 1) + 1;
+            pairs[i][1] = 10 * (i + 1) + 2;
+        }
+        m.scrollX = 3, m.scrollY = 4, m.otherScrollX = 9, m.otherScrollY = 8;
+        m.cursorX = 10, m.cursorY = 11;
+        m.day = 7;
+        m.selPlayer = 1, m.selSlot = 3;
+        m.money[0] = 1234, m.money[1] = -5;
+        m.currentPlayer = 1;
+        m.income = 500;
+        m.allowedUnits = 0x55;
+        m.dayLimit = 30;
+    }
+
+    fs::path savePath() const { return mapPath + ".sav"; }
+    void chord(int letter) {
+        releaseAll();
+        press(KEY_LCONTROL);
+        press(letter);
+        handleSaveLoadChords(m);
+        releaseAll();
+    }
+
+    Match m;
+    BoxLog log;
+    fs::path dir;
+    std::string mapPath;
+};
+
+TEST_F(SaveLoad, WritesEveryFieldAtItsOffset) {
+    arrangePosition();
+    chord(KEY_S);
+    ASSERT_EQ(log.messages, std::vector<std::string>{"Game saved."});
+    Bytes bytes = readFile(savePath());
+    ASSERT_EQ(bytes.size(), 3421u + mapWidth * mapHeight);
+
+    // Board record: identity and references 0, sizes and view as the running board has them.
+    const int32_t board[13] = {0, 30, 20, 0, 0, 0, 40, 40, 600, 20, 11, 10, 9};
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(wordAt(bytes, 4 * i), board[i]) << "board word " << i;
+    const int32_t knight[8] = {1, 77, 2, 0, 3, 4, Knight, 0};
+    const int32_t empty[8] = {0, 0, -1, 1, -1, -1, -1, -1};
+    const int32_t trebuchet[8] = {1, 100, 0, 1, 10, 11, Trebuchet, 1};
+    for (int f = 0; f < 8; ++f) {
+        EXPECT_EQ(wordAt(bytes, unitAt(0, 0) + 4 * f), knight[f]) << "field " << f;
+        EXPECT_EQ(wordAt(bytes, unitAt(0, 1) + 4 * f), empty[f]) << "field " << f;
+        EXPECT_EQ(wordAt(bytes, unitAt(0, 50) + 4 * f), empty[f]) << "field " << f;
+        EXPECT_EQ(wordAt(bytes, unitAt(1, 3) + 4 * f), trebuchet[f]) << "field " << f;
+    }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(wordAt(bytes, 3316 + 8 * i), 10 * (i + 1) + 1);
+        EXPECT_EQ(wordAt(bytes, 3320 + 8 * i), 10 * (i + 1) + 2);
+    }
+    const int32_t tail[13] = {3, 4, 9, 8, 10, 11, 7, 1, 3, 1234, -5, 1, 500};
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(wordAt(bytes, 3364 + 4 * i), tail[i]) << "word at " << 3364 + 4 * i;
+    EXPECT_EQ(bytes[3416], 0x55);
+    EXPECT_EQ(wordAt(bytes, 3417), 30);
+    EXPECT_EQ(bytes[3421 + 2 + 2 * mapWidth], RedCastle);
+    EXPECT_EQ(bytes[3421 + 5 + 6 * mapWidth], BlueVillage);
+    EXPECT_EQ(bytes[3421 + 27 + 17 * mapWidth], BlueCastle);
+}
+
+TEST_F(SaveLoad, RoundTripRestoresSavedFieldsAndLeavesTheRest) {
+    arrangePosition();
+    chord(KEY_S);
+    const Bytes first = readFile(savePath());
+    const SavedGame saved = captureMatch(m);
+
+    // Change every saved field, and the unsaved ones to values loading must keep.
+    m.units[0][0].kill();
+    m.units[1][7].spawn(1, 1, Scout, 1);
+    m.board->setTile(5, 6, RedVillage);
+    m.board->setTile(0, 0, Forest);
+    m.money[0] = 1, m.money[1] = 2, m.day = 99, m.selPlayer = 0, m.selSlot = 50, m.currentPlayer = 0;
+    m.scrollX = m.scrollY = m.otherScrollX = m.otherScrollY = 0, m.cursorX = m.cursorY = 1;
+    m.moneySpent[1] = m.attacks[0] = 555;
+    m.income = 100, m.allowedUnits = 1, m.dayLimit = 0;
+    m.state = PickTarget, m.targetSlot = 7, m.pendingDamage = 3.5f, m.strikeStep = 4, m.nextUnitIndex = 9;
+    m.canAttack = 1, m.canCapture = 1, m.recheckAttack = 0, m.recheckCapture = 0, m.winner = 1;
+    m.latch.fps = 1;
+    ASSERT_NE(captureMatch(m), saved);
+
+    chord(KEY_O);
+    EXPECT_EQ(log.messages.back(), "Game was loaded successfully.");
+    EXPECT_EQ(captureMatch(m), saved);
+    EXPECT_EQ(m.board->maxScrollX(), 10);
+    EXPECT_EQ(m.board->maxScrollY(), 9);
+    EXPECT_EQ(m.board->target(), backBuffer);
+    EXPECT_EQ(m.board->tileset(), m.tilesImage);
+    EXPECT_EQ(m.state, PickTarget);
+    EXPECT_EQ(m.targetSlot, 7);
+    EXPECT_EQ(m.pendingDamage, 3.5f);
+    EXPECT_EQ(m.strikeStep, 4);
+    EXPECT_EQ(m.nextUnitIndex, 9);
+    EXPECT_EQ(m.winner, 1);
+    EXPECT_EQ(m.latch.fps, 1);
+    EXPECT_EQ(m.canAttack, 1); // recomputed on the next tick, not here
+    EXPECT_EQ(m.recheckAttack, 1);
+    EXPECT_EQ(m.recheckCapture, 1);
+
+    // Saving the loaded position again gives the same bytes, after the overwrite question.
+    chord(KEY_S);
+    EXPECT_EQ(readFile(savePath()), first);
+    EXPECT_EQ(log.messages,
+              (std::vector<std::string>{"Game saved.", "Load saved game?", "Game was loaded successfully.",
+                                        "Overwrite existing savegame?", "Game saved."}));
+}
+
+TEST_F(SaveLoad, AsksAndHonoursEveryAnswer) {
+    chord(KEY_O);
+    chord(KEY_S);
+    const Bytes first = readFile(savePath());
+    m.money[0] = 4321;
+    log.answers = {false};
+    chord(KEY_S); // overwrite? no
+    log.answers = {false};
+    chord(KEY_O); // load? no
+    EXPECT_EQ(readFile(savePath()), first);
+    EXPECT_EQ(m.money[0], 4321);
+    EXPECT_EQ(log.messages, (std::vector<std::string>{"No savegame found.", "Game saved.",
+                                                      "Overwrite existing savegame?", "Saving was cancelled.",
+                                                      "Load saved game?", "Loading was cancelled."}));
+    EXPECT_FALSE(fs::exists(savePath().string() + ".tmp"));
+
+    // Both chords held in one pass: the save runs first, then the load.
+    log.messages.clear();
+    press(KEY_LCONTROL), press(KEY_S), press(KEY_O);
+    handleSaveLoadChords(m);
+    releaseAll();
+    EXPECT_EQ(log.messages, (std::vector<std::string>{"Overwrite existing savegame?", "Game saved.",
+                                                      "Load saved game?", "Game was loaded successfully."}));
+    EXPECT_EQ(m.money[0], 4321);
+}
+
+TEST_F(SaveLoad, RefusesFilesThatDoNotFitAndKeepsTheMatch) {
+    arrangePosition();
+    chord(KEY_S);
+    const Bytes good = readFile(savePath());
+    const std::size_t cells = 3421 + mapWidth * mapHeight;
+    auto word = [](std::size_t at, int32_t value) { return [=](Bytes& b) { putWord(b, at, value); }; };
+    const std::size_t knight = unitAt(0, 0), freeSlot = unitAt(0, 5);
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+    };
+    const Case cases[] = {
+        {"empty", [](Bytes& b) { b.clear(); }},
+        {"shorter than the fixed part", [](Bytes& b) { b.resize(3420); }},
+        {"one cell missing", [&](Bytes& b) { b.resize(cells - 1); }},
+        {"width", word(4, 31)},
+        {"height", word(8, 21)},
+        {"width and height swapped", [](Bytes& b) { putWord(b, 4, 20), putWord(b, 8, 30); }},
+        {"cell count", word(32, 601)},
+        {"negative cell count", word(32, -1)},
+        {"tile width", word(24, 41)},
+        {"selected player", word(3392, 2)},
+        {"negative selected player", word(3392, -1)},
+        {"selected slot", word(3396, 51)},
+        {"negative selected slot", word(3396, -1)},
+        {"player to move", word(3408, 2)},
+        {"negative player to move", word(3408, -1)},
+        {"kind", word(knight + 24, 7)},
+        {"negative kind", word(knight + 24, -1)},
+        {"no life", word(knight + 4, 0)},
+        {"too much life", word(knight + 4, 101)},
+        {"owner of the other row", word(knight + 28, 1)},
+        {"left of the map", word(knight + 16, -1)},
+        {"right of the map", word(knight + 16, 30)},
+        {"below the map", word(knight + 20, 20)},
+        {"above the map", word(knight + 20, -1)},
+        {"alive neither 0 nor 1", word(knight, 2)},
+        {"empty slot with life", word(freeSlot + 4, 5)},
+        {"empty slot with a kind", word(freeSlot + 24, 0)},
+        {"slot 50 filled",
+         [](Bytes& b) {
+             const int32_t unit[8] = {1, 100, 0, 1, 1, 1, Militia, 1};
+             for (int f = 0; f < 8; ++f)
+                 putWord(b, unitAt(1, 50) + 4 * f, unit[f]);
+         }},
+    };
+    m.recheckAttack = m.recheckCapture = 0;
+    const SavedGame before = captureMatch(m);
+    for (const Case& c : cases) {
+        Bytes damaged = good;
+        c.damage(damaged);
+        writeFile(savePath(), damaged);
+        log.messages.clear();
+        chord(KEY_O);
+        EXPECT_EQ(log.messages.back(), "This savegame does not fit this map.") << c.name;
+        EXPECT_EQ(captureMatch(m), before) << c.name;
+        EXPECT_EQ(m.recheckAttack + m.recheckCapture, 0) << c.name;
+    }
+
+    // Bytes after the cells are ignored, and the identity and reference words are never read.
+    Bytes longer = good;
+    longer.resize(cells + 100, 0xAB);
+    for (std::size_t at : {0, 12, 16, 20, 36, 40, 44, 48})
+        putWord(longer, at, 0x7fffffff);
+    writeFile(savePath(), longer);
+    m.money[0] = 0;
+    chord(KEY_O);
+    EXPECT_EQ(log.messages.back(), "Game was loaded successfully.");
+    EXPECT_EQ(captureMatch(m), before);
+}
+
+TEST_F(SaveLoad, FailedSaveSaysSoAndKeepsTheOlderSave) {
+    chord(KEY_S);
+    const Bytes older = readFile(savePath());
+    m.money[0] = 999;
+
+    // The temporary file cannot be created (a folder stands in its place): the old save stays.
+    fs::create_directories(savePath().string() + ".tmp/blocked");
+    chord(KEY_S);
+    EXPECT_EQ(log.messages.back(), "Saving failed.");
+    EXPECT_EQ(readFile(savePath()), older);
+    fs::remove_all(savePath().string() + ".tmp");
+
+    // The folder of the map does not exist.
+    log.messages.clear();
+    saveMatch(m, (dir / "gone" / "hills.zem").string());
+    EXPECT_EQ(log.messages, std::vector<std::string>{"Saving failed."});
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+
+    // The target is a folder: the new file cannot take its place and no temporary file is left.
+    const std::string folderMap = (dir / "folder.zem").string();
+    fs::create_directories(folderMap + ".sav/inside");
+    log.messages.clear();
+    saveMatch(m, folderMap);
+    EXPECT_EQ(log.messages, std::vector<std::string>{"Saving failed."});
+    EXPECT_FALSE(fs::exists(folderMap + ".sav.tmp"));
+    EXPECT_TRUE(fs::is_directory(folderMap + ".sav"));
+}
+
+TEST(SaveFileName, IsTheMapPathWithSav) {
+    EXPECT_EQ(saveFileName("maps/hills.zem"), "maps/hills.zem.sav");
+    EXPECT_EQ(saveFileName("hills.zem"), "hills.zem.sav");
+}
+} // namespace

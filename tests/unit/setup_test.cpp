@@ -1,0 +1,209 @@
+// The setup screen: the kind check boxes with the Militia/Warrior coupling, income and day
+// limit, OK and Cancel by button and key, and what the match is started with.
+#include "battlefield/setup.h"
+#include "battlefield/units.h"
+#include "shell/seam.h"
+#include "shell/shell.h"
+#include "support/headless.h"
+#include "support/match_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+struct Started {
+    std::string mapPath;
+    int income, allowedUnits, dayLimit;
+    bool operator==(const Started&) const = default;
+};
+
+void PrintTo(const Started& s, std::ostream* os) {
+    *os << s.mapPath << ", " << s.income << ", " << s.allowedUnits << ", " << s.dayLimit;
+}
+
+class SetupScreenTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        resetShell();
+        seam::playMatch = [this](const std::string& path, int income, int allowed, int dayLimit) {
+            started = Started{path, income, allowed, dayLimit};
+        };
+    }
+    void TearDown() override {
+        seam::playMatch = nullptr;
+        seam::idle = nullptr;
+    }
+    // Runs the whole screen; before each pass after the first, the script says what the players do.
+    void run(std::vector<std::function<void()>> script) {
+        size_t step = 0;
+        seam::idle = [&] {
+            if (step < script.size())
+                script[step++]();
+            else
+                press(KEY_ESC); // a runaway script leaves the screen
+        };
+        setupScreen("maps/Test.zem");
+        seam::idle = nullptr;
+    }
+    std::optional<Started> started;
+};
+
+// A click as the screen sees it: the button is down at one pass and up at the next; one more
+// pass with the button up takes the report back before anything else happens.
+std::vector<std::function<void()>> clickAt(int x, int y) {
+    return {[=] {
+                mouse_x = x;
+                mouse_y = y;
+                mouse_b = 1;
+            },
+            [] { mouse_b = 0; }, [] {}};
+}
+
+std::vector<std::function<void()>> clicks(std::initializer_list<std::pair<int, int>> points) {
+    std::vector<std::function<void()>> script;
+    for (auto [x, y] : points)
+        for (auto& step : clickAt(x, y)) script.push_back(step);
+    return script;
+}
+
+std::vector<std::function<void()>> then(std::vector<std::function<void()>> script,
+                                        std::function<void()> last) {
+    script.push_back(std::move(last));
+    return script;
+}
+
+constexpr int militiaBox = 240, warriorBox = 290, boxY = 275;
+
+TEST_F(SetupScreenTest, EnterAtOnceStartsWithTheDefaults) {
+    press(KEY_ENTER);
+    run({});
+    EXPECT_EQ(started, (Started{"maps/Test.zem", 1000, 127, 0}));
+    EXPECT_EQ(enterLatch, 1);
+}
+
+TEST_F(SetupScreenTest, OkButtonStartsWithTheChosenSettings) {
+    run(clicks({{335 + 5, boxY}, {395, 280}, {545, 270}, {180, 415}, {700, 400}, {150, 500}}));
+    // Scout, Cataphract and Trebuchet off; income 1500; 100 days.
+    EXPECT_EQ(started, (Started{"maps/Test.zem", 1500, 127 - 4 - 8 - 64, 100}));
+}
+
+TEST_F(SetupScreenTest, MilitiaAndWarriorCanNeverBothBeOff) {
+    struct Case {
+        std::vector<int> boxes; // box x positions clicked in order
+        int mask;
+    } cases[] = {
+        {{militiaBox}, 126},                           // Militia off
+        {{militiaBox, warriorBox}, 125},               // then Warrior off re-checks Militia
+        {{warriorBox, militiaBox}, 126},               // Warrior off, then Militia off re-checks Warrior
+        {{militiaBox, militiaBox}, 127},
+        {{340, 390, 440, 490, 540}, 3},                // every kind but the foot soldiers off
+    };
+    for (const Case& c : cases) {
+        started.reset();
+        std::vector<std::function<void()>> script;
+        for (int x : c.boxes)
+            for (auto& step : clickAt(x, boxY)) script.push_back(step);
+        run(then(script, [] { press(KEY_ENTER); }));
+        ASSERT_TRUE(started);
+        EXPECT_EQ(started->allowedUnits, c.mask);
+        releaseAll();
+        enterLatch = 0;
+    }
+}
+
+TEST_F(SetupScreenTest, IncomeAndDayLimitHotspots) {
+    const std::pair<int, int> incomes[] = {{70, 1000}, {120, 1000}, {130, 1500}, {240, 2000}, {250, 3000}, {360, 3500}};
+    for (auto [x, income] : incomes) {
+        started.reset();
+        run(then(clicks({{360, 400}, {x, 380}}), [] { press(KEY_ENTER); }));
+        ASSERT_TRUE(started);
+        EXPECT_EQ(started->income, income) << "x " << x;
+        releaseAll();
+        enterLatch = 0;
+    }
+    const std::pair<int, int> limits[] = {{430, 0}, {490, 30}, {600, 50}, {610, 75}, {670, 100}, {780, 150}};
+    for (auto [x, limit] : limits) {
+        started.reset();
+        run(then(clicks({{735, 400}, {x, 415}}), [] { press(KEY_ENTER); }));
+        ASSERT_TRUE(started);
+        EXPECT_EQ(started->dayLimit, limit) << "x " << x;
+        releaseAll();
+        enterLatch = 0;
+    }
+}
+
+TEST_F(SetupScreenTest, HeldEnterFromAnEarlierScreenDoesNotConfirm) {
+    enterLatch = 1;
+    press(KEY_ENTER);
+    int passes = 0;
+    run({[&] { ++passes; }, [&] { ++passes; }, [&] {
+             EXPECT_FALSE(started);
+             press(KEY_ENTER, false);
+         },
+         [] { press(KEY_ENTER); }});
+    EXPECT_EQ(started, (Started{"maps/Test.zem", 1000, 127, 0}));
+}
+
+TEST_F(SetupScreenTest, EscapeAndCancelLeaveWithoutAMatch) {
+    press(KEY_ESC);
+    run({});
+    EXPECT_FALSE(started);
+    EXPECT_EQ(escLatch, 1);
+
+    releaseAll();
+    escLatch = 0;
+    run(clicks({{600, 540}}));
+    EXPECT_FALSE(started);
+    EXPECT_EQ(mouseClicked, 0) << "the closing click does not reach the next screen";
+}
+
+TEST_F(SetupScreenTest, CancelWinsOverOkInTheSamePass) {
+    press(KEY_ENTER);
+    press(KEY_ESC);
+    run({});
+    EXPECT_FALSE(started);
+}
+
+TEST_F(SetupScreenTest, DrawsEveryKindAndTheCurrentValues) {
+    SetupScreen s;
+    openSetupScreen(s);
+    // Untick the five mounted and siege kinds, choose 150 days and then no limit again.
+    for (int x : {340, 390, 440, 490, 540}) {
+        mouse_x = x;
+        mouse_y = boxY;
+        mouse_b = 1;
+        runSetupPass(s);
+        mouse_b = 0;
+        runSetupPass(s);
+        runSetupPass(s);
+    }
+    for (int x : {780, 430}) {
+        mouse_x = x;
+        mouse_y = 400;
+        mouse_b = 1;
+        runSetupPass(s);
+        mouse_b = 0;
+        runSetupPass(s);
+        runSetupPass(s);
+    }
+    mouse_x = 10;
+    mouse_y = 10;
+    runSetupPass(s);
+    EXPECT_EQ(s.mask, 3);
+    EXPECT_EQ(s.setup.dayLimit, 0);
+    int brown = colourBrown();
+    EXPECT_TRUE(showsText(screen, "Off", 605, 427, brown, true));
+    EXPECT_TRUE(showsText(screen, "1000$", 215, 427, brown, true));
+    for (int k = 0; k < unitKindCount; ++k) {
+        // The red picture of every kind, whatever the mask.
+        int centre = getpixel(unitSprites[0][k], 20, 20);
+        EXPECT_EQ(getpixel(screen, 220 + 50 * k + 20, 240), centre) << unitNames[k];
+        // The cross on the boxes that are still checked.
+        int cross = getpixel(s.crossImage, 5, 5);
+        bool checked = k < 2;
+        EXPECT_EQ(getpixel(screen, 235 + 50 * k + 5, 275) == cross, checked) << unitNames[k];
+    }
+    closeSetupScreen(s);
+}
+} // namespace

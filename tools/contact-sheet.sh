@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Renders every picture of GFX/ into PNG contact sheets, magenta (the mask colour) shown as a
+# checkerboard so that transparent parts are plain to see.
+# Usage: contact-sheet.sh GFX_DIR OUT_DIR
+set -euo pipefail
+gfx="$1" out="$2"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$out"
+for f in "$gfx"/*.tga; do
+  name="$(basename "$f" .tga)"
+  # -auto-orient honours the TGA's origin flag; masked pixels become transparent over a checkerboard.
+  convert "$f" -auto-orient -fill none -fuzz 0 -transparent magenta "$tmp/$name.png"
+done
+sheet() { # OUTPUT TILE_GEOMETRY NAMES...
+  local output="$1" tile="$2"; shift 2
+  local files=()
+  for n in "$@"; do files+=("$tmp/$n.png"); done
+  montage -background '#3a3230' -fill '#f0e0c0' -pointsize 11 -label '%t' "${files[@]}" \
+    -texture pattern:checkerboard -tile "$tile" -geometry +6+6 "$out/$output"
+}
+sheet contact-sheet-units.png 7x \
+  militia1 warrior1 scout1 cataphract1 knight1 catapult1 trebuchet1 \
+  militia2 warrior2 scout2 cataphract2 knight2 catapult2 trebuchet2 \
+  rahmen cross cursor lifebar lifebarBig
+sheet contact-sheet-buttons.png 4x \
+  play helpmenu credits exit yes1 yes2 no1 no2 ok1 ok2 cancel1 cancel2 park1 park2 \
+  movebutton1 movebutton2 nomovebutton attackbutton1 attackbutton2 noattackbutton \
+  capture1 capture2 nocapture endround1 endround2 help1 help2 buy1 buy2 mainmenu1 mainmenu2
+sheet contact-sheet-screens.png 3x background logo title menu helppage1 helppage2 creditspage box \
+  mapSelect buyUnit info
+# The tile strip, enlarged, with each code's number under its tile.
+convert "$tmp/tiles.png" -filter point -resize 200% "$tmp/tiles2.png"
+labels=()
+for c in $(seq 0 24); do labels+=(-draw "text $((c * 80 + 30)),95 '$c'"); done
+convert "$tmp/tiles2.png" -background '#3a3230' -gravity north -extent 2000x104 -gravity northwest \
+  -fill '#f0e0c0' -pointsize 13 "${labels[@]}" "$out/contact-sheet-tiles.png"

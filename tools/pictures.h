@@ -1,0 +1,19 @@
+// The picture groups the asset builder writes into GFX/.
+#pragma once
+
+#include "canvas.h"
+
+#include <string>
+
+void buildTiles(const std::string& gfxDir);
+void buildUnits(const std::string& gfxDir);
+void buildButtons(const std::string& gfxDir);
+void buildScreens(const std::string& gfxDir);
+void buildPanels(const std::string& gfxDir);
+void buildSmallPictures(const std::string& gfxDir);
+
+// Pictures other pictures reuse: one unit sprite (kind 0..6, player 0 red or 1 blue), the tile strip.
+Canvas unitPicture(int kind, int player);
+Canvas tileStrip();
+// A copy of part of a canvas, shrunk by an integer factor (box filter), for thumbnails.
+Canvas shrink(const Canvas& source, int x, int y, int w, int h, int factor);
