@@ -31,7 +31,7 @@ tap() {
 
 # "X Y R,G,B" of the first pixel of a picture that is not the mask colour, scanning from its middle row.
 ink() {
-  convert "$1" -depth 8 txt:- |
+  convert "$1" -auto-orient -depth 8 txt:- |
     sed -nE 's/^([0-9]+),([0-9]+): \(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3 \4 \5/p' |
     awk -v row="$2" '$2 >= row && !($3 == 255 && $4 == 0 && $5 == 255) { print $1, $2, $3 "," $4 "," $5; exit }'
 }
