@@ -120,17 +120,19 @@ void info(const std::string& dir) {
     c.rect(133, 133, 237, 147, rgb(70, 40, 16));
     c.rect(135, 135, 235, 145, rgb(60, 50, 40));
     c.bevel(133, 133, 237, 147, 2, 0.4f, false);
-    // Empty button beds behind the action and system buttons (they draw only when they apply).
-    for (int col : {370, 640})
-        for (int row = 0; row < 3; ++row) {
-            float y = 10 + 50 * row;
-            c.roundRect(col - 2, y - 2, col + 152, y + 42, 7, rgb(50, 28, 10), 0.8f);
-            c.roundRect(col, y, col + 150, y + 40, 6, rgb(92, 60, 30), 0.9f);
-        }
-    // A crest between the two button columns.
-    c.ellipse(580, 80, 34, 34, rgb(50, 28, 10), 0.6f);
-    ornament(c, 580, 80, 22);
-    c.ring(580, 80, 30, 3, goldMid);
+    // The action column is parchment: the match writes its gold prompts there ("Select a unit to
+    // attack.", the damage of a strike, "Use arrow keys to move."), some wider than a button.
+    sheet(366, 632, 75);
+    for (int row = 0; row < 3; ++row) {
+        float y = 10 + 50 * row;
+        c.roundRect(368, y - 1, 522, y + 41, 6, rgb(170, 140, 96), 0.35f);
+    }
+    // Empty beds behind the system buttons (they draw only when they apply).
+    for (int row = 0; row < 3; ++row) {
+        float y = 10 + 50 * row;
+        c.roundRect(638, y - 2, 792, y + 42, 7, rgb(50, 28, 10), 0.8f);
+        c.roundRect(640, y, 790, y + 40, 6, rgb(92, 60, 30), 0.9f);
+    }
     c.save(dir + "/info.tga", false);
 }
 
