@@ -39,7 +39,8 @@ void drawSetupScreen(const SetupScreen& s) {
     blitScreen(setupBackground, backBuffer);
     for (int k = 0; k < unitKindCount; ++k)
         masked_blit(unitSprites[0][k], backBuffer, 0, 0, 220 + 50 * k, 220, 40, 40);
-    for (const CheckBox& box : s.kindBoxes) box.draw();
+    for (const CheckBox& box : s.kindBoxes)
+        box.draw();
     s.cancelButton.draw();
     s.okButton.draw();
     int brown = colourBrown();
@@ -61,8 +62,10 @@ void openSetupScreen(SetupScreen& s) {
         s.kindBoxes[k] = CheckBox(235 + 50 * k, 245 + 50 * k, 270, 280, s.crossImage, 1);
     s.okButton = ImageButton(150, 300, 500, 540, "ok1.tga", "ok2.tga");
     s.cancelButton = ImageButton(450, 600, 500, 540, "cancel1.tga", "cancel2.tga");
-    for (int i = 0; i < 5; ++i) s.incomeSpots[i] = Hotspot(70 + 60 * i, 120 + 60 * i, 380, 415);
-    for (int i = 0; i < 6; ++i) s.dayLimitSpots[i] = Hotspot(430 + 60 * i, 480 + 60 * i, 380, 415);
+    for (int i = 0; i < 5; ++i)
+        s.incomeSpots[i] = Hotspot(70 + 60 * i, 120 + 60 * i, 380, 415);
+    for (int i = 0; i < 6; ++i)
+        s.dayLimitSpots[i] = Hotspot(430 + 60 * i, 480 + 60 * i, 380, 415);
     s.setup = MatchSetup();
     s.mask = 127;
     s.result = SetupScreen::Undecided;
@@ -97,7 +100,8 @@ void runSetupPass(SetupScreen& s) {
 void closeSetupScreen(SetupScreen& s) {
     if (s.crossImage) destroy_bitmap(s.crossImage);
     s.crossImage = nullptr;
-    for (CheckBox& box : s.kindBoxes) box.crossImage = nullptr;
+    for (CheckBox& box : s.kindBoxes)
+        box.crossImage = nullptr;
     s.okButton.release();
     s.cancelButton.release();
 }

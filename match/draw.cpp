@@ -9,7 +9,8 @@ namespace {
 constexpr int tileSize = 40;
 
 struct Palette {
-    int red = colourRed(), blue = colourBlue(), grey = colourGrey(), gold = colourGold(), brown = colourBrown();
+    int red = colourRed(), blue = colourBlue(), grey = colourGrey(), gold = colourGold(),
+        brown = colourBrown();
     int ofPlayer(int player) const { return player == 0 ? red : blue; }
 };
 
@@ -59,8 +60,8 @@ void drawUnitColumn(const Match& m, const Palette& c) {
 
 void drawPlayerColumn(const Match& m, const Palette& c) {
     int colour = c.ofPlayer(m.currentPlayer);
-    textout_ex(backBuffer, uiFont, m.currentPlayer == 0 ? "Player1's turn" : "Player2's turn", 255, 455, colour,
-               -1);
+    textout_ex(backBuffer, uiFont, m.currentPlayer == 0 ? "Player1's turn" : "Player2's turn", 255, 455,
+               colour, -1);
     textprintf_ex(backBuffer, uiFont, 255, 475, colour, -1, "%i$", m.money[m.currentPlayer]);
     textprintf_ex(backBuffer, uiFont, 255, 495, colour, -1, "Day %i", m.day);
     if (m.dayLimit != 0)
@@ -113,14 +114,16 @@ void drawStateElements(const Match& m, const Palette& c) {
         m.cancelButton.draw();
         textout_ex(backBuffer, uiFont, "Select a unit to attack.", 370, 500, c.gold, -1);
         for (const auto& row : m.units)
-            for (int slot = 0; slot < slotsPerPlayer; ++slot) drawLifeBar(m, row[slot]);
+            for (int slot = 0; slot < slotsPerPlayer; ++slot)
+                drawLifeBar(m, row[slot]);
         break;
     case Strike:
     case CounterStrike:
         drawLifeBar(m, m.selected());
         drawLifeBar(m, m.target());
         textprintf_ex(backBuffer, uiFont, 370, 500, c.gold, -1,
-                      m.state == Strike ? "You're inflicting %i damage." : "The enemy is inflicting %i damage.",
+                      m.state == Strike ? "You're inflicting %i damage."
+                                        : "The enemy is inflicting %i damage.",
                       static_cast<int>(m.pendingDamage));
         break;
     case Buy:
@@ -145,7 +148,8 @@ void composeMatchFrame(Match& m) {
     if (!backdropHidden(m)) blitScreen(background, backBuffer);
     m.board->drawView(m.scrollX, m.scrollY);
     for (const auto& row : m.units)
-        for (int slot = 0; slot < slotsPerPlayer; ++slot) row[slot].drawUnit(m.scrollX, m.scrollY, tileSize, tileSize);
+        for (int slot = 0; slot < slotsPerPlayer; ++slot)
+            row[slot].drawUnit(m.scrollX, m.scrollY, tileSize, tileSize);
     blitAt(m.infoImage, backBuffer, 0, 440, 800, 160);
     drawTerrainColumn(m, c);
     drawUnitColumn(m, c);

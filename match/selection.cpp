@@ -73,7 +73,8 @@ void browseScroll(Match& m) {
     const Board& board = *m.board;
     scrollCheck(mouse_y >= 594 || key[KEY_DOWN], m.scrollY < board.maxScrollY(), m.latch.down, m.scrollY, 1);
     scrollCheck(mouse_y <= 5 || key[KEY_UP], m.scrollY > 0, m.latch.up, m.scrollY, -1);
-    scrollCheck(mouse_x >= 794 || key[KEY_RIGHT], m.scrollX < board.maxScrollX(), m.latch.right, m.scrollX, 1);
+    scrollCheck(mouse_x >= 794 || key[KEY_RIGHT], m.scrollX < board.maxScrollX(), m.latch.right, m.scrollX,
+                1);
     scrollCheck(mouse_x <= 5 || key[KEY_LEFT], m.scrollX > 0, m.latch.left, m.scrollX, -1);
 }
 

@@ -26,9 +26,12 @@ void showStatistics(Match& m) {
         const int* values;
     };
     const Row rows[] = {
-        {"Money spent:", "%i$", m.moneySpent},   {"Units built:", "%i", m.unitsBuilt},
-        {"Units killed:", "%i", m.unitsKilled},  {"Attacks:", "%i", m.attacks},
-        {"Damage Caused (in $):", "%i$", m.damageCaused}, {"Fields moved:", "%i", m.fieldsMoved},
+        {"Money spent:", "%i$", m.moneySpent},
+        {"Units built:", "%i", m.unitsBuilt},
+        {"Units killed:", "%i", m.unitsKilled},
+        {"Attacks:", "%i", m.attacks},
+        {"Damage Caused (in $):", "%i$", m.damageCaused},
+        {"Fields moved:", "%i", m.fieldsMoved},
     };
     int y = 180;
     for (const Row& row : rows) {

@@ -15,8 +15,8 @@ TestMap::TestMap(int width, int height, int fill)
 
 std::string TestMap::write() const {
     static std::atomic<int> counter{0};
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("dravik-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".zem"))
+    std::string path = (std::filesystem::temp_directory_path() / ("dravik-test-" + std::to_string(getpid()) +
+                                                                  "-" + std::to_string(counter++) + ".zem"))
                            .string();
     std::ofstream out(path, std::ios::binary);
     out.put(static_cast<char>(width));

@@ -29,9 +29,9 @@ class MatchScreen : public testing::Test {
 
     std::vector<ImageButton*> allButtons() {
         Match& m = t.m;
-        return {&m.parkButton,     &m.attackButton, &m.noAttackButton, &m.moveButton,
-                &m.noMoveButton,   &m.captureButton, &m.noCaptureButton, &m.endRoundButton,
-                &m.helpButton,     &m.buyButton,    &m.cancelButton,   &m.mainMenuButton};
+        return {&m.parkButton,   &m.attackButton,  &m.noAttackButton,  &m.moveButton,
+                &m.noMoveButton, &m.captureButton, &m.noCaptureButton, &m.endRoundButton,
+                &m.helpButton,   &m.buyButton,     &m.cancelButton,    &m.mainMenuButton};
     }
     bool shows(ImageButton& button) {
         return getpixel(backBuffer, button.x1 + 75, button.y1 + 20) == buttonColour[&button];
@@ -45,14 +45,17 @@ class MatchScreen : public testing::Test {
                 shown.push_back(button);
         return shown;
     }
-    bool frameAt(int column, int row) { return getpixel(backBuffer, column * 40 + 2, row * 40 + 2) == frameColour; }
+    bool frameAt(int column, int row) {
+        return getpixel(backBuffer, column * 40 + 2, row * 40 + 2) == frameColour;
+    }
     bool barAt(int column, int row) { return getpixel(backBuffer, column * 40, row * 40 + 37) == barColour; }
     void compose() { composeMatchFrame(t.m); }
 
     TestMatch t{TestMap(40, 30)};
     std::map<ImageButton*, int> buttonColour;
     int frameColour = makecol(1, 200, 1), barColour = makecol(2, 201, 2), bigBarColour = makecol(3, 202, 3);
-    int brown = colourBrown(), red = colourRed(), blue = colourBlue(), gold = colourGold(), grey = colourGrey();
+    int brown = colourBrown(), red = colourRed(), blue = colourBlue(), gold = colourGold(),
+        grey = colourGrey();
 };
 
 TEST_F(MatchScreen, NothingSelectedShowsTheHintAndNoUnitButtons) {
@@ -86,7 +89,8 @@ TEST_F(MatchScreen, OwnUnitFillsTheUnitColumnAndShowsItsButtons) {
     EXPECT_TRUE(showsText(backBuffer, "4 Movepoints", 140, 520, brown));
     EXPECT_EQ(getpixel(backBuffer, 135 + 56, 580), bigBarColour);
     EXPECT_NE(getpixel(backBuffer, 135 + 57, 580), bigBarColour);
-    EXPECT_EQ((actionsShown()), (std::vector<ImageButton*>{&t.m.noAttackButton, &t.m.moveButton, &t.m.noCaptureButton}));
+    EXPECT_EQ((actionsShown()),
+              (std::vector<ImageButton*>{&t.m.noAttackButton, &t.m.moveButton, &t.m.noCaptureButton}));
     EXPECT_TRUE(frameAt(3, 4));
     EXPECT_TRUE(barAt(3, 4));
 
@@ -94,7 +98,8 @@ TEST_F(MatchScreen, OwnUnitFillsTheUnitColumnAndShowsItsButtons) {
     t.m.canAttack = 1;
     t.m.canCapture = 1;
     compose();
-    EXPECT_EQ((actionsShown()), (std::vector<ImageButton*>{&t.m.attackButton, &t.m.noMoveButton, &t.m.captureButton}));
+    EXPECT_EQ((actionsShown()),
+              (std::vector<ImageButton*>{&t.m.attackButton, &t.m.noMoveButton, &t.m.captureButton}));
 }
 
 TEST_F(MatchScreen, MountedAndSiegeUnitsShowNoCapturePicture) {
@@ -125,7 +130,9 @@ struct BuyCase {
     bool buyShown;
 };
 
-void PrintTo(const BuyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BuyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const BuyCase buyCases[] = {
     {"RedOnOwnBarracks", 0, RedBarracks, false, true},
@@ -249,7 +256,9 @@ struct OwnerCase {
     int r, g, b;
 };
 
-void PrintTo(const OwnerCase& c, std::ostream* os) { *os << "tile " << c.tile; }
+void PrintTo(const OwnerCase& c, std::ostream* os) {
+    *os << "tile " << c.tile;
+}
 
 class OwnerLine : public testing::WithParamInterface<OwnerCase>, public MatchScreen {};
 
@@ -267,16 +276,14 @@ TEST_P(OwnerLine, NamesTheOwnerOfBuildingsOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MatchScreen, OwnerLine,
-                         testing::Values(OwnerCase{NeutralVillage, "Neutral", 150, 150, 150},
-                                         OwnerCase{NeutralBarracks, "Neutral", 150, 150, 150},
-                                         OwnerCase{RedVillage, "Red", 255, 50, 50},
-                                         OwnerCase{RedCastle, "Red", 255, 50, 50},
-                                         OwnerCase{BlueBarracks, "Blue", 0, 0, 200},
-                                         OwnerCase{BlueCastle, "Blue", 0, 0, 200},
-                                         OwnerCase{Mountain, nullptr, 0, 0, 0},
-                                         OwnerCase{Forest, nullptr, 0, 0, 0},
-                                         OwnerCase{StreetFirst, nullptr, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    MatchScreen, OwnerLine,
+    testing::Values(OwnerCase{NeutralVillage, "Neutral", 150, 150, 150},
+                    OwnerCase{NeutralBarracks, "Neutral", 150, 150, 150},
+                    OwnerCase{RedVillage, "Red", 255, 50, 50}, OwnerCase{RedCastle, "Red", 255, 50, 50},
+                    OwnerCase{BlueBarracks, "Blue", 0, 0, 200}, OwnerCase{BlueCastle, "Blue", 0, 0, 200},
+                    OwnerCase{Mountain, nullptr, 0, 0, 0}, OwnerCase{Forest, nullptr, 0, 0, 0},
+                    OwnerCase{StreetFirst, nullptr, 0, 0, 0}));
 
 TEST_F(MatchScreen, PlayerColumnInThePlayersColour) {
     t.m.currentPlayer = 1;

@@ -98,7 +98,9 @@ struct RepairCase {
     int moneyAfter;
 };
 
-void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RepairCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const RepairCase repairCases[] = {
     {"MilitiaSixtyOnVillage", 0, Militia, 60, RedVillage, 1000, 80, 800},
@@ -140,12 +142,13 @@ INSTANTIATE_TEST_SUITE_P(EndRound, Repair, testing::ValuesIn(repairCases),
 
 TEST(Repair, LowerSlotsArePaidFirstAndUnaffordableOnesAreSkipped) {
     TestMap map;
-    for (int x = 0; x < 4; ++x) map.set(x, 0, RedVillage);
+    for (int x = 0; x < 4; ++x)
+        map.set(x, 0, RedVillage);
     TestMatch t(map, 0);
-    Unit& warrior = t.place(0, 1, Warrior, 0, 0);  // 600
-    Unit& militia = t.place(0, 3, Militia, 1, 0);  // 200
-    Unit& scout = t.place(0, 7, Scout, 2, 0);      // 600
-    Unit& lastOne = t.place(0, 9, Militia, 3, 0);  // 200, only 5 points missing
+    Unit& warrior = t.place(0, 1, Warrior, 0, 0); // 600
+    Unit& militia = t.place(0, 3, Militia, 1, 0); // 200
+    Unit& scout = t.place(0, 7, Scout, 2, 0);     // 600
+    Unit& lastOne = t.place(0, 9, Militia, 3, 0); // 200, only 5 points missing
     warrior.life = militia.life = scout.life = 50;
     lastOne.life = 95;
     t.m.currentPlayer = 1;

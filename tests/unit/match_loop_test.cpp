@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 struct ViewCase {
     const char* name;
@@ -15,7 +20,9 @@ struct ViewCase {
     int scrollX, scrollY, otherScrollX, otherScrollY;
 };
 
-void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ViewCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ViewCase viewCases[] = {
     {"NoCastles", {}, {}, 0, 0, 0, 0},
@@ -31,8 +38,10 @@ class FirstViews : public testing::TestWithParam<ViewCase> {};
 TEST_P(FirstViews, AreCentredOnEachPlayersCastle) {
     const ViewCase& c = GetParam();
     TestMap map(60, 40);
-    for (auto [x, y] : c.redCastles) map.set(x, y, RedCastle);
-    for (auto [x, y] : c.blueCastles) map.set(x, y, BlueCastle);
+    for (auto [x, y] : c.redCastles)
+        map.set(x, y, RedCastle);
+    for (auto [x, y] : c.blueCastles)
+        map.set(x, y, BlueCastle);
     TestMatch t(map);
     EXPECT_EQ(t.m.scrollX, c.scrollX);
     EXPECT_EQ(t.m.scrollY, c.scrollY);
@@ -167,5 +176,53 @@ TEST(PlayMatch, DayLimitEndsTheMatchAfterItsNotice) {
     EXPECT_EQ(run.statisticsShown, 1);
     EXPECT_EQ(run.ticks, 59 * 4 + 2) << "the sixtieth hand-over ends the match";
     resetShell();
+}
+} // namespace
+
+namespace {
+// Every map in the runnable folder starts with each player looking at its castle and red paid
+// for its buildings. The expectations are read from the file's bytes, not from the board.
+TEST(ShippedMaps, StartWithCastleViewsAndRedsFirstPayment) {
+    namespace fs = std::filesystem;
+    if (!fs::is_directory("maps")) GTEST_SKIP() << "no maps in the runnable folder";
+    int maps = 0;
+    for (const auto& entry : fs::directory_iterator("maps")) {
+        if (entry.path().extension() != ".zem") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        ASSERT_GE(bytes.size(), 2u) << entry.path();
+        int width = bytes[0], height = bytes[1];
+        int redCastle = -1, blueCastle = -1, redBuildings = 0;
+        for (int i = 0; i < width * height; ++i) {
+            int code = bytes[2 + i];
+            if (code == RedCastle) redCastle = i;
+            if (code == BlueCastle) blueCastle = i;
+            if (code == RedVillage || code == RedBarracks || code == RedCastle) ++redBuildings;
+        }
+        auto view = [&](int cell, int& x, int& y) {
+            x = std::clamp(cell % width - 10, 0, width - 20);
+            y = std::clamp(cell / width - 5, 0, height - 11);
+        };
+        int redX, redY, blueX, blueY;
+        view(redCastle, redX, redY);
+        view(blueCastle, blueX, blueY);
+
+        resetShell();
+        Match m;
+        startMatch(m, entry.path().string(), 2000, 127, 0);
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_GE(redCastle, 0);
+        EXPECT_GE(blueCastle, 0);
+        EXPECT_EQ(m.scrollX, redX);
+        EXPECT_EQ(m.scrollY, redY);
+        EXPECT_EQ(m.otherScrollX, blueX);
+        EXPECT_EQ(m.otherScrollY, blueY);
+        EXPECT_EQ(m.money[0], 2000 * redBuildings);
+        EXPECT_EQ(m.money[1], 0);
+        finishMatch(m);
+        ++maps;
+    }
+    if (maps == 0) GTEST_SKIP() << "no maps in the runnable folder";
 }
 } // namespace

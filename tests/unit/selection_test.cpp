@@ -14,8 +14,8 @@ struct ScrollCase {
     int startX, startY;
     int scancode; // -1: the pointer does the pushing
     int mouseX, mouseY;
-    int dx, dy;        // direction of the expected movement, 0, 0 when nothing may move
-    int limit;         // where the movement stops
+    int dx, dy; // direction of the expected movement, 0, 0 when nothing may move
+    int limit;  // where the movement stops
 };
 
 const ScrollCase scrollCases[] = {
@@ -32,7 +32,9 @@ const ScrollCase scrollCases[] = {
     {"SmallMapDoesNotScroll", 20, 11, 0, 0, KEY_RIGHT, 400, 300, 0, 0, 0},
 };
 
-void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScrollCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Scrolling : public testing::TestWithParam<ScrollCase> {};
 
@@ -47,8 +49,10 @@ TEST_P(Scrolling, MovesOneTileEverySecondTickUpToTheEdge) {
         t.tick();
         int moves = (tick + 1) / 2; // ticks 1, 3, 5, ... move
         int expectX = c.startX, expectY = c.startY;
-        if (c.dx != 0) expectX = c.dx > 0 ? std::min(c.startX + moves, c.limit) : std::max(c.startX - moves, c.limit);
-        if (c.dy != 0) expectY = c.dy > 0 ? std::min(c.startY + moves, c.limit) : std::max(c.startY - moves, c.limit);
+        if (c.dx != 0)
+            expectX = c.dx > 0 ? std::min(c.startX + moves, c.limit) : std::max(c.startX - moves, c.limit);
+        if (c.dy != 0)
+            expectY = c.dy > 0 ? std::min(c.startY + moves, c.limit) : std::max(c.startY - moves, c.limit);
         ASSERT_EQ(t.m.scrollX, expectX) << "tick " << tick;
         ASSERT_EQ(t.m.scrollY, expectY) << "tick " << tick;
     }
@@ -60,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Browse, Scrolling, testing::ValuesIn(scrollCases),
 TEST(Scrolling, RightReachesTwentyOnTheThirtyNinthTick) {
     TestMatch t(TestMap(40, 11));
     press(KEY_RIGHT);
-    for (int tick = 1; tick <= 38; ++tick) t.tick();
+    for (int tick = 1; tick <= 38; ++tick)
+        t.tick();
     EXPECT_EQ(t.m.scrollX, 19);
     t.tick();
     EXPECT_EQ(t.m.scrollX, 20);
@@ -71,7 +76,8 @@ TEST(Scrolling, CursorAndSelectionStayPut) {
     t.place(0, 0, Militia, 3, 3);
     t.select(0, 0);
     press(KEY_RIGHT);
-    for (int i = 0; i < 5; ++i) t.tick();
+    for (int i = 0; i < 5; ++i)
+        t.tick();
     EXPECT_EQ(t.m.scrollX, 3);
     EXPECT_EQ(t.m.cursorX, 3);
     EXPECT_EQ(t.m.selSlot, 0);
@@ -160,7 +166,8 @@ TEST(NextUnit, HeldKeySearchesOnce) {
     t.place(0, 1, Militia, 1, 1);
     t.place(0, 2, Militia, 2, 1);
     press(KEY_U);
-    for (int i = 0; i < 4; ++i) t.tick();
+    for (int i = 0; i < 4; ++i)
+        t.tick();
     EXPECT_EQ(t.m.selSlot, 1);
     press(KEY_U, false);
     t.tick();
@@ -199,15 +206,17 @@ struct StepCase {
 };
 
 const StepCase stepCases[] = {
-    {"MilitiaStreet", Militia, StreetFirst, 1},   {"MilitiaRiver", Militia, RiverFirst + 3, 2},
-    {"WarriorMountain", Warrior, Mountain, 2},    {"WarriorForest", Warrior, Forest, 1},
-    {"ScoutBridge", Scout, BridgeFirst, 1},       {"KnightForest", Knight, Forest, 2},
-    {"KnightRiver", Knight, RiverFirst, 0},       {"CataphractMountain", Cataphract, Mountain, 0},
-    {"CatapultForest", Catapult, Forest, 3},      {"CatapultGrass", Catapult, Grassland, 2},
+    {"MilitiaStreet", Militia, StreetFirst, 1},     {"MilitiaRiver", Militia, RiverFirst + 3, 2},
+    {"WarriorMountain", Warrior, Mountain, 2},      {"WarriorForest", Warrior, Forest, 1},
+    {"ScoutBridge", Scout, BridgeFirst, 1},         {"KnightForest", Knight, Forest, 2},
+    {"KnightRiver", Knight, RiverFirst, 0},         {"CataphractMountain", Cataphract, Mountain, 0},
+    {"CatapultForest", Catapult, Forest, 3},        {"CatapultGrass", Catapult, Grassland, 2},
     {"TrebuchetVillage", Trebuchet, RedVillage, 1}, {"TrebuchetRiver", Trebuchet, RiverFirst, 0},
 };
 
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Step : public testing::TestWithParam<StepCase> {};
 
@@ -246,7 +255,8 @@ TEST(Walking, OneStepPerPressHoweverLongTheKeyIsHeld) {
     Unit& unit = t.place(0, 0, Scout, 2, 5);
     enterMove(t, 0, 0);
     press(KEY_RIGHT);
-    for (int i = 0; i < 6; ++i) t.tick();
+    for (int i = 0; i < 6; ++i)
+        t.tick();
     EXPECT_EQ(unit.x, 3);
     press(KEY_RIGHT, false);
     t.tick();
@@ -263,7 +273,8 @@ TEST(Walking, OccupiedTilesAndTheMapEdgeRefuseTheStepForFree) {
     t.place(0, 1, Militia, 1, 5); // own unit to the right
     t.place(1, 0, Militia, 0, 6); // enemy below
     enterMove(t, 0, 0);
-    for (int scancode : {KEY_RIGHT, KEY_DOWN, KEY_LEFT}) t.tapKey(scancode);
+    for (int scancode : {KEY_RIGHT, KEY_DOWN, KEY_LEFT})
+        t.tapKey(scancode);
     EXPECT_EQ(unit.x, 0);
     EXPECT_EQ(unit.y, 5);
     EXPECT_EQ(unit.movePoints, 5);
@@ -315,7 +326,8 @@ TEST(Walking, HeldEnterDoesNotParkAtOnce) {
     t.place(0, 0, Scout, 5, 5);
     t.select(0, 0);
     press(KEY_ENTER);
-    for (int i = 0; i < 3; ++i) t.tick();
+    for (int i = 0; i < 3; ++i)
+        t.tick();
     EXPECT_EQ(t.m.state, Move);
 }
 
@@ -335,7 +347,9 @@ const ExhaustionCase exhaustionCases[] = {
     {"SiegeWithTwoPointsOnGrass", Catapult, 2, Forest, Forest, Forest, Grassland, true},
 };
 
-void PrintTo(const ExhaustionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExhaustionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Exhaustion : public testing::TestWithParam<ExhaustionCase> {};
 

@@ -63,7 +63,8 @@ std::vector<std::function<void()>> clickAt(int x, int y) {
 std::vector<std::function<void()>> clicks(std::initializer_list<std::pair<int, int>> points) {
     std::vector<std::function<void()>> script;
     for (auto [x, y] : points)
-        for (auto& step : clickAt(x, y)) script.push_back(step);
+        for (auto& step : clickAt(x, y))
+            script.push_back(step);
     return script;
 }
 
@@ -93,17 +94,18 @@ TEST_F(SetupScreenTest, MilitiaAndWarriorCanNeverBothBeOff) {
         std::vector<int> boxes; // box x positions clicked in order
         int mask;
     } cases[] = {
-        {{militiaBox}, 126},                           // Militia off
-        {{militiaBox, warriorBox}, 125},               // then Warrior off re-checks Militia
-        {{warriorBox, militiaBox}, 126},               // Warrior off, then Militia off re-checks Warrior
+        {{militiaBox}, 126},             // Militia off
+        {{militiaBox, warriorBox}, 125}, // then Warrior off re-checks Militia
+        {{warriorBox, militiaBox}, 126}, // Warrior off, then Militia off re-checks Warrior
         {{militiaBox, militiaBox}, 127},
-        {{340, 390, 440, 490, 540}, 3},                // every kind but the foot soldiers off
+        {{340, 390, 440, 490, 540}, 3}, // every kind but the foot soldiers off
     };
     for (const Case& c : cases) {
         started.reset();
         std::vector<std::function<void()>> script;
         for (int x : c.boxes)
-            for (auto& step : clickAt(x, boxY)) script.push_back(step);
+            for (auto& step : clickAt(x, boxY))
+                script.push_back(step);
         run(then(script, [] { press(KEY_ENTER); }));
         ASSERT_TRUE(started);
         EXPECT_EQ(started->allowedUnits, c.mask);
@@ -113,7 +115,8 @@ TEST_F(SetupScreenTest, MilitiaAndWarriorCanNeverBothBeOff) {
 }
 
 TEST_F(SetupScreenTest, IncomeAndDayLimitHotspots) {
-    const std::pair<int, int> incomes[] = {{70, 1000}, {120, 1000}, {130, 1500}, {240, 2000}, {250, 3000}, {360, 3500}};
+    const std::pair<int, int> incomes[] = {{70, 1000},  {120, 1000}, {130, 1500},
+                                           {240, 2000}, {250, 3000}, {360, 3500}};
     for (auto [x, income] : incomes) {
         started.reset();
         run(then(clicks({{360, 400}, {x, 380}}), [] { press(KEY_ENTER); }));
@@ -137,7 +140,8 @@ TEST_F(SetupScreenTest, HeldEnterFromAnEarlierScreenDoesNotConfirm) {
     enterLatch = 1;
     press(KEY_ENTER);
     int passes = 0;
-    run({[&] { ++passes; }, [&] { ++passes; }, [&] {
+    run({[&] { ++passes; }, [&] { ++passes; },
+         [&] {
              EXPECT_FALSE(started);
              press(KEY_ENTER, false);
          },

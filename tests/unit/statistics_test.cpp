@@ -73,9 +73,12 @@ TEST_F(StatisticsScreen, ShowsTheWinnerAndSixRowsForAtLeastOneSecond) {
         const char* red;
         const char* blue;
     };
-    const Row rows[] = {{"Money spent:", "7000$", "1200$"}, {"Units built:", "3", "0"},
-                        {"Units killed:", "0", "2"},        {"Attacks:", "5", "0"},
-                        {"Damage Caused (in $):", "4321$", "10$"}, {"Fields moved:", "0", "77"}};
+    const Row rows[] = {{"Money spent:", "7000$", "1200$"},
+                        {"Units built:", "3", "0"},
+                        {"Units killed:", "0", "2"},
+                        {"Attacks:", "5", "0"},
+                        {"Damage Caused (in $):", "4321$", "10$"},
+                        {"Fields moved:", "0", "77"}};
     int y = 180;
     for (const Row& row : rows) {
         EXPECT_TRUE(showsText(shown, row.label, 280, y, gold, true)) << row.label;

@@ -9,6 +9,9 @@
 #   shot NAME                screenshot of the whole screen into ARTIFACT_DIR/NAME.png (echoes the path)
 #   pixel FILE X Y           the colour at (X, Y) of a screenshot as "r,g,b"
 #   expect_pixel FILE X Y R,G,B [TOLERANCE]
+#   has_colour FILE WxH+X+Y R,G,B       true when the rectangle holds that colour at least once
+#   count_colour FILE WxH+X+Y R,G,B     number of pixels of exactly that colour in the rectangle
+#   region_difference FILE1 X1 Y1 FILE2 X2 Y2 W H   number of pixels that differ between two regions
 #   wait_exit SECONDS        wait for the game to end; sets GAME_STATUS
 #   fail MESSAGE             print and end the test with status 1
 set -euo pipefail
@@ -102,6 +105,8 @@ expect_pixel() {
   local got want tolerance=${5:-0}
   got="$(pixel "$1" "$2" "$3")"
   want="$4"
+  [[ "$want" =~ ^[0-9]+,[0-9]+,[0-9]+$ ]] || fail "expected colour '$want' is not r,g,b"
+  [[ "$got" =~ ^[0-9]+,[0-9]+,[0-9]+$ ]] || fail "could not read pixel ($2,$3) of $1"
   IFS=, read -r gr gg gb <<<"$got"
   IFS=, read -r wr wg wb <<<"$want"
   for pair in "$gr:$wr" "$gg:$wg" "$gb:$wb"; do
@@ -115,6 +120,20 @@ has_colour() {
   local file="$1" geometry="$2" colour="$3"
   convert "$file" -auto-orient -crop "$geometry" +repage -fill black +opaque "rgb($colour)" -fill white -opaque "rgb($colour)" \
     -format "%[fx:maxima.r]" info: | grep -q '^1'
+}
+
+count_colour() {
+  local file="$1" geometry="$2" colour="$3"
+  convert "$file" -auto-orient -crop "$geometry" +repage -alpha off -fill white -opaque "rgb($colour)" \
+    -fill black +opaque white -format "%[fx:round(mean*w*h)]" info:
+}
+
+# Pictures of the game (GFX/*.tga) and screenshots compare alike: both are read the right way up.
+region_difference() {
+  local left="$SCRATCH/left.png" right="$SCRATCH/right.png"
+  convert "$1" -auto-orient -crop "${7}x${8}+${2}+${3}" +repage -alpha off "$left"
+  convert "$4" -auto-orient -crop "${7}x${8}+${5}+${6}" +repage -alpha off "$right"
+  compare -metric AE "$left" "$right" null: 2>&1 || true
 }
 
 wait_exit() {
