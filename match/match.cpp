@@ -202,7 +202,7 @@ void playMatch(const std::string& mapPath, int income, int allowedUnits, int day
         handleSaveLoadChords(m);
         drawMatchScreen(m);
         // A modal box inside the tick may have used the pending tick up, leaving the count below 0.
-        while (m.endCode == 0 && tickCount.load() <= 0) idleOnce();
+        while (m.endCode == 0 && tickCount.load() <= 0) idleUntilTicks(1);
     }
     showStatistics(m);
     pollMouse();

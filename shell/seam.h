@@ -20,3 +20,6 @@ extern std::function<void(BITMAP* picture, int minTicks, int maxTicks)> screen;
 
 // Gives the processor away for a moment (or runs the test's idle step).
 void idleOnce();
+// Gives the processor away until the timer has raised tickCount to at least n (or runs the test's
+// idle step once).
+void idleUntilTicks(int n);

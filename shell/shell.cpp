@@ -32,7 +32,19 @@ void idleOnce() {
         rest(1);
 }
 
-void timerTick() { tickCount.fetch_add(1); }
+void timerTick() {
+    tickCount.fetch_add(1);
+    tickCount.notify_all(); // wakes a loop sleeping in idleUntilTicks
+}
+
+void idleUntilTicks(int n) {
+    if (seam::idle) {
+        seam::idle();
+        return;
+    }
+    // Sleeps in the kernel until the timer changes the count: no polling between two ticks.
+    for (int seen = tickCount.load(); seen < n; seen = tickCount.load()) tickCount.wait(seen);
+}
 
 void capTicks() {
     // Keep one pending tick at most; compare-and-swap so that no timer increment is lost.
@@ -43,7 +55,7 @@ void capTicks() {
 
 void waitTicks(int n) {
     while (tickCount.load() < n)
-        idleOnce();
+        idleUntilTicks(n);
     tickCount.fetch_sub(n);
 }
 
