@@ -4,31 +4,33 @@
 #include "shell/shell.h"
 
 #include <cstdio>
+#include <vector>
 
 Board::Board(const std::string& mapPath) {
     std::FILE* file = std::fopen(mapPath.c_str(), "rb");
     if (!file) fatalError(errors::mapNotFound, mapPath);
-    int widthByte = std::fgetc(file);
-    int heightByte = std::fgetc(file);
-    int firstCell = std::fgetc(file);
+    // Bytes after the cells of the largest map the format can hold are never read.
+    std::vector<uint8_t> bytes(largestMapFileSize);
+    std::size_t size = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    if (!loadMapBytes(bytes.data(), size)) fatalError(errors::mapNotValid, mapPath);
+}
+
+bool Board::loadMapBytes(const uint8_t* data, std::size_t size) {
     // Sizes are signed bytes. A map must hold at least one cell and cover the whole 20 x 11 view.
-    int width = static_cast<int8_t>(widthByte);
-    int height = static_cast<int8_t>(heightByte);
-    if (widthByte == EOF || heightByte == EOF || firstCell == EOF || width < viewColumns ||
-        height < viewRowCount) {
-        std::fclose(file);
-        fatalError(errors::mapNotValid, mapPath);
-    }
+    if (size < 3) return false;
+    int width = static_cast<int8_t>(data[0]);
+    int height = static_cast<int8_t>(data[1]);
+    if (width < viewColumns || height < viewRowCount) return false;
     allocateTiles(width, height);
     // One buffer for the whole loop: a file that ends inside the cells repeats its last cell byte.
-    int8_t buffer = static_cast<int8_t>(firstCell);
+    int8_t buffer = static_cast<int8_t>(data[2]);
     tiles_[0] = buffer;
     for (int index = 1; index < cellCount_; ++index) {
-        int byte = std::fgetc(file);
-        if (byte != EOF) buffer = static_cast<int8_t>(byte);
+        if (static_cast<std::size_t>(index) + 2 < size) buffer = static_cast<int8_t>(data[index + 2]);
         tiles_[index] = buffer;
     }
-    std::fclose(file);
+    return true;
 }
 
 Board::~Board() {

@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,11 +35,16 @@ enum UnitClass : int { Foot = 0, Mounted = 1, Siege = 2 };
 // The viewport of the match: 20 columns by 11 rows of 40 x 40 tiles.
 constexpr int viewColumns = 20;
 constexpr int viewRowCount = 11;
+// The most bytes a map file can use: two size bytes and 127 x 127 cells.
+constexpr std::size_t largestMapFileSize = 2 + 127 * 127;
 
 class Board {
   public:
     // Loads a .zem map; a file that cannot be opened or is not a usable map is fatal.
     explicit Board(const std::string& mapPath);
+    // The loader's reading of a .zem file's bytes: false (the board left as it was) when they are
+    // not a usable map.
+    bool loadMapBytes(const uint8_t* data, std::size_t size);
     Board() = default; // an empty board, for tests that fill it with allocateTiles
     virtual ~Board();
     Board(const Board&) = delete;

@@ -1,4 +1,6 @@
 // mapc: compiles a text map (width, height, one letter per tile) into the game's binary .zem map.
+#include "compile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,12 +11,6 @@
 
 namespace {
 
-// A tile's letter is its code's position in this alphabet; the game reads the same codes.
-constexpr const char* mapAlphabet = "sStTeEbBrRiIvV-GnlLNaAmuU";
-constexpr int alphabetSize = 25;
-// Both sizes are stored as signed bytes, so a map can be at most 127 tiles wide and high.
-constexpr int largestSize = 127;
-
 [[noreturn]] void fail(const std::string& path, const std::string& reason) {
     std::cerr << "mapc: \"" << path << "\": " << reason << std::endl;
     std::exit(1);
@@ -22,12 +18,6 @@ constexpr int largestSize = 127;
 
 std::string systemReason() {
     return errno != 0 ? std::strerror(errno) : "unknown error";
-}
-
-int codeOf(char letter) {
-    for (int code = 0; code < alphabetSize; ++code)
-        if (mapAlphabet[code] == letter) return code;
-    return -1;
 }
 
 // Writes the whole map to a scratch file beside the target and renames it into place, so that a
@@ -75,40 +65,12 @@ int main(int argc, char** argv) {
     std::ifstream in(inputPath);
     if (!in) fail(inputPath, "cannot open the text map: " + systemReason());
 
-    int width = 0, height = 0;
-    in >> width >> height;
-    if (in.bad()) fail(inputPath, "cannot read the text map: " + systemReason());
-    if (!in) fail(inputPath, "the text map does not begin with two integers (width and height)");
-    if (width < 1 || width > largestSize || height < 1 || height > largestSize)
-        fail(inputPath, "the map is " + std::to_string(width) + " x " + std::to_string(height) +
-                            " tiles; width and height must each be 1 to " + std::to_string(largestSize));
+    const CompiledMap map = compileTextMap(in);
+    if (!map.error.empty()) fail(inputPath, map.error);
+    for (const std::string& warning : map.warnings)
+        std::cerr << "mapc: \"" << inputPath << "\": warning: " << warning << std::endl;
 
-    std::vector<char> bytes{static_cast<char>(width), static_cast<char>(height)};
-    // Blanks, line breaks and other control characters and every byte from 128 up only lay the
-    // map out; any other character that is not a tile letter is dropped.
-    char letter;
-    while (in.get(letter)) {
-        if (static_cast<signed char>(letter) < 33) continue;
-        int code = codeOf(letter);
-        if (code >= 0) bytes.push_back(static_cast<char>(code));
-    }
-    if (in.bad()) fail(inputPath, "cannot read the text map: " + systemReason());
-
-    const long letters = static_cast<long>(bytes.size()) - 2;
-    const long cells = static_cast<long>(width) * height;
-    if (letters != cells)
-        std::cerr << "mapc: \"" << inputPath << "\": warning: " << letters << " tile letters for a " << width
-                  << " x " << height << " map (" << cells << " cells); the game "
-                  << (letters == 0      ? "cannot load a map without cells"
-                      : letters < cells ? "repeats the last letter to fill it"
-                                        : "ignores the extra letters")
-                  << std::endl;
-    // The game shows a 20 x 11 tile view and refuses smaller maps.
-    if (width < 20 || height < 11)
-        std::cerr << "mapc: \"" << inputPath << "\": warning: the game needs a map of at least 20 x 11 tiles"
-                  << std::endl;
-
-    writeMap(outputPath, bytes);
+    writeMap(outputPath, map.bytes);
     std::cout << "Finished" << std::endl;
     return 0;
 }
