@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: unit tests, then the end-to-end tests under Xvfb.
+# Builds everything and runs every test: unit tests, the frame benchmark, the end-to-end tests under
+# Xvfb, the unit tests again built with AddressSanitizer and UndefinedBehaviorSanitizer (in
+# build-asan/), and every file reader under libFuzzer for a bounded time (FUZZ_SECONDS each,
+# default 60).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
 cd "$root/build"
 ctest --output-on-failure -j 2 -L unit
+ctest --output-on-failure -L perf
 ctest --output-on-failure -L e2e
-# The readers of saved games and of the playlist under libFuzzer with the sanitizers, bounded.
-"$root/scripts/fuzz.sh" 30
+
+# The whole unit-test suite with the sanitizers; any report of either fails the run, leaks too.
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIK_SANITIZE=ON >/dev/null
+cmake --build "$root/build-asan" -j 2 --target unit_tests
+cd "$root/build-asan"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --output-on-failure -j 2 -L unit
+
+"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
