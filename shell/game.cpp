@@ -53,7 +53,7 @@ void initGame() {
     background = loadImage("background.tga");
     install_int_ex(timerTick, tickTimerPeriod);
     set_uformat(U_ASCII);
-    fontData = load_datafile("font.dat");
+    fontData = datafileComplete("font.dat") ? load_datafile("font.dat") : nullptr;
     if (!fontData) fatalError(errors::loadDatafile, "font.dat");
     uiFont = static_cast<FONT*>(fontData[0].dat);
     showFps = 0;

@@ -3,6 +3,7 @@
 
 #include "shell/seam.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +36,57 @@ void idleOnce() {
 void timerTick() {
     tickCount.fetch_add(1);
     tickCount.notify_all(); // wakes a loop sleeping in idleUntilTicks
+}
+
+namespace {
+// Reads a big-endian 32-bit word of a datafile, or fails past the end.
+bool readWord(std::FILE* file, uint32_t& word) {
+    unsigned char bytes[4];
+    if (std::fread(bytes, 1, 4, file) != 4) return false;
+    word = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+    return true;
+}
+
+// Walks the objects of an unpacked datafile (and of the datafiles nested in it) without reading
+// their contents: every property and every object must lie whole inside the file.
+bool objectsComplete(std::FILE* file, long end, int depth) {
+    constexpr uint32_t prop = 0x70726F70, nested = 0x46494C45; // "prop", "FILE"
+    uint32_t count, word, size, unpacked;
+    if (depth > 8 || !readWord(file, count)) return false;
+    for (uint32_t object = 0; object < count; ++object) {
+        if (!readWord(file, word)) return false;
+        while (word == prop) {
+            if (!readWord(file, word) || !readWord(file, size) || size > static_cast<uint32_t>(end - std::ftell(file)))
+                return false;
+            std::fseek(file, static_cast<long>(size), SEEK_CUR);
+            if (!readWord(file, word)) return false;
+        }
+        if (!readWord(file, size) || !readWord(file, unpacked)) return false;
+        if ((size & 0x80000000u) || size > static_cast<uint32_t>(end - std::ftell(file))) return false;
+        if (word == nested) {
+            long next = std::ftell(file) + static_cast<long>(size);
+            if (!objectsComplete(file, next, depth + 1)) return false;
+            std::fseek(file, next, SEEK_SET);
+        } else {
+            std::fseek(file, static_cast<long>(size), SEEK_CUR);
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool datafileComplete(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::fseek(file, 0, SEEK_END);
+    long end = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    uint32_t magic = 0, all = 0;
+    bool complete = readWord(file, magic) && readWord(file, all);
+    // A packed file ("slh!") can only be checked by unpacking it: the library's loader does that.
+    if (complete && magic == 0x736C682E) complete = all == 0x414C4C2E && objectsComplete(file, end, 0);
+    std::fclose(file);
+    return complete;
 }
 
 void idleUntilTicks(int n) {

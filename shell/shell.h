@@ -44,6 +44,9 @@ void pollMouse();
 void drawCursor();
 void playClick();
 void toggleScreenMode(int& mode);
+// False when a datafile is missing or ends inside one of its objects (the library's loader does
+// not survive a cut datafile).
+bool datafileComplete(const std::string& path);
 [[noreturn]] void fatalError(const char* format, const std::string& argument = std::string());
 
 // Music goes through these two so that a run without a sound driver (the unit tests) stays silent.

@@ -10,6 +10,7 @@ cases=(
   'missing-click|rm click.wav||-|Error004: load_wav for "click.wav" failed'
   'damaged-click|head -c 20 "$RUN_DIR/click.wav" >click.wav||-|Error004: load_wav for "click.wav" failed'
   'missing-font|rm font.dat||-|Error005: load_datafile for "font.dat" failed'
+  'damaged-font|head -c 16 "$RUN_DIR/font.dat" >font.dat||-|Error005: load_datafile for "font.dat" failed'
   'missing-map|:|maps/Nowhere.zem|Return|Error010: Map "maps/Nowhere.zem" was not found'
   'missing-menu-music|rm midi/menu.mid||-|Error011: Midi file "midi/menu.mid" could not be loaded'
   'missing-song|rm midi/lament.mid|maps/MicroZem.zem|Return|Error011: Midi file "midi/lament.mid" could not be loaded'
@@ -45,7 +46,7 @@ for entry in "${cases[@]}"; do
     xdotool key --window "$box" Return || true
   fi
   wait_exit 15
-  got="$(cat "$ARTIFACTS/$name.stderr")"
+  got="$(grep "^Error" "$ARTIFACTS/$name.stderr" || true)"
   printf '%-20s %-6s %s\n' "$name" "$GAME_STATUS" "$got"
   if [ "$GAME_STATUS" -ne 1 ] || ! grep -qxF "$message" "$ARTIFACTS/$name.stderr"; then
     failures+=("$name: status $GAME_STATUS, expected 1 and: $message")
