@@ -201,7 +201,8 @@ void playMatch(const std::string& mapPath, int income, int allowedUnits, int day
         if (tickCount.load() > 0) runLogicTick(m);
         handleSaveLoadChords(m);
         drawMatchScreen(m);
-        while (m.endCode == 0 && tickCount.load() == 0) idleOnce();
+        // A modal box inside the tick may have used the pending tick up, leaving the count below 0.
+        while (m.endCode == 0 && tickCount.load() <= 0) idleOnce();
     }
     showStatistics(m);
     pollMouse();

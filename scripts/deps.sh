@@ -10,6 +10,7 @@ packages=(
   valgrind
   xvfb xdotool x11-utils imagemagick   # end-to-end tests under a virtual display
   fonts-dejavu-core        # rasterised into the game's font
+  libfreetype-dev          # the asset builder rasterises the fonts with it
   freepats                 # instrument patches for the music
   sox                      # checks that sound was made
 )

@@ -36,7 +36,8 @@ bool writeClick(const std::string& path) {
         seed = seed * 1664525u + 1013904223u;
         double noise = ((seed >> 9) / double(1 << 23)) - 1.0;
         double v = 0.55 * std::sin(2 * M_PI * 1320 * t) * std::exp(-t * 160) +
-                   0.35 * std::sin(2 * M_PI * 2750 * t) * std::exp(-t * 260) + 0.25 * noise * std::exp(-t * 900);
+                   0.35 * std::sin(2 * M_PI * 2750 * t) * std::exp(-t * 260) +
+                   0.25 * noise * std::exp(-t * 900);
         double attack = std::min(1.0, i / 22.0);
         samples[i] = static_cast<int16_t>(std::lround(std::clamp(v * attack, -1.0, 1.0) * 22000));
     }
@@ -59,12 +60,15 @@ bool writeClick(const std::string& path) {
     return static_cast<bool>(out);
 }
 
-// Allegro's patch grabber reads the index of a GUS patch set (programs counted from 1, drums in a
-// multipatch block), not the TiMidity index Debian's freepats ships. This writes one from the
-// patch files themselves, named NNN_Name.pat by program (melodic) or key (drums).
-bool writeGusIndex(const std::string& freepats, const std::string& workDir) {
-    std::map<int, std::string> tones, drums;
-    for (auto [dirName, table] : {std::pair<const char*, std::map<int, std::string>*>{"Tone_000", &tones}, {"Drum_000", &drums}}) {
+// The instruments for the software synthesizer: a GUS patch set of only the programs and drum
+// keys the songs use, copied from freepats into RUN_DIR/patches with an index (default.cfg:
+// programs counted from 1, drums in a multipatch block) that allegro.cfg points the library at.
+// Patch files are named flat (t073 for program 73, d036 for drum key 36).
+bool writePatchSet(const std::string& freepats, const std::string& runDir, const std::set<int>& programs,
+                   const std::set<int>& drumKeys) {
+    std::map<int, fs::path> tones, drums;
+    for (auto [dirName, table] :
+         {std::pair<const char*, std::map<int, fs::path>*>{"Tone_000", &tones}, {"Drum_000", &drums}}) {
         fs::path dir = fs::path(freepats) / dirName;
         if (!fs::is_directory(dir)) {
             std::fprintf(stderr, "assetbuilder: no freepats patches in %s\n", dir.c_str());
@@ -73,27 +77,53 @@ bool writeGusIndex(const std::string& freepats, const std::string& workDir) {
         for (auto& entry : fs::directory_iterator(dir)) {
             std::string name = entry.path().filename().string();
             if (entry.path().extension() != ".pat" || name.size() < 4) continue;
-            (*table)[std::stoi(name.substr(0, 3))] = std::string(dirName) + "/" + entry.path().stem().string();
-        }
-        // The grabber resolves patch names relative to the index: link the folders beside it.
-        fs::path link = fs::path(workDir) / dirName;
-        std::error_code ec;
-        fs::remove(link, ec);
-        fs::create_directory_symlink(dir, link, ec);
-        if (ec) {
-            std::fprintf(stderr, "assetbuilder: cannot link %s: %s\n", link.c_str(), ec.message().c_str());
-            return false;
+            (*table)[std::stoi(name.substr(0, 3))] = entry.path();
         }
     }
-    std::ofstream out(fs::path(workDir) / "default.cfg");
-    for (auto& [program, name] : tones) out << program + 1 << " " << name << "\n";
-    out << "129 begin_multipatch default blank\n";
-    for (auto& [key, name] : drums) out << key << " " << name << "\n";
-    out << "end_multipatch\n";
-    return static_cast<bool>(out);
+    fs::path out = fs::path(runDir) / "patches";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    std::ofstream index(out / "default.cfg");
+    char name[8];
+    auto copy = [&](const fs::path& from, const char* to) {
+        std::error_code ec;
+        fs::copy_file(from, out / (std::string(to) + ".pat"), fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            std::fprintf(stderr, "assetbuilder: cannot copy %s: %s\n", from.c_str(), ec.message().c_str());
+        return !ec;
+    };
+    long bytes = 0;
+    for (int program : programs) {
+        auto it = tones.find(program);
+        if (it == tones.end()) {
+            std::fprintf(stderr, "assetbuilder: freepats has no instrument for program %d\n", program);
+            return false;
+        }
+        std::snprintf(name, sizeof name, "t%03d", program);
+        if (!copy(it->second, name)) return false;
+        bytes += static_cast<long>(fs::file_size(it->second));
+        index << program + 1 << " " << name << "\n";
+    }
+    index << "129 begin_multipatch default blank\n";
+    for (int key : drumKeys) {
+        auto it = drums.find(key);
+        if (it == drums.end()) {
+            std::fprintf(stderr, "assetbuilder: freepats has no drum for key %d\n", key);
+            return false;
+        }
+        std::snprintf(name, sizeof name, "d%03d", key);
+        if (!copy(it->second, name)) return false;
+        bytes += static_cast<long>(fs::file_size(it->second));
+        index << key << " " << name << "\n";
+    }
+    index << "end_multipatch\n";
+    std::printf("assetbuilder: patches/ with %zu instruments and %zu drums, %ld KB\n", programs.size(),
+                drumKeys.size(), bytes / 1024);
+    return static_cast<bool>(index);
 }
 
-bool buildMusic(const std::string& assets, const std::string& runDir) {
+bool buildMusic(const std::string& assets, const std::string& runDir, std::set<int>& programs,
+                std::set<int>& drumKeys) {
     fs::create_directories(fs::path(runDir) / "midi");
     std::ifstream list(fs::path(assets) / "music" / "songs.txt");
     if (!list) {
@@ -106,6 +136,13 @@ bool buildMusic(const std::string& assets, const std::string& runDir) {
     while (list >> kind >> name) {
         Score score;
         if (!parseScore((fs::path(assets) / "music" / (name + ".score")).string(), score)) return false;
+        for (const ScoreTrack& track : score.tracks) {
+            if (track.channel != 9)
+                programs.insert(track.program);
+            else
+                for (const NoteEvent& n : track.notes)
+                    drumKeys.insert(n.key);
+        }
         std::string file = kind == "menu" ? "menu.mid" : name + ".mid";
         if (!writeMidi((fs::path(runDir) / "midi" / file).string(), score)) return false;
         std::printf("assetbuilder: midi/%s \"%s\", %d tracks, %.0f s\n", file.c_str(), score.title.c_str(),
@@ -114,7 +151,8 @@ bool buildMusic(const std::string& assets, const std::string& runDir) {
     }
     std::ofstream out(fs::path(runDir) / "playlist.txt");
     out << playlist.size() << "\n";
-    for (auto& p : playlist) out << p << "\n";
+    for (auto& p : playlist)
+        out << p << "\n";
     return static_cast<bool>(out);
 }
 
@@ -144,9 +182,10 @@ int main(int argc, char** argv) {
     buildPanels(gfx);
     buildSmallPictures(gfx);
     buildHelpPages(gfx);
-    if (!buildFontGrid(fontDir + "/DejaVuSans-Bold.ttf", 13, work + "/fontgrid.tga")) return 1;
+    if (!buildFontGrid(fontDir + "/DejaVuSansCondensed-Bold.ttf", 13, work + "/fontgrid.pcx")) return 1;
     if (!writeClick(runDir + "/click.wav")) return 1;
-    if (!buildMusic(assets, runDir)) return 1;
-    if (!writeGusIndex(freepats, work)) return 1;
+    std::set<int> programs, drumKeys;
+    if (!buildMusic(assets, runDir, programs, drumKeys)) return 1;
+    if (!writePatchSet(freepats, runDir, programs, drumKeys)) return 1;
     return 0;
 }

@@ -78,16 +78,26 @@ struct Dialog {
 
 void buildButtons(const std::string& dir) {
     // Main menu: 300 x 50 boards, only a normal picture each.
-    const Dialog menu[4] = {{"play", "Play", ""}, {"helpmenu", "Help", ""}, {"credits", "Credits", ""}, {"exit", "Exit", ""}};
+    const Dialog menu[4] = {
+        {"play", "Play", ""}, {"helpmenu", "Help", ""}, {"credits", "Credits", ""}, {"exit", "Exit", ""}};
     for (int i = 0; i < 4; ++i)
-        board(300, 50, menu[i].label, "", Look::Normal, 24, 200 + i).save(dir + "/" + menu[i].file + ".tga", true);
+        board(300, 50, menu[i].label, "", Look::Normal, 24, 200 + i)
+            .save(dir + "/" + menu[i].file + ".tga", true);
 
     // Dialog and match buttons: 150 x 40, 1 = normal, 2 = pressed.
     const Dialog pairs[] = {
-        {"yes", "Yes", ""},           {"no", "No", ""},           {"ok", "OK", ""},
-        {"cancel", "Cancel", ""},     {"park", "Park", "Enter"},  {"attackbutton", "Attack", "A"},
-        {"movebutton", "Move", "Enter"}, {"capture", "Capture", "C"}, {"endround", "End Round", "R"},
-        {"help", "Help", "F1"},       {"buy", "Buy", "Enter"},    {"mainmenu", "Menu", "Esc"},
+        {"yes", "Yes", ""},
+        {"no", "No", ""},
+        {"ok", "OK", ""},
+        {"cancel", "Cancel", ""},
+        {"park", "Park", "Enter"},
+        {"attackbutton", "Attack", "A"},
+        {"movebutton", "Move", "Enter"},
+        {"capture", "Capture", "C"},
+        {"endround", "End Round", "R"},
+        {"help", "Help", "F1"},
+        {"buy", "Buy", "Enter"},
+        {"mainmenu", "Main Menu", "Esc"},
     };
     uint32_t seed = 300;
     for (const Dialog& d : pairs) {

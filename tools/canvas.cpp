@@ -44,17 +44,24 @@ FT_Face face(const std::string& name, float size) {
 }
 
 uint32_t hash3(int x, int y, uint32_t seed) {
-    uint32_t h = seed * 374761393u + static_cast<uint32_t>(x) * 668265263u + static_cast<uint32_t>(y) * 2246822519u;
+    uint32_t h =
+        seed * 374761393u + static_cast<uint32_t>(x) * 668265263u + static_cast<uint32_t>(y) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
 
-float smooth(float t) { return t * t * (3 - 2 * t); }
+float smooth(float t) {
+    return t * t * (3 - 2 * t);
+}
 
 } // namespace
 
-void setFontDirectory(const std::string& dir) { fontDir = dir; }
-std::string fontPath(const std::string& fileName) { return fontDir + "/" + fileName; }
+void setFontDirectory(const std::string& dir) {
+    fontDir = dir;
+}
+std::string fontPath(const std::string& fileName) {
+    return fontDir + "/" + fileName;
+}
 
 Colour mix(Colour a, Colour b, float t) {
     return Colour{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
@@ -66,7 +73,9 @@ Colour shade(Colour c, float f) {
     return mix(c, Colour{1, 1, 1}, std::min(t, 1.0f));
 }
 
-float hashNoise(int x, int y, uint32_t seed) { return (hash3(x, y, seed) & 0xffffff) / float(0xffffff); }
+float hashNoise(int x, int y, uint32_t seed) {
+    return (hash3(x, y, seed) & 0xffffff) / float(0xffffff);
+}
 
 float valueNoise(float x, float y, float scale, uint32_t seed) {
     float fx = x / scale, fy = y / scale;
@@ -127,8 +136,11 @@ void Canvas::polygon(const std::vector<Point>& pts, Colour c, float a) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    int x0 = std::max(0, static_cast<int>(std::floor(minX))), x1 = std::min(w - 1, static_cast<int>(std::ceil(maxX)));
-    int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(h - 1, static_cast<int>(std::ceil(maxY)));
+    int x0 = std::max(0, static_cast<int>(std::floor(minX))),
+        x1 = std::min(w - 1, static_cast<int>(std::ceil(maxX)));
+    int y0 = std::max(0, static_cast<int>(std::floor(minY))),
+        y1 = std::min(h - 1, static_cast<int>(std::ceil(maxY)));
+    if (x0 > x1 || y0 > y1) return; // wholly outside the canvas
     const int n = static_cast<int>(pts.size());
     std::vector<float> xs;
     for (int y = y0; y <= y1; ++y) {
@@ -169,7 +181,8 @@ void Canvas::ellipse(float cx, float cy, float rx, float ry, Colour c, float a) 
 void Canvas::ring(float cx, float cy, float r, float width, Colour c, float a) {
     int steps = std::max(24, static_cast<int>(r * 4));
     for (int i = 0; i < steps; ++i) {
-        float t0 = 2 * static_cast<float>(M_PI) * i / steps, t1 = 2 * static_cast<float>(M_PI) * (i + 1) / steps;
+        float t0 = 2 * static_cast<float>(M_PI) * i / steps,
+              t1 = 2 * static_cast<float>(M_PI) * (i + 1) / steps;
         float ro = r + width / 2, ri = r - width / 2;
         polygon({{cx + ro * std::cos(t0), cy + ro * std::sin(t0)},
                  {cx + ro * std::cos(t1), cy + ro * std::sin(t1)},
@@ -239,7 +252,8 @@ void Canvas::grain(int x0, int y0, int x1, int y1, float amount, float scale, ui
 
 void Canvas::draw(const Canvas& o, int x, int y) {
     for (int j = 0; j < o.h; ++j)
-        for (int i = 0; i < o.w; ++i) blend(x + i, y + j, o.px[o.idx(i, j)], o.alpha[o.idx(i, j)]);
+        for (int i = 0; i < o.w; ++i)
+            blend(x + i, y + j, o.px[o.idx(i, j)], o.alpha[o.idx(i, j)]);
 }
 
 float Canvas::text(const std::string& faceName, float size, float x, float y, const std::string& s, Colour c,
@@ -300,8 +314,8 @@ float Canvas::lineHeight(const std::string& faceName, float size) {
     return f->size->metrics.height / 64.0f;
 }
 
-void Canvas::textShadowed(const std::string& faceName, float size, float x, float y, const std::string& s, Colour c,
-                          Colour shadow, Align align) {
+void Canvas::textShadowed(const std::string& faceName, float size, float x, float y, const std::string& s,
+                          Colour c, Colour shadow, Align align) {
     text(faceName, size, x + 1, y + 1, s, shadow, align, 0.6f);
     text(faceName, size, x, y, s, c, align);
 }
@@ -315,7 +329,9 @@ void Canvas::save(const std::string& path, bool masked) const {
             if (masked && alpha[i] < 0.5f) {
                 colour = makecol24(255, 0, 255);
             } else {
-                auto to8 = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+                auto to8 = [](float v) {
+                    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+                };
                 int r = to8(px[i].r), g = to8(px[i].g), b = to8(px[i].b);
                 // A drawn pixel must never collide with the mask colour.
                 if (r == 255 && g == 0 && b == 255) g = 1;

@@ -10,7 +10,9 @@ struct Colour {
 };
 
 // Colour from 0..255 components.
-constexpr Colour rgb(int r, int g, int b) { return Colour{r / 255.0f, g / 255.0f, b / 255.0f}; }
+constexpr Colour rgb(int r, int g, int b) {
+    return Colour{r / 255.0f, g / 255.0f, b / 255.0f};
+}
 Colour mix(Colour a, Colour b, float t);
 Colour shade(Colour c, float factor); // < 1 darker, > 1 lighter
 

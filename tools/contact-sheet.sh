@@ -29,6 +29,8 @@ sheet contact-sheet-buttons.png 4x \
   capture1 capture2 nocapture endround1 endround2 help1 help2 buy1 buy2 mainmenu1 mainmenu2
 sheet contact-sheet-screens.png 3x background logo title menu helppage1 helppage2 creditspage box \
   mapSelect buyUnit info
+# Half size in 256 colours keeps the file small enough to commit; the full pictures are in GFX/.
+convert "$out/contact-sheet-screens.png" -resize 50% -quantize Lab -dither FloydSteinberg -colors 256 "PNG8:$out/contact-sheet-screens.png"
 # The tile strip, enlarged, with each code's number under its tile.
 convert "$tmp/tiles.png" -filter point -resize 200% "$tmp/tiles2.png"
 labels=()

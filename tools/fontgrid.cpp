@@ -39,7 +39,8 @@ bool buildFontGrid(const std::string& facePath, int pixelSize, const std::string
         FT_Load_Char(face, ch, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
         FT_GlyphSlot slot = face->glyph;
         int left = std::max(0, slot->bitmap_left);
-        g.width = std::max<int>(static_cast<int>((slot->advance.x + 32) / 64), left + static_cast<int>(slot->bitmap.width));
+        g.width = std::max<int>(static_cast<int>((slot->advance.x + 32) / 64),
+                                left + static_cast<int>(slot->bitmap.width));
         g.ink.assign(g.width * height, 0);
         for (unsigned r = 0; r < slot->bitmap.rows; ++r)
             for (unsigned c = 0; c < slot->bitmap.width; ++c) {
@@ -53,20 +54,23 @@ bool buildFontGrid(const std::string& facePath, int pixelSize, const std::string
     FT_Done_FreeType(lib);
 
     // Sixteen glyphs to a row; every cell is enclosed by border pixels (index 255), the
-    // background is index 0 and the ink index 1.
+    // background is index 0 and the ink index 1. A blank line under each row keeps the grabber
+    // from taking the corner where a shorter row ends below a longer one for one more glyph.
     const int perRow = 16;
     const int rows = (static_cast<int>(glyphs.size()) + perRow - 1) / perRow;
     int gridW = 0;
     for (int r = 0; r < rows; ++r) {
         int w = 1;
-        for (int i = r * perRow; i < std::min<int>((r + 1) * perRow, static_cast<int>(glyphs.size())); ++i) w += glyphs[i].width + 1;
+        for (int i = r * perRow; i < std::min<int>((r + 1) * perRow, static_cast<int>(glyphs.size())); ++i)
+            w += glyphs[i].width + 1;
         gridW = std::max(gridW, w);
     }
-    const int gridH = rows * (height + 1) + 1;
+    const int pitch = height + 3;
+    const int gridH = rows * pitch;
     BITMAP* bmp = create_bitmap_ex(8, gridW, gridH);
     clear_to_color(bmp, 0);
     for (int r = 0; r < rows; ++r) {
-        int x = 0, y = r * (height + 1);
+        int x = 0, y = r * pitch;
         for (int i = r * perRow; i < std::min<int>((r + 1) * perRow, static_cast<int>(glyphs.size())); ++i) {
             const Glyph& g = glyphs[i];
             rect(bmp, x, y, x + g.width + 1, y + height + 1, 255);
@@ -77,7 +81,8 @@ bool buildFontGrid(const std::string& facePath, int pixelSize, const std::string
         }
     }
     PALETTE pal;
-    for (int i = 0; i < 256; ++i) pal[i] = RGB{0, 0, 0, 0};
+    for (int i = 0; i < 256; ++i)
+        pal[i] = RGB{0, 0, 0, 0};
     pal[1] = RGB{63, 63, 63, 0};
     pal[255] = RGB{63, 63, 0, 0};
     bool ok = save_bitmap(out.c_str(), bmp, pal) == 0;

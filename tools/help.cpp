@@ -15,14 +15,14 @@ void page(Canvas& c, uint32_t seed) {
 }
 
 float heading(Canvas& c, float x, float y, const std::string& s) {
-    c.text(serifBold, 15, x, y, s, brown);
-    return y + 20;
+    c.text(serifBold, 14.5f, x, y, s, brown);
+    return y + 19;
 }
 
 const float body = 11.5f;
 
 float para(Canvas& c, float x, float y, float width, const std::string& s) {
-    return paragraph(c, sans, body, x, y, width, s, ink, 14.5f) + 5;
+    return paragraph(c, sans, 11, x, y, width, s, ink, 13.6f) + 4;
 }
 
 void helpPage1(const std::string& dir) {
@@ -42,7 +42,8 @@ void helpPage1(const std::string& dir) {
     y = para(c, lx, y, cw,
              "When your turn begins you are paid the chosen income for every village, barracks and "
              "castle you hold. Your units get their move points back, and a damaged unit standing "
-             "on one of your buildings is repaired by 20 life if you can pay a fifth of its price.");
+             "on one of your buildings is repaired by up to 20 life, for a fifth of its price, "
+             "as long as your money lasts.");
     y = para(c, lx, y, cw,
              "Then buy, move, attack and capture in any order, and press End Round (R) to hand over. "
              "A day is one turn of Red and one of Blue.");
@@ -50,12 +51,17 @@ void helpPage1(const std::string& dir) {
     y = para(c, lx, y, cw,
              "Put the cursor on one of your barracks with no unit selected and press Buy (Enter). "
              "A new unit stands on the barracks and may act from your next turn.");
+    y = heading(c, lx, y, "The panel");
+    y = para(c, lx, y, cw,
+             "Below the map: the tile under the cursor, the selected unit and whose turn it is, "
+             "with money and day. A greyed button is an action not possible now.");
 
     float r = 58;
     r = heading(c, rx, r, "Moving");
     r = para(c, rx, r, cw,
-             "Click a unit to select it (an enemy's too, to read its figures), or press U or click "
-             "the panel's unit column for your next unit with move points. Press Move (Enter), then "
+             "Click a unit to select it (an enemy's too, to read its figures), or press U (or, with "
+             "nothing selected, click the panel's unit column) for your next unit with move points. Press "
+             "Move (Enter), then "
              "step with the arrow keys: every tile costs move points by its terrain (page 2). Park "
              "(Enter) stops; the unit may go on later in the turn. Two units never share a tile. "
              "Arrow keys or the pointer at the screen's edge scroll the map.");
@@ -89,19 +95,20 @@ void helpPage2(const std::string& dir) {
     const char* ranges[7] = {"1", "1", "1", "1", "1", "2-3", "3-5"};
     const char* strength[7] = {"Low", "Medium", "Low", "Medium", "High", "Medium", "High"};
     float x = 22, y = 52;
-    const float ux[7] = {x, x + 22, x + 100, x + 160, x + 205, x + 240, x + 275};
+    const float ux[7] = {x, x + 22, x + 101, x + 155, x + 194, x + 230, x + 276};
     const char* uHead[7] = {"", "Unit", "Class", "Cost", "Move", "Range", "Strength"};
-    for (int i = 1; i < 7; ++i) c.text(sansBold, 10.5f, ux[i], y, uHead[i], brown);
+    for (int i = 1; i < 7; ++i)
+        c.text(sansBold, 10.5f, ux[i], y, uHead[i], brown);
     y += 16;
     for (int k = 0; k < 7; ++k) {
         float ry = y + k * 22;
-        if (k % 2 == 0) c.rect(x - 4, ry - 2, x + 322, ry + 20, parchmentDark, 0.25f);
+        if (k % 2 == 0) c.rect(x - 4, ry - 2, x + 330, ry + 20, parchmentDark, 0.25f);
         c.draw(shrink(unitPicture(k, k % 2), 0, 0, 40, 40, 2), int(ux[0]), int(ry));
         c.text(sansBold, body, ux[1], ry + 3, names[k], ink);
         c.text(sans, body, ux[2], ry + 3, classes[k], ink);
         c.text(sans, body, ux[3], ry + 3, std::to_string(costs[k]), ink);
-        c.text(sans, body, ux[4] + 10, ry + 3, std::to_string(moves[k]), ink, Align::Centre);
-        c.text(sans, body, ux[5] + 12, ry + 3, ranges[k], ink, Align::Centre);
+        c.text(sans, body, ux[4] + 13, ry + 3, std::to_string(moves[k]), ink, Align::Centre);
+        c.text(sans, body, ux[5] + 16, ry + 3, ranges[k], ink, Align::Centre);
         c.text(sans, body, ux[6], ry + 3, strength[k], ink);
     }
 
@@ -123,7 +130,8 @@ void helpPage2(const std::string& dir) {
     float tx = 368, ty = 52;
     const float tcol[6] = {tx, tx + 26, tx + 106, tx + 146, tx + 206, tx + 248};
     const char* tHead[6] = {"", "Terrain", "Foot", "Mounted", "Siege", "Defence"};
-    for (int i = 1; i < 6; ++i) c.text(sansBold, 10.5f, tcol[i], ty, tHead[i], brown);
+    for (int i = 1; i < 6; ++i)
+        c.text(sansBold, 10.5f, tcol[i], ty, tHead[i], brown);
     ty += 16;
     for (int i = 0; i < 9; ++i) {
         float ry = ty + i * 22;

@@ -42,14 +42,15 @@ struct Cursor {
 };
 
 const std::map<std::string, int> drumKeys = {
-    {"kick", 36}, {"snare", 38}, {"hat", 42}, {"openhat", 46}, {"tamb", 54}, {"ride", 51},
-    {"crash", 49}, {"tomlo", 45}, {"tomhi", 50}, {"clap", 39}, {"stick", 37}, {"bongo", 60},
+    {"kick", 36},  {"snare", 38}, {"hat", 42},   {"openhat", 46}, {"tamb", 54},  {"ride", 51},
+    {"crash", 49}, {"tomlo", 45}, {"tomhi", 50}, {"clap", 39},    {"stick", 37}, {"bongo", 60},
 };
 
 int noteKey(const std::string& s, Parser& p) {
     auto drum = drumKeys.find(s);
     if (drum != drumKeys.end()) return drum->second;
-    if (s.size() >= 2 && s[0] == 'n' && std::isdigit(static_cast<unsigned char>(s[1]))) return std::stoi(s.substr(1));
+    if (s.size() >= 2 && s[0] == 'n' && std::isdigit(static_cast<unsigned char>(s[1])))
+        return std::stoi(s.substr(1));
     static const int base[7] = {9, 11, 0, 2, 4, 5, 7}; // a b c d e f g
     if (s.empty() || s[0] < 'a' || s[0] > 'g') {
         p.fail("not a note: " + s);
@@ -57,7 +58,8 @@ int noteKey(const std::string& s, Parser& p) {
     }
     int key = base[s[0] - 'a'];
     size_t i = 1;
-    while (i < s.size() && (s[i] == '#' || s[i] == 'b')) key += s[i++] == '#' ? 1 : -1;
+    while (i < s.size() && (s[i] == '#' || s[i] == 'b'))
+        key += s[i++] == '#' ? 1 : -1;
     if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) {
         p.fail("note without octave: " + s);
         return -1;
@@ -71,18 +73,27 @@ long durationOf(const std::string& d, Parser& p) {
     bool dotted = !digits.empty() && digits.back() == '.';
     if (dotted) digits.pop_back();
     long t = 0;
-    if (digits == "1") t = ticksPerQuarter * 4;
-    else if (digits == "2") t = ticksPerQuarter * 2;
-    else if (digits == "4") t = ticksPerQuarter;
-    else if (digits == "8") t = ticksPerQuarter / 2;
-    else if (digits == "16") t = ticksPerQuarter / 4;
-    else if (digits == "3") t = ticksPerQuarter * 2 / 3;
-    else if (digits == "6") t = ticksPerQuarter / 3;
-    else p.fail("unknown duration: " + d);
+    if (digits == "1")
+        t = ticksPerQuarter * 4;
+    else if (digits == "2")
+        t = ticksPerQuarter * 2;
+    else if (digits == "4")
+        t = ticksPerQuarter;
+    else if (digits == "8")
+        t = ticksPerQuarter / 2;
+    else if (digits == "16")
+        t = ticksPerQuarter / 4;
+    else if (digits == "3")
+        t = ticksPerQuarter * 2 / 3;
+    else if (digits == "6")
+        t = ticksPerQuarter / 3;
+    else
+        p.fail("unknown duration: " + d);
     return dotted ? t * 3 / 2 : t;
 }
 
-void play(const std::vector<std::string>& tokens, Parser& p, Cursor& cur, ScoreTrack& track, int transpose, int depth) {
+void play(const std::vector<std::string>& tokens, Parser& p, Cursor& cur, ScoreTrack& track, int transpose,
+          int depth) {
     if (depth > 16) {
         p.fail("phrases nest too deep");
         return;
@@ -108,7 +119,8 @@ void play(const std::vector<std::string>& tokens, Parser& p, Cursor& cur, ScoreT
                 p.fail("unknown phrase: " + name);
                 return;
             }
-            for (int i = 0; i < times; ++i) play(it->second, p, cur, track, transpose + shift, depth + 1);
+            for (int i = 0; i < times; ++i)
+                play(it->second, p, cur, track, transpose + shift, depth + 1);
             continue;
         }
         if (tok[0] == 'v' && tok.size() > 1 && std::isdigit(static_cast<unsigned char>(tok[1]))) {
@@ -131,7 +143,8 @@ void play(const std::vector<std::string>& tokens, Parser& p, Cursor& cur, ScoreT
                 key += drum ? 0 : transpose;
                 // Notes sound a little shorter than written so that repeated notes are heard apart.
                 long len = drum ? std::min<long>(cur.duration, ticksPerQuarter / 2) : cur.duration * 92 / 100;
-                track.notes.push_back({cur.time, std::max<long>(len, 10), track.channel, std::clamp(key, 0, 127), cur.velocity});
+                track.notes.push_back({cur.time, std::max<long>(len, 10), track.channel,
+                                       std::clamp(key, 0, 127), cur.velocity});
             }
         }
         cur.time += cur.duration;
@@ -142,7 +155,8 @@ std::vector<std::string> split(const std::string& line) {
     std::vector<std::string> out;
     std::stringstream ss(line);
     std::string tok;
-    while (ss >> tok) out.push_back(tok);
+    while (ss >> tok)
+        out.push_back(tok);
     return out;
 }
 
@@ -150,12 +164,15 @@ void putVarLen(std::vector<unsigned char>& out, unsigned long v) {
     unsigned char bytes[5];
     int n = 0;
     bytes[n++] = v & 0x7f;
-    while (v >>= 7) bytes[n++] = (v & 0x7f) | 0x80;
-    while (n) out.push_back(bytes[--n]);
+    while (v >>= 7)
+        bytes[n++] = (v & 0x7f) | 0x80;
+    while (n)
+        out.push_back(bytes[--n]);
 }
 
 void put32(std::vector<unsigned char>& out, unsigned long v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back((v >> s) & 0xff);
+    for (int s = 24; s >= 0; s -= 8)
+        out.push_back((v >> s) & 0xff);
 }
 
 void put16(std::vector<unsigned char>& out, unsigned v) {
@@ -164,7 +181,8 @@ void put16(std::vector<unsigned char>& out, unsigned v) {
 }
 
 void chunk(std::vector<unsigned char>& file, const std::vector<unsigned char>& track) {
-    for (char ch : std::string("MTrk")) file.push_back(static_cast<unsigned char>(ch));
+    for (char ch : std::string("MTrk"))
+        file.push_back(static_cast<unsigned char>(ch));
     put32(file, track.size());
     file.insert(file.end(), track.begin(), track.end());
 }
@@ -220,30 +238,49 @@ bool parseScore(const std::string& path, Score& score) {
                 }
                 std::string k = words[i].substr(0, eq);
                 int v = std::stoi(words[i].substr(eq + 1));
-                if (k == "program") track->program = v;
-                else if (k == "channel") track->channel = v;
-                else if (k == "volume") track->volume = v;
-                else if (k == "pan") track->pan = v;
-                else if (k == "reverb") track->reverb = v;
-                else p.fail("unknown track setting: " + k);
+                if (k == "program")
+                    track->program = v;
+                else if (k == "channel")
+                    track->channel = v;
+                else if (k == "volume")
+                    track->volume = v;
+                else if (k == "pan")
+                    track->pan = v;
+                else if (k == "reverb")
+                    track->reverb = v;
+                else
+                    p.fail("unknown track setting: " + k);
             }
             cur = Cursor{};
         } else if (track) {
             play(words, p, cur, *track, 0, 0);
+            track->end = cur.time;
             score.length = std::max(score.length, cur.time);
         } else {
             p.fail("notes before the first track");
         }
     }
     if (!phraseName.empty()) p.fail("phrase " + phraseName + " has no end");
+    // Every part must last as long as the song: a part that is a beat short or long has lost a bar
+    // somewhere and would drift against the others.
+    for (const ScoreTrack& t : score.tracks)
+        if (t.end != score.length) {
+            std::fprintf(stderr, "%s: track %s ends at quarter %.2f, the song at %.2f\n", path.c_str(),
+                         t.name.c_str(), t.end / double(ticksPerQuarter),
+                         score.length / double(ticksPerQuarter));
+            p.ok = false;
+        }
     return p.ok;
 }
 
-double scoreSeconds(const Score& score) { return score.length / double(ticksPerQuarter) * 60.0 / score.tempo; }
+double scoreSeconds(const Score& score) {
+    return score.length / double(ticksPerQuarter) * 60.0 / score.tempo;
+}
 
 bool writeMidi(const std::string& path, const Score& score) {
     std::vector<unsigned char> file;
-    for (char ch : std::string("MThd")) file.push_back(static_cast<unsigned char>(ch));
+    for (char ch : std::string("MThd"))
+        file.push_back(static_cast<unsigned char>(ch));
     put32(file, 6);
     put16(file, 1);
     put16(file, static_cast<unsigned>(score.tracks.size() + 1));
@@ -257,8 +294,9 @@ bool writeMidi(const std::string& path, const Score& score) {
     t.insert(t.end(), score.title.begin(), score.title.end());
     unsigned long usPerQuarter = 60000000ul / score.tempo;
     putVarLen(t, 0);
-    t.insert(t.end(), {0xff, 0x51, 0x03, static_cast<unsigned char>(usPerQuarter >> 16),
-                       static_cast<unsigned char>(usPerQuarter >> 8), static_cast<unsigned char>(usPerQuarter)});
+    t.insert(t.end(),
+             {0xff, 0x51, 0x03, static_cast<unsigned char>(usPerQuarter >> 16),
+              static_cast<unsigned char>(usPerQuarter >> 8), static_cast<unsigned char>(usPerQuarter)});
     putVarLen(t, 0);
     t.insert(t.end(), {0xff, 0x58, 0x04, 4, 2, 24, 8});
     putVarLen(t, score.length);
@@ -279,7 +317,8 @@ bool writeMidi(const std::string& path, const Score& score) {
         }
         if (tr.channel != 9) {
             putVarLen(d, 0);
-            d.insert(d.end(), {static_cast<unsigned char>(0xc0 | ch), static_cast<unsigned char>(tr.program & 0x7f)});
+            d.insert(d.end(),
+                     {static_cast<unsigned char>(0xc0 | ch), static_cast<unsigned char>(tr.program & 0x7f)});
         }
         // Note-offs before note-ons at the same moment, so a repeated key is released first.
         struct Ev {

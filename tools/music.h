@@ -21,6 +21,7 @@ struct ScoreTrack {
     int pan = 64;
     int reverb = 40;
     std::vector<NoteEvent> notes;
+    long end = 0; // ticks: where the track's last note or rest ends
 };
 
 struct Score {

@@ -56,8 +56,13 @@ void mapSelect(const std::string& dir) {
         c.text(sansCondBold, 9.5f, sx + 20, by + 14, names[k], ink, Align::Centre);
     }
     // Income choices, hotspots 70..360 x 380..415, and the day limits, 430..780.
-    c.text(serifBold, 14, (70 + 360) / 2.0f - ox, 356 - oy, "Income per building", ink, Align::Centre);
-    c.text(serifBold, 14, (430 + 780) / 2.0f - ox, 356 - oy, "Day limit", ink, Align::Centre);
+    c.text(serifBold, 14, (70 + 360) / 2.0f - ox, 336 - oy, "Income per building", ink, Align::Centre);
+    c.text(sans, 10.5f, (70 + 360) / 2.0f - ox, 356 - oy,
+           "paid each turn for every village, barracks and castle", ink, Align::Centre);
+    c.text(serifBold, 14, (430 + 780) / 2.0f - ox, 336 - oy, "Day limit", ink, Align::Centre);
+    c.text(sans, 10.5f, (430 + 780) / 2.0f - ox, 356 - oy,
+           "after it the greater damage wins; Off: until a castle falls", ink, Align::Centre);
+    divider(c, 60, 669, 320 - oy);
     const int incomes[5] = {1000, 1500, 2000, 3000, 3500};
     for (int i = 0; i < 5; ++i) {
         float x0 = 70 + 60 * i - ox, y0 = 380 - oy;
@@ -141,11 +146,19 @@ void smallPictures(const std::string& dir) {
     {
         Canvas c(40, 40, true);
         auto corner = [&](float x, float y, float sx, float sy) {
-            c.polygon({{x, y}, {x + sx * 13, y}, {x + sx * 13, y + sy * 4}, {x + sx * 4, y + sy * 4}, {x + sx * 4, y + sy * 13},
+            c.polygon({{x, y},
+                       {x + sx * 13, y},
+                       {x + sx * 13, y + sy * 4},
+                       {x + sx * 4, y + sy * 4},
+                       {x + sx * 4, y + sy * 13},
                        {x, y + sy * 13}},
                       rgb(40, 20, 4));
-            c.polygon({{x + sx, y + sy}, {x + sx * 12, y + sy}, {x + sx * 12, y + sy * 3}, {x + sx * 3, y + sy * 3},
-                       {x + sx * 3, y + sy * 12}, {x + sx, y + sy * 12}},
+            c.polygon({{x + sx, y + sy},
+                       {x + sx * 12, y + sy},
+                       {x + sx * 12, y + sy * 3},
+                       {x + sx * 3, y + sy * 3},
+                       {x + sx * 3, y + sy * 12},
+                       {x + sx, y + sy * 12}},
                       rgb(255, 214, 60));
         };
         corner(0, 0, 1, 1);
@@ -160,7 +173,8 @@ void smallPictures(const std::string& dir) {
         Canvas c(w, h);
         for (int x = 0; x < w; ++x) {
             float t = x / float(w - 1);
-            Colour col = t < 0.5f ? mix(rgb(220, 30, 20), rgb(240, 200, 30), t * 2) : mix(rgb(240, 200, 30), rgb(40, 190, 40), (t - 0.5f) * 2);
+            Colour col = t < 0.5f ? mix(rgb(220, 30, 20), rgb(240, 200, 30), t * 2)
+                                  : mix(rgb(240, 200, 30), rgb(40, 190, 40), (t - 0.5f) * 2);
             for (int y = 0; y < h; ++y) {
                 float k = y == 0 ? 1.35f : y == h - 1 ? 0.6f : 1.0f;
                 c.set(x, y, shade(col, k));
@@ -175,7 +189,8 @@ void smallPictures(const std::string& dir) {
         Canvas c(20, 24, true);
         std::vector<Point> arrow = {{0, 0}, {0, 18}, {4.5f, 14}, {8, 22}, {11, 20.5f}, {7.5f, 13}, {13, 13}};
         c.polygon(arrow, rgb(30, 16, 4));
-        std::vector<Point> inner = {{1.4f, 3}, {1.4f, 15}, {5, 11.8f}, {8.6f, 19.6f}, {9.4f, 19.2f}, {5.8f, 11.6f}, {10, 11.6f}};
+        std::vector<Point> inner = {{1.4f, 3},     {1.4f, 15},    {5, 11.8f}, {8.6f, 19.6f},
+                                    {9.4f, 19.2f}, {5.8f, 11.6f}, {10, 11.6f}};
         c.polygon(inner, rgb(250, 210, 90));
         c.polygon({{1.4f, 3}, {1.4f, 15}, {4, 12.5f}}, rgb(255, 246, 200));
         c.set(0, 0, rgb(30, 16, 4));
@@ -192,4 +207,6 @@ void buildPanels(const std::string& dir) {
     info(dir);
 }
 
-void buildSmallPictures(const std::string& dir) { smallPictures(dir); }
+void buildSmallPictures(const std::string& dir) {
+    smallPictures(dir);
+}

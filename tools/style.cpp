@@ -34,7 +34,8 @@ void woodBoards(Canvas& c, int x0, int y0, int x1, int y1, int boardH, uint32_t 
             // Grain: noise stretched along the board, with a few darker streaks.
             float g = fractalNoise(x * 0.08f, float(y) * 1.6f + board * 50, 3, seed + board, 3);
             float streak = valueNoise(x * 0.05f, float(y) * 2.5f, 2, seed + 11 + board);
-            Colour col = mix(wood, woodDark, std::clamp(g * 0.9f + (streak > 0.75f ? 0.3f : 0.0f), 0.0f, 1.0f));
+            Colour col =
+                mix(wood, woodDark, std::clamp(g * 0.9f + (streak > 0.75f ? 0.3f : 0.0f), 0.0f, 1.0f));
             col = shade(col, boardTone);
             if (inBoard == 0) col = shade(col, 0.55f);
             if (inBoard == 1) col = shade(col, 1.15f);
@@ -52,9 +53,12 @@ void stoneBlocks(Canvas& c, int x0, int y0, int x1, int y1, int bw, int bh, uint
             float tone = 0.85f + hashNoise(col, row, seed) * 0.25f;
             float n = fractalNoise(float(x), float(y), 6, seed + 5, 2);
             Colour s = shade(stone, tone * (0.9f + n * 0.2f));
-            if (inRow == 0 || inCol == 0) s = shade(stone, 0.45f);
-            else if (inRow == 1 || inCol == 1) s = shade(s, 1.2f);
-            else if (inRow == bh - 1 || inCol == bw - 1) s = shade(s, 0.8f);
+            if (inRow == 0 || inCol == 0)
+                s = shade(stone, 0.45f);
+            else if (inRow == 1 || inCol == 1)
+                s = shade(s, 1.2f);
+            else if (inRow == bh - 1 || inCol == bw - 1)
+                s = shade(s, 0.8f);
             c.set(x, y, s);
         }
     }
@@ -89,8 +93,8 @@ void divider(Canvas& c, float x0, float x1, float y) {
 
 namespace style {
 
-float paragraph(Canvas& c, const std::string& face, float size, float x, float y, float width, const std::string& text,
-                Colour colour, float lineStep) {
+float paragraph(Canvas& c, const std::string& face, float size, float x, float y, float width,
+                const std::string& text, Colour colour, float lineStep) {
     if (lineStep <= 0) lineStep = Canvas::lineHeight(face, size);
     std::string line, word;
     auto flush = [&] {

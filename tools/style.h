@@ -53,6 +53,6 @@ void divider(Canvas& c, float x0, float x1, float y);
 
 namespace style {
 // Word-wrapped text inside a column; returns the y below the last line.
-float paragraph(Canvas& c, const std::string& face, float size, float x, float y, float width, const std::string& text,
-                Colour colour, float lineStep = 0);
+float paragraph(Canvas& c, const std::string& face, float size, float x, float y, float width,
+                const std::string& text, Colour colour, float lineStep = 0);
 } // namespace style

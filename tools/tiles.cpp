@@ -16,40 +16,51 @@ float tileNoise(float x, float y, int cells, uint32_t seed) {
     int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
     float tx = fx - ix, ty = fy - iy;
     tx = tx * tx * (3 - 2 * tx), ty = ty * ty * (3 - 2 * ty);
-    auto h = [&](int a, int b) { return hashNoise(((a % cells) + cells) % cells, ((b % cells) + cells) % cells, seed); };
+    auto h = [&](int a, int b) {
+        return hashNoise(((a % cells) + cells) % cells, ((b % cells) + cells) % cells, seed);
+    };
     float a = h(ix, iy), b = h(ix + 1, iy), c = h(ix, iy + 1), d = h(ix + 1, iy + 1);
     return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
 }
 
 float tileFractal(float x, float y, uint32_t seed) {
-    return (tileNoise(x, y, 4, seed) * 4 + tileNoise(x, y, 8, seed + 1) * 2 + tileNoise(x, y, 20, seed + 2)) / 7;
+    return (tileNoise(x, y, 4, seed) * 4 + tileNoise(x, y, 8, seed + 1) * 2 + tileNoise(x, y, 20, seed + 2)) /
+           7;
 }
 
 Colour grassAt(int x, int y) {
     float n = tileFractal(float(x), float(y), 17);
     Colour c = mix(rgb(92, 150, 58), rgb(122, 176, 70), n);
     float blade = hashNoise(x, y, 99);
-    if (blade > 0.93f) c = shade(c, 1.18f);
-    else if (blade < 0.06f) c = shade(c, 0.82f);
+    if (blade > 0.93f)
+        c = shade(c, 1.18f);
+    else if (blade < 0.06f)
+        c = shade(c, 0.82f);
     return c;
 }
 
 void grass(Canvas& c, int ox) {
     for (int y = 0; y < T; ++y)
-        for (int x = 0; x < T; ++x) c.set(ox + x, y, grassAt(x, y));
+        for (int x = 0; x < T; ++x)
+            c.set(ox + x, y, grassAt(x, y));
 }
 
 // The centre line of a street or river piece, as a distance function in tile coordinates.
 using Path = std::function<float(float, float)>;
-Path straightEW() { return [](float, float y) { return std::fabs(y - 20); }; }
-Path straightNS() { return [](float x, float) { return std::fabs(x - 20); }; }
+Path straightEW() {
+    return [](float, float y) { return std::fabs(y - 20); };
+}
+Path straightNS() {
+    return [](float x, float) { return std::fabs(x - 20); };
+}
 // A quarter circle of radius 20 around a tile corner joins the middles of the two edges at that corner.
 Path bend(float cx, float cy) {
     return [cx, cy](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - 20); };
 }
 
 // Paints a band of the given half width along a path; the colour function sees the distance.
-void band(Canvas& c, int ox, const Path& path, float half, const std::function<Colour(int, int, float)>& colour) {
+void band(Canvas& c, int ox, const Path& path, float half,
+          const std::function<Colour(int, int, float)>& colour) {
     for (int y = 0; y < T; ++y)
         for (int x = 0; x < T; ++x) {
             // 3x3 samples give soft edges.
@@ -64,7 +75,7 @@ void band(Canvas& c, int ox, const Path& path, float half, const std::function<C
 Colour roadAt(int x, int y, float d) {
     float n = tileFractal(float(x), float(y), 41);
     Colour c = mix(rgb(184, 150, 100), rgb(160, 124, 80), n);
-    if (d > 5.5f) c = shade(c, 0.86f);      // worn edges
+    if (d > 5.5f) c = shade(c, 0.86f);                   // worn edges
     if (hashNoise(x, y, 7) > 0.92f) c = shade(c, 0.78f); // pebbles
     if (hashNoise(x, y, 8) > 0.95f) c = shade(c, 1.15f);
     return c;
@@ -77,15 +88,19 @@ void road(Canvas& c, int ox, const Path& p) {
 
 Colour waterAt(int x, int y, float d) {
     float n = tileFractal(float(x), float(y), 61);
-    Colour c = mix(rgb(40, 96, 176), rgb(70, 136, 210), n);
-    if (d > 7.5f) c = mix(c, rgb(30, 70, 120), 0.5f);
-    float ripple = tileNoise(float(x), float(y) * 0.5f, 20, 62);
-    if (ripple > 0.78f && d < 6.5f) c = shade(c, 1.25f);
+    // Deeper blue in the middle of the stream, lighter towards the banks.
+    Colour c = mix(rgb(46, 112, 196), rgb(34, 86, 168), std::clamp(1 - d / 9.0f, 0.0f, 1.0f) * 0.8f);
+    c = shade(c, 0.94f + n * 0.14f);
+    if (d > 7.8f) c = mix(c, rgb(24, 60, 104), 0.45f); // shadow under the bank
+    // Glints of light on the water.
+    float glint = hashNoise(x, y, 62), glintRow = hashNoise(x + 1, y, 62);
+    if (d < 7 && (glint > 0.965f || glintRow > 0.975f)) c = mix(c, rgb(200, 230, 255), 0.55f);
     return c;
 }
 
 void river(Canvas& c, int ox, const Path& p) {
-    band(c, ox, p, 11.5f, [](int x, int y, float) { return mix(rgb(150, 128, 78), rgb(126, 104, 62), hashNoise(x, y, 5)); });
+    band(c, ox, p, 11.5f,
+         [](int x, int y, float) { return mix(rgb(150, 128, 78), rgb(126, 104, 62), hashNoise(x, y, 5)); });
     band(c, ox, p, 9.5f, waterAt);
 }
 
@@ -119,7 +134,8 @@ void tree(Canvas& c, float x, float y, float r, bool conifer) {
         for (int i = 0; i < 3; ++i) {
             float top = y - r + i * r * 0.45f, wid = r * (0.55f + 0.2f * i);
             c.polygon({{x, top}, {x + wid, top + r * 0.8f}, {x - wid, top + r * 0.8f}}, rgb(24, 78, 40));
-            c.polygon({{x, top}, {x + wid * 0.2f, top + r * 0.8f}, {x - wid, top + r * 0.8f}}, rgb(40, 104, 52));
+            c.polygon({{x, top}, {x + wid * 0.2f, top + r * 0.8f}, {x - wid, top + r * 0.8f}},
+                      rgb(40, 104, 52));
         }
     } else {
         c.rect(x - 1.2f, y, x + 1.2f, y + r * 1.0f, rgb(90, 58, 28));
@@ -130,14 +146,23 @@ void tree(Canvas& c, float x, float y, float r, bool conifer) {
 }
 
 void forest(Canvas& c, int ox) {
-    grass(c, ox);
+    // Trees are drawn wrapped around the tile (each also a tile's width away in every direction),
+    // so that neighbouring forest tiles grow into one canopy instead of a grid of clumps.
+    Canvas t(T, T);
     for (int y = 0; y < T; ++y)
-        for (int x = 0; x < T; ++x) c.blend(ox + x, y, rgb(40, 80, 30), 0.35f);
-    tree(c, ox + 10, 9, 7, true);
-    tree(c, ox + 29, 8, 7, false);
-    tree(c, ox + 19, 20, 8, false);
-    tree(c, ox + 8, 28, 7, false);
-    tree(c, ox + 31, 28, 7, true);
+        for (int x = 0; x < T; ++x)
+            t.set(x, y, mix(grassAt(x, y), rgb(40, 80, 30), 0.45f));
+    struct Tree {
+        float x, y, r;
+        bool conifer;
+    };
+    const Tree trees[] = {{6, 4, 7, true},   {26, 2, 7, false},  {16, 13, 8, false}, {36, 14, 7, true},
+                          {5, 24, 7, false}, {26, 25, 8, false}, {14, 34, 7, true},  {36, 35, 6, false}};
+    for (const Tree& tr : trees)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                tree(t, tr.x + dx * T, tr.y + dy * T, tr.r, tr.conifer);
+    c.draw(t, ox, 0);
 }
 
 void mountain(Canvas& c, int ox) {
@@ -146,8 +171,11 @@ void mountain(Canvas& c, int ox) {
         c.polygon({{x, top}, {x + half, base}, {x - half, base}}, shade(rgb(128, 118, 104), shadeK));
         c.polygon({{x, top}, {x + half, base}, {x + half * 0.15f, base}}, shade(rgb(92, 84, 76), shadeK));
         float s = (base - top) * 0.3f;
-        c.polygon({{x, top}, {x + half * s / (base - top) * 1.0f, top + s}, {x + 1, top + s * 0.7f},
-                   {x - half * 0.3f, top + s * 1.1f}, {x - half * s / (base - top), top + s}},
+        c.polygon({{x, top},
+                   {x + half * s / (base - top) * 1.0f, top + s},
+                   {x + 1, top + s * 0.7f},
+                   {x - half * 0.3f, top + s * 1.1f},
+                   {x - half * s / (base - top), top + s}},
                   rgb(244, 246, 250));
     };
     c.ellipse(ox + 20, 35, 19, 4, rgb(60, 80, 40), 0.45f);
@@ -204,7 +232,8 @@ void barracks(Canvas& c, int ox, int owner) {
     c.ellipse(ox + 21, 33, 18, 3, rgb(40, 70, 30), 0.5f);
     style::stoneBlocks(c, ox + 3, 24, ox + 37, 33, 6, 3, 13);
     c.rect(ox + 3, 16, ox + 37, 26, rgb(150, 100, 56));
-    for (int i = 0; i < 6; ++i) c.rect(ox + 4 + i * 6, 16, ox + 5 + i * 6, 26, rgb(96, 60, 30));
+    for (int i = 0; i < 6; ++i)
+        c.rect(ox + 4 + i * 6, 16, ox + 5 + i * 6, 26, rgb(96, 60, 30));
     c.rect(ox + 16, 20, ox + 24, 33, rgb(70, 42, 20));
     c.polygon({{ox + 1.0f, 17}, {ox + 7.0f, 7}, {ox + 33.0f, 7}, {ox + 39.0f, 17}}, shade(roof, 0.65f));
     c.polygon({{ox + 2.0f, 16}, {ox + 7.5f, 8}, {ox + 32.5f, 8}, {ox + 38.0f, 16}}, roof);
@@ -230,18 +259,22 @@ void castle(Canvas& c, int ox, int owner) {
         c.rect(ox + 1 + i * 4, 7, ox + 3.5f + i * 4, 10, rgb(118, 114, 108));
         c.rect(ox + 29 + i * 4, 7, ox + 31.5f + i * 4, 10, rgb(118, 114, 108));
     }
-    for (int i = 0; i < 4; ++i) c.rect(ox + 12 + i * 4.5f, 11, ox + 14.5f + i * 4.5f, 14, rgb(118, 114, 108));
+    for (int i = 0; i < 4; ++i)
+        c.rect(ox + 12 + i * 4.5f, 11, ox + 14.5f + i * 4.5f, 14, rgb(118, 114, 108));
     c.frame(ox + 1, 10, ox + 11, 38, 1, rgb(50, 48, 46));
     c.frame(ox + 29, 10, ox + 39, 38, 1, rgb(50, 48, 46));
     // Gate and windows.
     c.ellipse(ox + 20, 28, 5, 5, rgb(40, 28, 18));
     c.rect(ox + 15, 28, ox + 25, 38, rgb(40, 28, 18));
-    for (int i = 0; i < 4; ++i) c.rect(ox + 16 + i * 2.5f, 26, ox + 16.8f + i * 2.5f, 38, rgb(90, 80, 70));
+    for (int i = 0; i < 4; ++i)
+        c.rect(ox + 16 + i * 2.5f, 26, ox + 16.8f + i * 2.5f, 38, rgb(90, 80, 70));
     c.rect(ox + 5, 18, ox + 7, 22, rgb(30, 24, 20));
     c.rect(ox + 33, 18, ox + 35, 22, rgb(30, 24, 20));
     // Banners hang on the wall and fly on top, in the owner's colour.
-    c.polygon({{ox + 13.0f, 15}, {ox + 17.0f, 15}, {ox + 17.0f, 23}, {ox + 15.0f, 21}, {ox + 13.0f, 23}}, col);
-    c.polygon({{ox + 23.0f, 15}, {ox + 27.0f, 15}, {ox + 27.0f, 23}, {ox + 25.0f, 21}, {ox + 23.0f, 23}}, col);
+    c.polygon({{ox + 13.0f, 15}, {ox + 17.0f, 15}, {ox + 17.0f, 23}, {ox + 15.0f, 21}, {ox + 13.0f, 23}},
+              col);
+    c.polygon({{ox + 23.0f, 15}, {ox + 27.0f, 15}, {ox + 27.0f, 23}, {ox + 25.0f, 21}, {ox + 23.0f, 23}},
+              col);
     c.rect(ox + 19.2f, 0, ox + 20.8f, 12, rgb(60, 40, 20));
     c.polygon({{ox + 20.8f, 0}, {ox + 36.0f, 2}, {ox + 32.0f, 5}, {ox + 36.0f, 8}, {ox + 20.8f, 9}}, col);
     c.polygon({{ox + 20.8f, 5}, {ox + 36.0f, 8}, {ox + 20.8f, 9}}, shade(col, 0.7f));
@@ -285,4 +318,6 @@ Canvas tileStrip() {
     return c;
 }
 
-void buildTiles(const std::string& dir) { tileStrip().save(dir + "/tiles.tga", false); }
+void buildTiles(const std::string& dir) {
+    tileStrip().save(dir + "/tiles.tga", false);
+}

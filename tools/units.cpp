@@ -46,11 +46,15 @@ void head(Canvas& c, float x, float y, float r) {
 }
 
 void helmet(Canvas& c, float x, float y, float r) {
-    c.polygon({{x - r - 0.5f, y + 0.5f}, {x - r, y - r * 0.4f}, {x, y - r - 1.5f}, {x + r, y - r * 0.4f},
+    c.polygon({{x - r - 0.5f, y + 0.5f},
+               {x - r, y - r * 0.4f},
+               {x, y - r - 1.5f},
+               {x + r, y - r * 0.4f},
                {x + r + 0.5f, y + 0.5f}},
               steel);
     c.rect(x + r * 0.2f, y, x + r * 0.55f, y + r * 0.9f, steelDark); // nasal
-    c.polygon({{x - r * 0.6f, y - r * 0.5f}, {x - r * 0.1f, y - r}, {x - r * 0.3f, y - r * 0.3f}}, rgb(230, 234, 240));
+    c.polygon({{x - r * 0.6f, y - r * 0.5f}, {x - r * 0.1f, y - r}, {x - r * 0.3f, y - r * 0.3f}},
+              rgb(230, 234, 240));
 }
 
 void legs(Canvas& c, float x, float top, float bottom, Colour col) {
@@ -65,15 +69,16 @@ void militia(Canvas& c, const Team& t) {
     legs(c, 17, 25, 34, rgb(120, 96, 62));
     c.polygon({{11, 13}, {23, 13}, {25, 27}, {9, 27}}, t.main);
     c.polygon({{17, 13}, {23, 13}, {25, 27}, {18, 27}}, t.dark);
-    c.rect(9.5f, 21, 24.5f, 23, leather);                       // belt
-    c.line(12, 15, 8, 23, 3.2f, t.main);                        // back arm
+    c.rect(9.5f, 21, 24.5f, 23, leather); // belt
+    c.line(12, 15, 8, 23, 3.2f, t.main);  // back arm
     head(c, 17, 9, 4);
     c.polygon({{10, 7.5f}, {24, 7.5f}, {21, 5.5f}, {19, 2.5f}, {15, 2.5f}, {13, 5.5f}}, rgb(222, 190, 90));
     c.rect(10, 6.8f, 24, 8.2f, rgb(180, 146, 60));
     // Pitchfork held upright in front.
     c.line(28, 5, 28, 35, 1.6f, timber);
     c.rect(25, 4, 31.5f, 5.2f, steelDark);
-    for (float px : {25.4f, 28.0f, 30.8f}) c.line(px, 4.5f, px, 0.8f, 1.1f, steel);
+    for (float px : {25.4f, 28.0f, 30.8f})
+        c.line(px, 4.5f, px, 0.8f, 1.1f, steel);
     c.line(20, 16, 28, 18, 3.0f, t.light); // arm holding the fork
     c.ellipse(28, 18, 1.8f, 1.8f, skin);
 }
@@ -157,22 +162,32 @@ void cataphract(Canvas& c, const Team& t) {
 }
 
 void knight(Canvas& c, const Team& t) {
-    horse(c, rgb(238, 236, 230), rgb(180, 176, 170), 5, false);
-    // Caparison in the team colour to the knees, gold hem.
-    c.polygon({{7, 17}, {33, 17}, {34, 30}, {6, 30}}, t.main);
-    c.polygon({{20, 17}, {33, 17}, {34, 30}, {20, 30}}, t.dark);
-    c.rect(6, 29, 34, 31, style::goldMid);
-    c.polygon({{28, 18}, {31, 11}, {34, 9}, {35, 13}, {32, 20}}, t.main); // crinet over the neck
-    c.ellipse(14, 23, 2.2f, 2.2f, style::goldLight);                    // badge
-    rider(c, t, 18, true, true);
-    c.polygon({{15, 0.5f}, {18, -1}, {21, 0.5f}, {18, 2}}, t.light); // crest
-    // Kite shield and lance.
-    c.polygon({{11, 9}, {17, 9}, {17, 15}, {14, 20}, {11, 15}}, t.main);
-    c.polygon({{14, 9}, {17, 9}, {17, 15}, {14, 20}}, t.dark);
-    c.line(14, 9.5f, 14, 18.5f, 1, style::goldLight);
-    c.line(11.5f, 12.5f, 16.5f, 12.5f, 1, style::goldLight);
-    c.line(12, 13, 40, 11, 1.8f, rgb(230, 220, 190));
-    c.polygon({{24, 11.8f}, {29, 11.4f}, {28, 15}, {26, 13.5f}, {24, 15.5f}}, t.main);
+    // A white destrier in a caparison of the team's colour, the rider in a great helm with a
+    // kite shield and a couched lance: the heaviest figure of the field.
+    horse(c, rgb(236, 234, 228), rgb(176, 172, 166), 5, false);
+    c.polygon({{33, 8.5f}, {37.5f, 12.5f}, {36.5f, 14.5f}, {33.5f, 12}}, steel); // chanfron
+    // Caparison over the body, scalloped hem with gold trim.
+    std::vector<Point> cloth = {{7, 18}, {29, 16.5f}, {31, 22}, {31, 29}};
+    for (int i = 0; i <= 6; ++i)
+        cloth.push_back({31 - i * 4.0f, i % 2 ? 31.5f : 29.5f});
+    cloth.push_back({6, 26});
+    c.polygon(cloth, t.main);
+    c.polygon({{19, 17.2f}, {29, 16.5f}, {31, 22}, {31, 29}, {27, 29.5f}, {23, 31.5f}, {19, 29.5f}}, t.dark);
+    for (int i = 0; i < 6; ++i)
+        c.line(31 - i * 4.0f, i % 2 ? 31.5f : 29.5f, 27 - i * 4.0f, i % 2 ? 29.5f : 31.5f, 1.1f,
+               style::goldMid);
+    c.ellipse(12, 23, 2.2f, 2.2f, style::goldLight); // badge on the cloth
+    rider(c, t, 19, true, true);
+    c.polygon({{16, 0.5f}, {19, -1}, {22, 0.5f}, {19, 2.5f}}, t.light); // crest
+    // Kite shield on the rider's side.
+    c.polygon({{13, 9}, {19, 9}, {19, 14.5f}, {16, 19.5f}, {13, 14.5f}}, t.main);
+    c.polygon({{16, 9}, {19, 9}, {19, 14.5f}, {16, 19.5f}}, t.dark);
+    c.line(16, 9.5f, 16, 18.5f, 1, style::goldLight);
+    c.line(13.5f, 12.5f, 18.5f, 12.5f, 1, style::goldLight);
+    // Lance couched under the arm, pointing ahead over the horse's head.
+    c.line(20, 14, 40, 7, 1.8f, rgb(214, 196, 150));
+    c.polygon({{37, 7.2f}, {40, 6.4f}, {37.8f, 8.9f}}, steel);
+    c.polygon({{24, 12.6f}, {30, 10.5f}, {29.2f, 14.2f}, {27, 12.8f}, {24.6f, 15.2f}}, t.main);
 }
 
 void wheel(Canvas& c, float x, float y, float r) {
@@ -191,7 +206,7 @@ void catapult(Canvas& c, const Team& t) {
     c.rect(21, 11, 32, 13.5f, timber);
     c.line(25, 23, 7, 9, 2.6f, rgb(170, 118, 64)); // arm
     c.ellipse(6, 8, 4, 3, timberDark);             // cup
-    c.ellipse(6, 6.5f, 3, 3, rgb(150, 146, 140));   // stone
+    c.ellipse(6, 6.5f, 3, 3, rgb(150, 146, 140));  // stone
     c.ellipse(25, 23, 2, 2, steelDark);
     c.polygon({{8, 24}, {16, 24}, {16, 17}, {12, 19}, {8, 17}}, t.main); // team cloth on the frame
     c.polygon({{12, 24}, {16, 24}, {16, 17}, {12, 19}}, t.dark);
@@ -207,6 +222,10 @@ void trebuchet(Canvas& c, const Team& t) {
     c.line(12, 32, 21, 9, 2.4f, timber);
     c.line(30, 32, 21, 9, 2.4f, timber);
     c.line(15, 24, 27, 24, 1.6f, timberDark);
+    // The winch that hauls the beam down, between the legs.
+    c.ellipse(21, 20.5f, 3.2f, 3.2f, timberDark);
+    c.ellipse(21, 20.5f, 1.8f, 1.8f, rgb(190, 170, 120));
+    c.line(21, 17.3f, 21, 12, 0.8f, rgb(210, 200, 170));
     c.line(21, 9, 5, 3, 2.0f, rgb(176, 124, 70));   // long arm up to the left
     c.line(21, 9, 30, 13, 2.4f, rgb(176, 124, 70)); // short arm
     c.rect(27, 13, 35, 21, timberDark);             // counterweight
@@ -224,7 +243,8 @@ void trebuchet(Canvas& c, const Team& t) {
 } // namespace
 
 Canvas unitPicture(int kind, int player) {
-    void (*draw[7])(Canvas&, const Team&) = {militia, warrior, scout, cataphract, knight, catapult, trebuchet};
+    void (*draw[7])(Canvas&, const Team&) = {militia, warrior,  scout,    cataphract,
+                                             knight,  catapult, trebuchet};
     Canvas c(40, 40, true);
     draw[kind](c, teams[player]);
     outline(c);
@@ -234,5 +254,6 @@ Canvas unitPicture(int kind, int player) {
 void buildUnits(const std::string& dir) {
     const char* names[7] = {"militia", "warrior", "scout", "cataphract", "knight", "catapult", "trebuchet"};
     for (int k = 0; k < 7; ++k)
-        for (int p = 0; p < 2; ++p) unitPicture(k, p).save(dir + "/" + names[k] + std::to_string(p + 1) + ".tga", true);
+        for (int p = 0; p < 2; ++p)
+            unitPicture(k, p).save(dir + "/" + names[k] + std::to_string(p + 1) + ".tga", true);
 }

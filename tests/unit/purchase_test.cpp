@@ -73,7 +73,7 @@ TEST_F(Purchase, EntryOnlyAtOwnBarracksWithNothingSelected) {
 }
 
 TEST_F(Purchase, BuyingPlacesSelectsAndCounts) {
-    start({{{3, 3}, RedBarracks}}, 1000, 127);
+    start({{{3, 3}, RedBarracks}}, 1000, 3);
     ASSERT_EQ(m.money[0], 1000);
     DialogScript dialog;
     dialog.install();
@@ -83,7 +83,7 @@ TEST_F(Purchase, BuyingPlacesSelectsAndCounts) {
     ASSERT_EQ(m.state, Buy);
     tick();
     EXPECT_EQ(dialog.calls, 1);
-    EXPECT_EQ(dialog.allowedSeen, 127);
+    EXPECT_EQ(dialog.allowedSeen, 3); // the setup screen's choice reaches the dialog
     EXPECT_EQ(m.state, Browse);
     EXPECT_EQ(m.money[0], 0); // exactly the price
     EXPECT_EQ(m.moneySpent[0], 1000);
@@ -297,7 +297,7 @@ TEST_F(BuyDialogTest, PictureShowsAllowedKindsAndTheChoice) {
 TEST_F(BuyDialogTest, LoopTakesOneStepPerTickAndWaitsBetween) {
     money = 3000;
     // Each idle pass is one scripted tick: press 2, release, press ENTER.
-    std::deque<std::initializer_list<int>> script = {{KEY_2}, {}, {KEY_ENTER}};
+    std::deque<std::vector<int>> script = {{KEY_2}, {}, {KEY_ENTER}};
     int idles = 0;
     seam::idle = [&] {
         ++idles;

@@ -171,9 +171,9 @@ TEST_F(ShellTest, OverlappingHotspotsBothAnswerTheSameClick) {
 
 namespace {
 // Runs a real box loop: the idle step ticks the clock and applies `script` to the pass number.
+// The step outlives this call (the box runs afterwards), so it owns its pass counter and script.
 template <class Script> void runBoxPasses(Script script) {
-    int pass = 0;
-    seam::idle = [&] {
+    seam::idle = [pass = 0, script]() mutable {
         pass += 1;
         tickCount += 2;
         script(pass);

@@ -105,6 +105,8 @@ expect_pixel() {
   local got want tolerance=${5:-0}
   got="$(pixel "$1" "$2" "$3")"
   want="$4"
+  [[ "$want" =~ ^[0-9]+,[0-9]+,[0-9]+$ ]] || fail "expected colour '$want' is not r,g,b"
+  [[ "$got" =~ ^[0-9]+,[0-9]+,[0-9]+$ ]] || fail "could not read pixel ($2,$3) of $1"
   IFS=, read -r gr gg gb <<<"$got"
   IFS=, read -r wr wg wb <<<"$want"
   for pair in "$gr:$wr" "$gg:$wg" "$gb:$wb"; do
