@@ -13,6 +13,7 @@ packages=(
   libfreetype-dev          # the asset builder rasterises the fonts with it
   freepats                 # instrument patches for the music
   sox                      # checks that sound was made
+  python3                  # small helpers of the end-to-end tests
 )
 
 missing=()

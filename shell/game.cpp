@@ -189,11 +189,16 @@ int runGame(int argc, char** argv) {
         std::fill(path.begin(), path.end(), '\0');
         startPath.copy(path.data(), startPath.size());
         switch (choice) {
-        case 1:
-            if (file_select_ex("Please select a mapfile to load.", path.data(), "zem;/-d",
-                               static_cast<int>(path.size()), SCREEN_W, SCREEN_H) != 0)
-                setupScreen(path.data());
+        case 1: {
+            int chosen = file_select_ex("Please select a mapfile to load.", path.data(), "zem;/-d",
+                                        static_cast<int>(path.size()), SCREEN_W, SCREEN_H);
+            // The ENTER or ESC that closed the selector has fired: latch it, so that the same press,
+            // still held, does not also confirm or cancel the setup screen at once.
+            if (key[KEY_ENTER]) enterLatch = 1;
+            if (key[KEY_ESC]) escLatch = 1;
+            if (chosen != 0) setupScreen(path.data());
             break;
+        }
         case 2:
             showHelpPages();
             break;

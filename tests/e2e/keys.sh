@@ -5,13 +5,7 @@ source "$(dirname "$0")/lib/common.sh"
 
 game_folder
 # Red holds castle, barracks and a village: 3000 before its first turn.
-python3 - <<'EOF'
-width, height = 24, 12
-cells = [14] * (width * height)
-for x, y, code in [(2, 2, 23), (3, 2, 20), (4, 2, 17), (21, 9, 24), (20, 9, 21)]:
-    cells[x + y * width] = code
-open("maps/e2e.zem", "wb").write(bytes([width, height] + cells))
-EOF
+small_map maps/e2e.zem
 
 crop() { convert "$1" -crop "$2" +repage "$3"; }
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }

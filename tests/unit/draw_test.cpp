@@ -227,6 +227,8 @@ TEST_F(MatchScreen, StrikeLinesShowTheWholeDamage) {
     EXPECT_TRUE(barAt(4, 3));
     EXPECT_FALSE(barAt(8, 8));
     EXPECT_TRUE(actionsShown().empty());
+    // The longer line runs under the help button, which is drawn after it.
+    t.m.helpButton.release();
     t.m.state = CounterStrike;
     compose();
     EXPECT_TRUE(showsText(backBuffer, "The enemy is inflicting 12 damage.", 370, 500, gold));

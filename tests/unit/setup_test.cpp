@@ -200,9 +200,18 @@ TEST_F(SetupScreenTest, DrawsEveryKindAndTheCurrentValues) {
     EXPECT_TRUE(showsText(screen, "Off", 605, 427, brown, true));
     EXPECT_TRUE(showsText(screen, "1000$", 215, 427, brown, true));
     for (int k = 0; k < unitKindCount; ++k) {
-        // The red picture of every kind, whatever the mask.
-        int centre = getpixel(unitSprites[0][k], 20, 20);
-        EXPECT_EQ(getpixel(screen, 220 + 50 * k + 20, 240), centre) << unitNames[k];
+        // The red picture of every kind, whatever the mask: its drawn pixels are all there.
+        BITMAP* sprite = unitSprites[0][k];
+        int drawn = 0, shown = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                int colour = getpixel(sprite, x, y);
+                if (colour == bitmap_mask_color(sprite)) continue;
+                ++drawn;
+                if (getpixel(screen, 220 + 50 * k + x, 220 + y) == colour) ++shown;
+            }
+        EXPECT_GT(drawn, 0) << unitNames[k];
+        EXPECT_EQ(shown, drawn) << unitNames[k];
         // The cross on the boxes that are still checked.
         int cross = getpixel(s.crossImage, 5, 5);
         bool checked = k < 2;

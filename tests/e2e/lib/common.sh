@@ -1,6 +1,9 @@
 # Shared helpers for end-to-end tests: the real Dravik under a private Xvfb display, driven with
 # xdotool, looked at with screenshots. Source it from a test script; it cleans up on exit.
 #
+#   small_map FILE           write a 24 x 12 grassland .zem: red castle, barracks and village near the
+#                            top left (3000 a turn at the default income), blue castle and barracks
+#                            near the bottom right
 #   game_folder              copy the runnable folder to a scratch folder and cd there (GAME_DIR)
 #   start_game [args...]     start ./Dravik in the current folder, wait for its window (GAME_PID, WID)
 #   press KEY...             hold each key long enough for Allegro's polling (xdotool key names)
@@ -53,6 +56,17 @@ game_folder() {
   GAME_DIR="$SCRATCH/game"
   cp -r "$RUN_DIR" "$GAME_DIR"
   cd "$GAME_DIR"
+}
+
+small_map() {
+  python3 - "$1" <<'PY'
+import sys
+width, height = 24, 12
+cells = [14] * (width * height)
+for x, y, code in [(2, 2, 23), (3, 2, 20), (4, 2, 17), (21, 9, 24), (20, 9, 21)]:
+    cells[x + y * width] = code
+open(sys.argv[1], "wb").write(bytes([width, height] + cells))
+PY
 }
 
 start_game() {
