@@ -161,9 +161,9 @@ TEST(Soak, TwoHundredRoundsKeepTheMemoryFlat) {
     EXPECT_GT(t.m.attacks[0] + t.m.attacks[1], 20);
     EXPECT_GT(t.m.unitsKilled[0] + t.m.unitsKilled[1], 5);
     EXPECT_GT(t.m.fieldsMoved[0] + t.m.fieldsMoved[1], 100);
+    std::printf("resident memory after 40 rounds %ld kB, highest after %ld kB\n", baseline, highest);
 #if !defined(__SANITIZE_ADDRESS__)
     // The sanitizer build keeps freed memory in quarantine on purpose; there it checks for leaks.
-    std::printf("resident memory after 40 rounds %ld kB, highest after %ld kB\n", baseline, highest);
     EXPECT_LE(highest - baseline, 512) << "the resident memory grew";
 #endif
 }
