@@ -17,7 +17,7 @@ castle_y=$((5 * 40 + 20))
 expect_pixel "$match" "$castle_x" "$castle_y" "$(pixel GFX/tiles.tga $((23 * 40 + 20)) 20)" 8
 # The street leaving the castle eastwards is the tile to its right (code 0, "s").
 expect_pixel "$match" $((castle_x + 40)) $((castle_y - 20 + 20)) "$(pixel GFX/tiles.tga 20 20)" 8
-kill "$GAME_PID" 2>/dev/null || true
+stop_process "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null || true
 GAME_PID=""
 

@@ -28,8 +28,19 @@ SCRATCH="$(mktemp -d)"
 GAME_PID=""
 XVFB_PID=""
 
+# Ends a process, forcefully when it does not go within two seconds (a game whose display is
+# gone can hang in its exit handler and would keep running after the test).
+stop_process() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 20); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -9 "$1" 2>/dev/null || true
+}
+
 cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  [ -n "$GAME_PID" ] && stop_process "$GAME_PID"
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$SCRATCH"
 }
