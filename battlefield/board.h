@@ -12,7 +12,8 @@
 constexpr const char* mapAlphabet = "sStTeEbBrRiIvV-GnlLNaAmuU";
 constexpr int tileCodeCount = 25;
 
-// What a tile code means; owners: a building of player p is p + 17 (village), p + 20 (barracks), p + 23 (castle).
+// What a tile code means; owners: a building of player p is p + 17 (village), p + 20 (barracks), p + 23
+// (castle).
 enum TileCode : int {
     StreetFirst = 0,
     BridgeFirst = 6,

@@ -3,7 +3,9 @@
 #include "battlefield/board.h"
 
 namespace {
-bool isRiver(int code) { return code >= 8 && code <= 13; }
+bool isRiver(int code) {
+    return code >= 8 && code <= 13;
+}
 } // namespace
 
 int Board::moveCost(int x, int y, int unitClass) const {
@@ -39,9 +41,9 @@ const char* Board::terrainName(int x, int y) const {
         int below;
         const char* name;
     };
-    static constexpr Bound bounds[] = {{6, "Street"},    {8, "Bridge"},    {14, "River"},
-                                       {15, "Grassland"}, {16, "Forest"},  {19, "Village"},
-                                       {22, "Barracks"}, {23, "Mountain"}, {25, "Castle"}};
+    static constexpr Bound bounds[] = {{6, "Street"},     {8, "Bridge"},    {14, "River"},
+                                       {15, "Grassland"}, {16, "Forest"},   {19, "Village"},
+                                       {22, "Barracks"},  {23, "Mountain"}, {25, "Castle"}};
     int c = tileAt(x, y);
     for (const Bound& bound : bounds)
         if (c < bound.below) return bound.name;

@@ -98,5 +98,6 @@ void Unit::drawLifeBar(int scrollX, int scrollY, int cellHeight, int cellWidth, 
     // life x 0.4 in double, rounded to float, truncated: 100 -> 40, 99 -> 39, 2 -> 0.
     int width = static_cast<int>(static_cast<float>(life * 0.4));
     if (width <= 0) return;
-    masked_blit(barImage, backBuffer, 0, 0, (x - scrollX) * cellWidth, (y - scrollY) * cellHeight + 36, width, 4);
+    masked_blit(barImage, backBuffer, 0, 0, (x - scrollX) * cellWidth, (y - scrollY) * cellHeight + 36, width,
+                4);
 }

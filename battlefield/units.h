@@ -15,22 +15,32 @@ constexpr int32_t unitPrices[unitKindCount] = {1000, 3000, 3000, 7000, 16000, 60
 constexpr int32_t repairPrices[unitKindCount] = {200, 600, 600, 1400, 3200, 1200, 3000};
 constexpr int minRange[unitKindCount] = {1, 1, 1, 1, 1, 2, 3};
 constexpr int maxRange[unitKindCount] = {1, 1, 1, 1, 1, 3, 5};
-constexpr const char* unitNames[unitKindCount] = {"Militia",  "Warrior",  "Scout",    "Cataphract",
-                                                  "Knight",   "Catapult", "Trebuchet"};
+constexpr const char* unitNames[unitKindCount] = {"Militia", "Warrior",  "Scout",    "Cataphract",
+                                                  "Knight",  "Catapult", "Trebuchet"};
 constexpr const char* rangeLabels[unitKindCount] = {"1", "1", "1", "1", "1", "2-3", "3-5"};
-constexpr const char* damageLabels[unitKindCount] = {"Low", "Medium", "Low", "Medium", "High", "Medium", "High"};
+constexpr const char* damageLabels[unitKindCount] = {"Low",  "Medium", "Low", "Medium",
+                                                     "High", "Medium", "High"};
 // Picture names without the owner digit: "militia" + "1.tga" is red, + "2.tga" blue.
 constexpr const char* unitPictureStems[unitKindCount] = {"militia", "warrior",  "scout",    "cataphract",
                                                          "knight",  "catapult", "trebuchet"};
 
 // Base damage: row = the kind that strikes, column = the kind that is struck.
+// clang-format off
 constexpr float baseDamage[unitKindCount][unitKindCount] = {
-    {55, 45, 12, 5, 1, 15, 25},     {65, 55, 85, 55, 15, 70, 85},   {70, 65, 35, 6, 1, 45, 55},
-    {75, 70, 85, 55, 15, 70, 85},   {105, 95, 105, 85, 55, 105, 105}, {90, 85, 80, 70, 45, 75, 80},
-    {95, 90, 90, 80, 55, 80, 85},
+    //  Mil  War  Sco  Cat  Kni  Cpt  Tre
+    {   55,  45,  12,   5,   1,  15,  25},  // Militia
+    {   65,  55,  85,  55,  15,  70,  85},  // Warrior
+    {   70,  65,  35,   6,   1,  45,  55},  // Scout
+    {   75,  70,  85,  55,  15,  70,  85},  // Cataphract
+    {  105,  95, 105,  85,  55, 105, 105},  // Knight
+    {   90,  85,  80,  70,  45,  75,  80},  // Catapult
+    {   95,  90,  90,  80,  55,  80,  85},  // Trebuchet
 };
+// clang-format on
 
-constexpr int classOfKind(int kind) { return kind < 2 ? Foot : kind < 5 ? Mounted : Siege; }
+constexpr int classOfKind(int kind) {
+    return kind < 2 ? Foot : kind < 5 ? Mounted : Siege;
+}
 
 // Unit pictures, [owner][kind]; loaded once by the setup screen, freed at shutdown.
 extern BITMAP* unitSprites[2][unitKindCount];

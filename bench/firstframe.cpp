@@ -26,7 +26,8 @@ double now() {
 int channel(unsigned long pixel, unsigned long mask) {
     if (mask == 0) return 0;
     int shift = 0;
-    while (((mask >> shift) & 1) == 0) ++shift;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
     unsigned long top = mask >> shift;
     return static_cast<int>(((pixel & mask) >> shift) * 255 / top);
 }
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
         if (image) {
             unsigned long pixel = XGetPixel(image, 0, 0);
             XDestroyImage(image);
-            if (channel(pixel, visual->red_mask) == want[0] && channel(pixel, visual->green_mask) == want[1] &&
+            if (channel(pixel, visual->red_mask) == want[0] &&
+                channel(pixel, visual->green_mask) == want[1] &&
                 channel(pixel, visual->blue_mask) == want[2]) {
                 double seconds = now() - start;
                 std::FILE* result = std::fopen(resultPath, "w");

@@ -17,7 +17,8 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
         m.damageCaused[p] = m.fieldsMoved[p] = m.attacks[p] = 0;
     }
     m.winner = -1;
-    for (int k = 0; k < unitKindCount; ++k) m.unitCost[k] = unitPrices[k];
+    for (int k = 0; k < unitKindCount; ++k)
+        m.unitCost[k] = unitPrices[k];
 
     m.playlist = std::make_unique<Playlist>();
     m.playlist->play();
@@ -25,7 +26,8 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.lifebarImage = loadImage("lifebar.tga");
     m.lifebarBigImage = loadImage("lifebarBig.tga");
     for (auto& row : m.units)
-        for (Unit& unit : row) unit = Unit();
+        for (Unit& unit : row)
+            unit = Unit();
     m.frameCount = 0;
     m.fps = 36;
     m.fpsCountdown = 35;
@@ -182,12 +184,13 @@ void finishMatch(Match& m) {
     if (m.playlist) m.playlist->stop();
     m.board.reset();
     // Buttons in the reverse order of their creation.
-    for (ImageButton* button :
-         {&m.mainMenuButton, &m.cancelButton, &m.buyButton, &m.helpButton, &m.endRoundButton, &m.noCaptureButton,
-          &m.captureButton, &m.noMoveButton, &m.moveButton, &m.noAttackButton, &m.attackButton, &m.parkButton})
+    for (ImageButton* button : {&m.mainMenuButton, &m.cancelButton, &m.buyButton, &m.helpButton,
+                                &m.endRoundButton, &m.noCaptureButton, &m.captureButton, &m.noMoveButton,
+                                &m.moveButton, &m.noAttackButton, &m.attackButton, &m.parkButton})
         button->release();
     for (auto& row : m.units)
-        for (Unit& unit : row) unit = Unit();
+        for (Unit& unit : row)
+            unit = Unit();
     m.playlist.reset();
 }
 
@@ -202,7 +205,8 @@ void playMatch(const std::string& mapPath, int income, int allowedUnits, int day
         handleSaveLoadChords(m);
         drawMatchScreen(m);
         // A modal box inside the tick may have used the pending tick up, leaving the count below 0.
-        while (m.endCode == 0 && tickCount.load() <= 0) idleUntilTicks(1);
+        while (m.endCode == 0 && tickCount.load() <= 0)
+            idleUntilTicks(1);
     }
     showStatistics(m);
     pollMouse();

@@ -1,5 +1,7 @@
 // Entry point of Dravik.
 #include "shell/game.h"
 
-int main(int argc, char** argv) { return runGame(argc, argv); }
+int main(int argc, char** argv) {
+    return runGame(argc, argv);
+}
 END_OF_MAIN()

@@ -56,7 +56,8 @@ bool objectsComplete(std::FILE* file, long end, int depth) {
     for (uint32_t object = 0; object < count; ++object) {
         if (!readWord(file, word)) return false;
         while (word == prop) {
-            if (!readWord(file, word) || !readWord(file, size) || size > static_cast<uint32_t>(end - std::ftell(file)))
+            if (!readWord(file, word) || !readWord(file, size) ||
+                size > static_cast<uint32_t>(end - std::ftell(file)))
                 return false;
             std::fseek(file, static_cast<long>(size), SEEK_CUR);
             if (!readWord(file, word)) return false;
@@ -95,7 +96,8 @@ void idleUntilTicks(int n) {
         return;
     }
     // Sleeps in the kernel until the timer changes the count: no polling between two ticks.
-    for (int seen = tickCount.load(); seen < n; seen = tickCount.load()) tickCount.wait(seen);
+    for (int seen = tickCount.load(); seen < n; seen = tickCount.load())
+        tickCount.wait(seen);
 }
 
 void capTicks() {
@@ -161,9 +163,13 @@ BITMAP* createScreenBitmap() {
     return bitmap;
 }
 
-void blitAt(BITMAP* src, BITMAP* dst, int x, int y, int w, int h) { blit(src, dst, 0, 0, x, y, w, h); }
+void blitAt(BITMAP* src, BITMAP* dst, int x, int y, int w, int h) {
+    blit(src, dst, 0, 0, x, y, w, h);
+}
 
-void blitScreen(BITMAP* src, BITMAP* dst) { blit(src, dst, 0, 0, 0, 0, screenWidth, screenHeight); }
+void blitScreen(BITMAP* src, BITMAP* dst) {
+    blit(src, dst, 0, 0, 0, 0, screenWidth, screenHeight);
+}
 
 bool mouseIn(int x1, int x2, int y1, int y2) {
     return x1 <= mouse_x && mouse_x <= x2 && y1 <= mouse_y && mouse_y <= y2;
@@ -181,7 +187,9 @@ void pollMouse() {
     }
 }
 
-void drawCursor() { draw_sprite(backBuffer, cursorSprite, mouse_x, mouse_y); }
+void drawCursor() {
+    draw_sprite(backBuffer, cursorSprite, mouse_x, mouse_y);
+}
 
 void playClick() {
     if (clickSample) play_sample(clickSample, 255, 128, 1000, 0);

@@ -71,9 +71,21 @@ constexpr const char* mapNotValid = "Error012: Map \"%s\" is not a valid map";
 } // namespace errors
 
 // Colours of the game, made with makecol when asked for (their packed value depends on the mode).
-inline int colourRed() { return makecol(255, 50, 50); }
-inline int colourBlue() { return makecol(0, 0, 200); }
-inline int colourGrey() { return makecol(150, 150, 150); }
-inline int colourGold() { return makecol(156, 103, 0); }
-inline int colourBrown() { return makecol(99, 36, 16); }
-inline int colourWhite() { return makecol(255, 255, 255); }
+inline int colourRed() {
+    return makecol(255, 50, 50);
+}
+inline int colourBlue() {
+    return makecol(0, 0, 200);
+}
+inline int colourGrey() {
+    return makecol(150, 150, 150);
+}
+inline int colourGold() {
+    return makecol(156, 103, 0);
+}
+inline int colourBrown() {
+    return makecol(99, 36, 16);
+}
+inline int colourWhite() {
+    return makecol(255, 255, 255);
+}

@@ -30,9 +30,13 @@ ImageButton::ImageButton(int x1, int x2, int y1, int y2, const char* normalName,
     height = y2 - y1;
 }
 
-ImageButton::~ImageButton() { release(); }
+ImageButton::~ImageButton() {
+    release();
+}
 
-ImageButton::ImageButton(ImageButton&& other) noexcept { *this = std::move(other); }
+ImageButton::ImageButton(ImageButton&& other) noexcept {
+    *this = std::move(other);
+}
 
 ImageButton& ImageButton::operator=(ImageButton&& other) noexcept {
     if (this != &other) {

@@ -42,7 +42,8 @@ class CheckBox : public Hotspot {
   public:
     CheckBox() = default;
     CheckBox(int x1, int x2, int y1, int y2, BITMAP* crossImage, int checked)
-        : Hotspot(x1, x2, y1, y2), width(x2 - x1), height(y2 - y1), checked(checked), crossImage(crossImage) {}
+        : Hotspot(x1, x2, y1, y2), width(x2 - x1), height(y2 - y1), checked(checked), crossImage(crossImage) {
+    }
     void draw() const;
     // Toggles on a click inside and says so.
     bool clicked();

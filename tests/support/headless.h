@@ -11,7 +11,9 @@ void resetShell();
 // Releases every key and puts the pointer at (x, y) with the button up.
 void releaseAll(int x = 400, int y = 300);
 // Presses or releases one key of key[].
-inline void press(int scancode, bool down = true) { key[scancode] = down ? 1 : 0; }
+inline void press(int scancode, bool down = true) {
+    key[scancode] = down ? 1 : 0;
+}
 // The colour of a pixel as (r, g, b).
 struct Rgb {
     int r, g, b;

@@ -83,7 +83,8 @@ TEST_F(ShellTest, MouseInCountsBothEdges) {
         int x, y;
         bool inside;
     };
-    for (Case c : {Case{250, 50, true}, {550, 100, true}, {551, 100, false}, {550, 101, false}, {249, 60, false}}) {
+    for (Case c :
+         {Case{250, 50, true}, {550, 100, true}, {551, 100, false}, {550, 101, false}, {249, 60, false}}) {
         mouse_x = c.x;
         mouse_y = c.y;
         EXPECT_EQ(mouseIn(250, 550, 50, 100), c.inside) << c.x << "," << c.y;
@@ -116,7 +117,8 @@ TEST_F(ShellTest, ButtonAnswersOnePixelBeyondItsPicture) {
     EXPECT_EQ(yes.width, 150);
     EXPECT_EQ(yes.height, 40);
     mouseClicked = 1;
-    for (auto [x, y, hit] : {std::tuple{395, 379, true}, {245, 339, true}, {396, 379, false}, {400, 360, false}}) {
+    for (auto [x, y, hit] :
+         {std::tuple{395, 379, true}, {245, 339, true}, {396, 379, false}, {400, 360, false}}) {
         mouse_x = x;
         mouse_y = y;
         EXPECT_EQ(yes.clicked(), hit) << x << "," << y;
@@ -235,7 +237,8 @@ TEST_F(ShellTest, BoxDrawsTheMessageInGoldAcrossItsEdges) {
     // The last frame of the box went to the screen: gold text on the black outside the box.
     bool goldOutside = false;
     for (int y = 250; y < 270 && !goldOutside; ++y)
-        for (int x = 0; x < 235 && !goldOutside; ++x) goldOutside = pixelAt(screen, x, y) == Rgb{156, 103, 0};
+        for (int x = 0; x < 235 && !goldOutside; ++x)
+            goldOutside = pixelAt(screen, x, y) == Rgb{156, 103, 0};
     EXPECT_TRUE(goldOutside);
 }
 
