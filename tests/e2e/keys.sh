@@ -8,17 +8,6 @@ game_folder
 small_map maps/e2e.zem
 
 crop() { convert "$1" -crop "$2" +repage "$3"; }
-same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
-# Whether the screenshot shows the picture at (X, Y): at most 5% of its pixels differ (the pointer,
-# rounding). -auto-orient reads a TGA in the orientation the game draws it.
-shows() {
-  local size differ
-  size=$(identify -format "%wx%h" "$4")
-  convert "$1" -crop "$size+$2+$3" +repage "$SCRATCH/crop.png"
-  convert "$4" -auto-orient "$SCRATCH/want.png"
-  differ=$(compare -metric AE -fuzz 5% "$SCRATCH/crop.png" "$SCRATCH/want.png" null: 2>&1 || true)
-  [ "${differ%%.*}" -le $((${size%x*} * ${size#*x} / 20)) ]
-}
 in_match() { shows "$1" 640 450 GFX/endround1.tga; }
 brown=99,36,16
 fps_line=120x20+255+568

@@ -12,17 +12,6 @@ rm -f "$save"
 word_at() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
 # The player column (turn, money and day lines) of a screenshot, as a picture of its own.
 panel() { convert "$1" -crop 110x40+255+473 +repage "$2"; }
-same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
-# Whether the screenshot shows the picture at (X, Y): at most 5% of its pixels differ (the pointer,
-# rounding). -auto-orient reads a TGA in the orientation the game draws it.
-shows() {
-  local size differ
-  size=$(identify -format "%wx%h" "$4")
-  convert "$1" -crop "$size+$2+$3" +repage "$SCRATCH/crop.png"
-  convert "$4" -auto-orient "$SCRATCH/want.png"
-  differ=$(compare -metric AE -fuzz 5% "$SCRATCH/crop.png" "$SCRATCH/want.png" null: 2>&1 || true)
-  [ "${differ%%.*}" -le $((${size%x*} * ${size#*x} / 20)) ]
-}
 # A question shows the yes and no buttons, a notice its OK button.
 expect_question() { shows "$1" 245 339 GFX/yes1.tga && shows "$1" 405 339 GFX/no1.tga || fail "$(basename "$1"): no question"; }
 expect_notice() { shows "$1" 318 330 GFX/ok1.tga && ! shows "$1" 245 339 GFX/yes1.tga || fail "$(basename "$1"): no notice"; }

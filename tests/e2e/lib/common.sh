@@ -15,6 +15,8 @@
 #   has_colour FILE WxH+X+Y R,G,B       true when the rectangle holds that colour at least once
 #   count_colour FILE WxH+X+Y R,G,B     number of pixels of exactly that colour in the rectangle
 #   region_difference FILE1 X1 Y1 FILE2 X2 Y2 W H   number of pixels that differ between two regions
+#   same_picture A B         true when two pictures are identical
+#   shows FILE X Y PICTURE   true when the screenshot shows the picture (a TGA of GFX/) at (X, Y)
 #   wait_exit SECONDS        wait for the game to end; sets GAME_STATUS
 #   fail MESSAGE             print and end the test with status 1
 set -euo pipefail
@@ -159,6 +161,18 @@ region_difference() {
   convert "$1" -auto-orient -crop "${7}x${8}+${2}+${3}" +repage -alpha off "$left"
   convert "$4" -auto-orient -crop "${7}x${8}+${5}+${6}" +repage -alpha off "$right"
   compare -metric AE "$left" "$right" null: 2>&1 || true
+}
+
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+# Whether the screenshot shows the picture at (X, Y): at most 5% of its pixels differ (the pointer,
+# rounding). -auto-orient reads a TGA in the orientation the game draws it.
+shows() {
+  local size differ
+  size=$(identify -format "%wx%h" "$4")
+  convert "$1" -crop "$size+$2+$3" +repage "$SCRATCH/crop.png"
+  convert "$4" -auto-orient "$SCRATCH/want.png"
+  differ=$(compare -metric AE -fuzz 5% "$SCRATCH/crop.png" "$SCRATCH/want.png" null: 2>&1 || true)
+  [ "${differ%%.*}" -le $((${size%x*} * ${size#*x} / 20)) ]
 }
 
 wait_exit() {
