@@ -39,13 +39,7 @@ for entry in "${cases[@]}"; do
     sleep 0.5
     press $keys
   fi
-  if box=$(timeout 15 xdotool search --sync --class xmessage | head -n1); then
-    sleep 0.3
-    shot "$name" >/dev/null
-    xdotool windowfocus --sync "$box" 2>/dev/null || true
-    xdotool key --window "$box" Return || true
-  fi
-  wait_exit 15
+  answer_fatal_message "$name"
   got="$(grep "^Error" "$ARTIFACTS/$name.stderr" || true)"
   printf '%-20s %-6s %s\n' "$name" "$GAME_STATUS" "$got"
   if [ "$GAME_STATUS" -ne 1 ] || ! grep -qxF "$message" "$ARTIFACTS/$name.stderr"; then

@@ -27,13 +27,7 @@ head -c 209 /dev/zero | tr '\0' '\016' >>maps/narrow.zem
 start_game maps/narrow.zem
 sleep 1
 press Return
-if box=$(timeout 15 xdotool search --sync --class xmessage | head -n1); then
-  sleep 0.3
-  shot 02-message >/dev/null
-  xdotool windowfocus --sync "$box" 2>/dev/null || true
-  xdotool key --window "$box" Return || true
-fi
-wait_exit 15
+answer_fatal_message 02-message
 [ "$GAME_STATUS" -eq 1 ] || fail "exit status $GAME_STATUS, expected 1"
 grep -qx 'Error012: Map "maps/narrow.zem" is not a valid map' "$ARTIFACTS/stderr.txt" ||
   fail "stderr was: $(cat "$ARTIFACTS/stderr.txt")"

@@ -8,13 +8,7 @@ start_display
 ./Dravik >"$ARTIFACTS/stdout.txt" 2>"$ARTIFACTS/stderr.txt" &
 GAME_PID=$!
 # The message is also shown in a window that waits for its OK.
-if box=$(timeout 15 xdotool search --sync --class xmessage | head -n1); then
-  sleep 0.3
-  shot 01-message >/dev/null
-  xdotool windowfocus --sync "$box" 2>/dev/null || true
-  xdotool key --window "$box" Return || true
-fi
-wait_exit 15
+answer_fatal_message 01-message
 [ "$GAME_STATUS" -eq 1 ] || fail "exit status $GAME_STATUS, expected 1"
 grep -qx 'Error003: load_bitmap for "GFX/cursor.tga" failed' "$ARTIFACTS/stderr.txt" ||
   fail "stderr was: $(cat "$ARTIFACTS/stderr.txt")"

@@ -17,6 +17,8 @@
 #   region_difference FILE1 X1 Y1 FILE2 X2 Y2 W H   number of pixels that differ between two regions
 #   same_picture A B         true when two pictures are identical
 #   shows FILE X Y PICTURE   true when the screenshot shows the picture (a TGA of GFX/) at (X, Y)
+#   answer_fatal_message SHOT  press OK in the window a fatal error opens (screenshot SHOT of it
+#                            first), then wait for the game to end; sets GAME_STATUS
 #   wait_exit SECONDS        wait for the game to end; sets GAME_STATUS
 #   fail MESSAGE             print and end the test with status 1
 set -euo pipefail
@@ -187,4 +189,15 @@ wait_exit() {
   GAME_STATUS=$?
   set -e
   GAME_PID=""
+}
+
+answer_fatal_message() {
+  local box
+  if box=$(timeout 15 xdotool search --sync --class xmessage | head -n1); then
+    sleep 0.3
+    shot "$1" >/dev/null
+    xdotool windowfocus --sync "$box" 2>/dev/null || true
+    xdotool key --window "$box" Return || true
+  fi
+  wait_exit 15
 }
