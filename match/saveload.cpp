@@ -2,11 +2,14 @@
 // never destroys the last good one, and read whole and checked before it replaces anything.
 #include "match/match.h"
 #include "match/savefile.h"
+#include "match/savefolder.h"
 
 #include "shell/shell.h"
 #include "shell/widgets.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -39,7 +42,18 @@ bool readPrefix(const std::string& name, std::size_t limit, std::vector<uint8_t>
 } // namespace
 
 std::string saveFileName(const std::string& mapPath) {
-    return mapPath + ".sav";
+    // Beside the map, as always. Only a map in a folder the player may not write (the maps installed
+    // with the game) keeps its saved game, under the same name, in the player's data folder. A
+    // missing folder stays the map's, and saving there fails as it did.
+    bool besideMap = access(savefolder::mapFolder(mapPath).c_str(), W_OK) == 0 ||
+                     (errno != EACCES && errno != EPERM && errno != EROFS);
+    std::string player;
+    if (!besideMap) {
+        player = savefolder::playerFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        // Without a folder of the player's own, the map's folder is tried and the save reports it.
+        besideMap = player.empty() || !savefolder::makeFolders(player);
+    }
+    return savefolder::saveNameIn(mapPath, besideMap, player);
 }
 
 void saveMatch(Match& m, const std::string& mapPath) {

@@ -14,6 +14,8 @@ packages=(
   freepats                 # instrument patches for the music
   sox                      # checks that sound was made
   python3                  # small helpers of the end-to-end tests
+  desktop-file-utils       # the install test validates the desktop entry
+  man-db groff-base        # the install test formats the manual pages with their warnings on
 )
 
 missing=()

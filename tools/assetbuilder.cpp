@@ -1,5 +1,6 @@
 // The asset builder: writes every picture, the font grid, the click, the music and the patch index
-// that the game's runnable folder needs, from the sources in assets/ and the code in tools/.
+// that the game's runnable folder needs, from the sources in assets/ and the code in tools/; and
+// the desktop icon into the work folder.
 //
 // Usage: assetbuilder RUN_DIR ASSETS_DIR FONT_DIR FREEPATS_DIR WORK_DIR
 #include "canvas.h"
@@ -182,6 +183,10 @@ int main(int argc, char** argv) {
     buildPanels(gfx);
     buildSmallPictures(gfx);
     buildHelpPages(gfx);
+    // The desktop icon in the sizes the menus ask for (tools/CMakeLists.txt turns them into PNG).
+    fs::create_directories(work + "/icons");
+    for (int size : {32, 48, 64, 128, 256})
+        buildIcon(work + "/icons/dravik-" + std::to_string(size) + ".tga", size);
     if (!buildFontGrid(fontDir + "/DejaVuSansCondensed-Bold.ttf", 13, work + "/fontgrid.pcx")) return 1;
     if (!writeClick(runDir + "/click.wav")) return 1;
     std::set<int> programs, drumKeys;

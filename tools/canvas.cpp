@@ -345,3 +345,18 @@ void Canvas::save(const std::string& path, bool masked) const {
     }
     destroy_bitmap(bmp);
 }
+
+void Canvas::saveTransparent(const std::string& path) const {
+    BITMAP* bmp = create_bitmap_ex(32, w, h);
+    auto to8 = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int i = idx(x, y);
+            putpixel(bmp, x, y, makeacol32(to8(px[i].r), to8(px[i].g), to8(px[i].b), to8(alpha[i])));
+        }
+    if (save_bitmap(path.c_str(), bmp, nullptr) != 0) {
+        std::fprintf(stderr, "assetbuilder: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+    destroy_bitmap(bmp);
+}

@@ -74,6 +74,8 @@ class Canvas {
     // Writes a TGA with Allegro. Masked pictures turn every pixel below half opacity into the
     // mask colour magenta; the others are written opaque.
     void save(const std::string& path, bool masked) const;
+    // Writes a 32-bit TGA that keeps the opacity of every pixel (for pictures outside the game).
+    void saveTransparent(const std::string& path) const;
 
   private:
     int idx(int x, int y) const { return y * w + x; }

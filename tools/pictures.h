@@ -11,6 +11,8 @@ void buildButtons(const std::string& gfxDir);
 void buildScreens(const std::string& gfxDir);
 void buildPanels(const std::string& gfxDir);
 void buildSmallPictures(const std::string& gfxDir);
+// The game's icon for the desktop, size x size pixels with a transparent ground, as a 32-bit TGA.
+void buildIcon(const std::string& path, int size);
 
 // Pictures other pictures reuse: one unit sprite (kind 0..6, player 0 red or 1 blue), the tile strip.
 Canvas unitPicture(int kind, int player);

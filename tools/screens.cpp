@@ -1,4 +1,5 @@
-// Full screens and their panels: backdrop, logo, title, main-menu panel, help pages and credits.
+// Full screens and their panels: backdrop, logo, title, main-menu panel, help pages and credits;
+// and the game's icon, the emblem of the logo.
 #include "pictures.h"
 #include "style.h"
 
@@ -399,4 +400,18 @@ void buildScreens(const std::string& dir) {
     logo(dir);
     title(dir);
     menuPanel(dir);
+}
+
+void buildIcon(const std::string& path, int size) {
+    // Drawn four times as large and shrunk, for smooth edges on a transparent ground. Down to 48
+    // pixels the icon is the logo's crowned crest; smaller, the crest alone, so that it stays legible.
+    const int f = 4, s = size * f;
+    Canvas c(s, s, true);
+    const bool crowned = size >= 64;
+    // Crest width w: the shield is 1.2 w high; the crown above it adds 0.3 w and a small gap.
+    const float w = crowned ? s * 0.94f / 1.53f : s * 0.94f / 1.2f;
+    const float top = crowned ? s * 0.03f + w * 0.33f : s * 0.03f;
+    if (crowned) crown(c, s / 2.0f, top - w * 0.04f, w * 0.55f);
+    crest(c, s / 2.0f, top, w);
+    shrink(c, 0, 0, s, s, f).saveTransparent(path);
 }
