@@ -1,5 +1,7 @@
-// How long one match frame takes to compose on the largest shipped map, next to copying one
-// 800 x 600 x 32-bit frame with memcpy; prints the cost of a frame as a multiple of that copy.
+// How long one match frame takes to compose on the largest shipped map, next to composing the same
+// view the plain way and to copying one 800 x 600 x 32-bit frame with memcpy; prints the cost of a
+// frame as a multiple of each.
+#include "bench/frame_scene.h"
 #include "match/match.h"
 #include "shell/game.h"
 #include "shell/shell.h"
@@ -26,24 +28,7 @@ Match& benchMatch() {
         auto* m = new Match();
         loadUnitSprites();
         startMatch(*m, mapPath, 1000, 127, 0);
-        int slot[2] = {0, 0};
-        for (int row = 0; row < viewRowCount; ++row)
-            for (int column = 0; column < viewColumns; ++column) {
-                int player = (row + column) % 2;
-                if (slot[player] >= slotsPerPlayer) continue;
-                Unit& unit = m->units[player][slot[player]];
-                unit.spawn(m->scrollX + column, m->scrollY + row, (row * 3 + column) % unitKindCount, player);
-                unit.newTurn();
-                unit.life = 20 + (row * 7 + column * 13) % 81;
-                slot[player] += 1;
-            }
-        m->selPlayer = 0;
-        m->selSlot = 27;
-        m->cursorX = m->selected().x;
-        m->cursorY = m->selected().y;
-        m->cursorTile = m->board->tileAt(m->cursorX, m->cursorY);
-        m->canAttack = 1;
-        m->canCapture = 1;
+        fillViewWithArmies(*m);
         showFps = 1;
         return m;
     }();
@@ -67,6 +52,16 @@ void composePickTarget(benchmark::State& state) {
     composeIn(state, PickTarget);
 }
 
+void composePlain(benchmark::State& state) {
+    Match& m = benchMatch();
+    static BITMAP* target = create_bitmap(screenWidth, screenHeight);
+    for (auto _ : state) {
+        composePlainView(m, target);
+        benchmark::DoNotOptimize(target->line[0][0]);
+        benchmark::ClobberMemory();
+    }
+}
+
 void copyFrame(benchmark::State& state) {
     const std::size_t bytes = static_cast<std::size_t>(screenWidth) * screenHeight * 4;
     std::vector<unsigned char> from(bytes, 1), to(bytes, 2);
@@ -84,6 +79,10 @@ double fastest(const std::vector<double>& times) {
 
 BENCHMARK(copyFrame)
     ->Name("memcpy of one 800x600x4 frame")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(composePlain)
+    ->Name("plain composition of the view")
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 BENCHMARK(composeBrowse)
@@ -121,8 +120,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 // Usage: frame_bench [--max-ratio=N] [--frames=N] [benchmark options]. Runs in the runnable folder
 // (the map, pictures and font are read from there). With --max-ratio the program fails when a
-// frame costs more than N copies. --frames=N only composes N frames in each state and ends, for a
-// profiler (valgrind --tool=callgrind).
+// frame costs more than N times the plain composition of the same view; either way it prints
+// that and the frame's cost in copies of a frame, and fails when it measured no frame or not its
+// references. --frames=N only composes N frames in each state and ends, for a profiler
+// (valgrind --tool=callgrind).
 int main(int argc, char** argv) {
     double maxRatio = 0;
     int frames = 0;
@@ -164,24 +165,36 @@ int main(int argc, char** argv) {
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string copyName = "memcpy of one 800x600x4 frame";
-    double copy = RatioReporter::least(reporter.cpu, copyName);
-    if (copy <= 0) return 0; // a filter left the copy out: nothing to compare with
+    const std::string copyName = "memcpy of one 800x600x4 frame", plainName = "plain composition of the view";
+    const double copy = RatioReporter::least(reporter.cpu, copyName);
+    const double plain = RatioReporter::least(reporter.cpu, plainName);
+    if (copy <= 0 || plain <= 0) {
+        std::printf("FAIL: no time for %s: nothing to weigh a frame against\n",
+                    copy <= 0 ? copyName.c_str() : plainName.c_str());
+        return 1;
+    }
     bool within = true;
+    int measured = 0;
     for (const char* name : {"composeMatchFrame Browse", "composeMatchFrame PickTarget"}) {
         double frame = RatioReporter::least(reporter.cpu, name);
         if (frame <= 0) continue;
+        measured += 1;
         // The processor time is the figure: the wall-clock time of a busy machine also counts
         // whatever else ran meanwhile.
-        double ratio = frame / copy;
-        double realRatio =
-            RatioReporter::least(reporter.real, name) / RatioReporter::least(reporter.real, copyName);
-        std::printf("%s: %.1f us = %.2f x the copy of %.1f us (processor time; wall clock %.2f x)\n", name,
-                    frame, ratio, copy, realRatio);
+        double ratio = frame / plain;
+        std::printf("%s: %.1f us = %.2f x the plain view of %.1f us = %.2f x the copy of %.1f us (processor "
+                    "time; wall clock %.2f x the copy)\n",
+                    name, frame, ratio, plain, frame / copy, copy,
+                    RatioReporter::least(reporter.real, name) /
+                        RatioReporter::least(reporter.real, copyName));
         if (maxRatio > 0 && ratio > maxRatio) {
-            std::printf("  more than the allowed %.1f x\n", maxRatio);
+            std::printf("FAIL: more than the allowed %.2f x the plain view\n", maxRatio);
             within = false;
         }
+    }
+    if (measured == 0) {
+        std::printf("FAIL: no frame was measured\n");
+        return 1;
     }
     return within ? 0 : 1;
 }

@@ -16,6 +16,9 @@ extern std::function<void()> idle;
 extern std::function<bool(const std::string& message, bool question)> box;
 // When set, showScreen hands its picture here instead of showing it.
 extern std::function<void(BITMAP* picture, int minTicks, int maxTicks)> screen;
+// When set, startMidi and stopMidi hand their calls here instead of to the library: the song and
+// whether it loops, or no song for a stop.
+extern std::function<void(MIDI* song, bool loop)> music;
 } // namespace seam
 
 // Gives the processor away for a moment (or runs the test's idle step).

@@ -24,6 +24,7 @@ namespace seam {
 std::function<void()> idle;
 std::function<bool(const std::string&, bool)> box;
 std::function<void(BITMAP*, int, int)> screen;
+std::function<void(MIDI*, bool)> music;
 } // namespace seam
 
 void idleOnce() {
@@ -218,9 +219,15 @@ void fatalError(const char* format, const std::string& argument) {
 }
 
 void startMidi(MIDI* song, bool loop) {
-    if (soundReady) play_midi(song, loop ? 1 : 0);
+    if (seam::music)
+        seam::music(song, loop);
+    else if (soundReady)
+        play_midi(song, loop ? 1 : 0);
 }
 
 void stopMidi() {
-    if (soundReady) stop_midi();
+    if (seam::music)
+        seam::music(nullptr, false);
+    else if (soundReady)
+        stop_midi();
 }

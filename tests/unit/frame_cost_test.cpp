@@ -1,12 +1,29 @@
 // The cheaper ways the match frame is composed draw exactly what the plain way draws: packed unit
-// sprites against masked_blit, and a frame without the backdrop copy against one with it.
+// sprites against masked_blit, and a frame without the backdrop copy against one with it; and what
+// a frame costs next to composing the same view the plain way.
 #include "battlefield/units.h"
+#include "bench/frame_scene.h"
 #include "match/match.h"
+#include "shell/game.h"
 #include "shell/shell.h"
 #include "support/headless.h"
 #include "support/match_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DRAVIK_INSTRUMENTED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define DRAVIK_INSTRUMENTED 1
+#endif
+#endif
 
 namespace {
 // A pattern no picture of the game has, so that every pixel a drawing leaves alone shows.
@@ -86,5 +103,74 @@ TEST(FrameCost, ACellWithoutATilePictureShowsTheBackdrop) {
     EXPECT_EQ(pixelAt(frame, 4 * 40 + 30, 1 * 40 + 3), pixelAt(background, 4 * 40 + 30, 1 * 40 + 3));
     destroy_bitmap(frame);
     destroy_bitmap(plain);
+}
+
+// The least time, in microseconds, of many samples of a whole match frame, of the plain
+// composition of the same view and of one memcpy of a frame, taken in turns so that whatever
+// else runs on the machine weighs on all three alike. The least sample is the one least
+// disturbed.
+struct FrameTimes {
+    double frame, plain, copy;
+};
+
+FrameTimes timeFrame(Match& m, BITMAP* scratch, int samples) {
+    using Clock = std::chrono::steady_clock;
+    auto micro = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    const std::size_t bytes = static_cast<std::size_t>(screenWidth) * screenHeight * 4;
+    std::vector<unsigned char> from(bytes, 1), to(bytes, 2);
+    FrameTimes least{1e9, 1e9, 1e9};
+    for (int i = 0; i < samples; ++i) {
+        Clock::time_point start = Clock::now();
+        composeMatchFrame(m);
+        Clock::time_point composed = Clock::now();
+        composePlainView(m, scratch);
+        Clock::time_point plain = Clock::now();
+        std::memcpy(to.data(), from.data(), bytes);
+        Clock::time_point copied = Clock::now();
+        from[static_cast<std::size_t>(i)] = to[static_cast<std::size_t>(i) + 1]; // the copy is used
+        least.frame = std::min(least.frame, micro(composed - start));
+        least.plain = std::min(least.plain, micro(plain - composed));
+        least.copy = std::min(least.copy, micro(copied - plain));
+    }
+    return least;
+}
+
+// A frame on the largest map with both armies over the whole view and the frame-rate line costs
+// about four fifths of the plain composition of that view (0.79 to 0.82 on the busy build
+// machine, with the other unit tests running beside it). The bound of 1.1 fails a frame that got
+// dearer by more than a third: one drawn twice measures 1.45 to 1.55. A round over the bound is
+// measured again, twice at most, so that one unlucky round does not fail it.
+TEST(FrameCost, AFrameCostsLessThanThePlainView) {
+#ifdef DRAVIK_INSTRUMENTED
+    GTEST_SKIP() << "the sanitizers' instrumentation changes what a frame costs";
+#endif
+    constexpr double maxRatio = 1.1;
+    resetShell();
+    loadUnitSprites();
+    Match m;
+    startMatch(m, "maps/Kingdoms.zem", 1000, 127, 0);
+    fillViewWithArmies(m);
+    showFps = 1;
+    BITMAP* scratch = create_bitmap(screenWidth, screenHeight);
+    for (MatchState state : {Browse, PickTarget}) {
+        m.state = state;
+        double ratio = maxRatio + 1; // a failure until a round measures it
+        for (int round = 0; round < 3; ++round) {
+            FrameTimes t = timeFrame(m, scratch, 200);
+            if (!(t.frame > 0 && t.plain > 0 && t.copy > 0)) {
+                ADD_FAILURE() << "nothing was measured";
+                break;
+            }
+            ratio = t.frame / t.plain;
+            std::printf(
+                "state %d: a frame %.1f us = %.2f x the plain view of %.1f us (%.2f x a copy of %.1f us)\n",
+                state, t.frame, ratio, t.plain, t.frame / t.copy, t.copy);
+            if (ratio <= maxRatio) break;
+        }
+        EXPECT_LE(ratio, maxRatio) << "state " << state << ": a frame got dearer";
+    }
+    showFps = 0;
+    destroy_bitmap(scratch);
+    finishMatch(m);
 }
 } // namespace

@@ -79,6 +79,14 @@ TEST_F(Mapc, CompilesTheSmallestExample) {
     EXPECT_EQ(files(), (std::vector<std::string>{"castle.txt", "castle.zem"})) << "no scratch file is left";
 }
 
+TEST_F(Mapc, EveryLetterIsItsTileCode) {
+    // Street s S t T e E, bridge b B, river r R i I v V, then - G n l L N a A m u U.
+    write("alphabet.txt", "25 1 sStTeEbBrRiIvV-GnlLNaAmuU");
+    ASSERT_EQ(run("alphabet.txt").status, 0);
+    EXPECT_EQ(read("alphabet.zem"), bytes({25, 1,  0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                           12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
+}
+
 TEST_F(Mapc, LayoutIsFreeAndUnknownCharactersAreDropped) {
     write("packed.txt", "3 2 -Gmu9xU\xC3\xA9n");
     write("spread.txt", "  +3\n\n2\n- G m\r\n\tu U n \n");

@@ -1,14 +1,17 @@
 // The match's jukebox: reading the list in its file shapes, loading the songs, and the
 // wrap-around and on/off rules of its operations.
 #include "shell/playlist.h"
+#include "shell/seam.h"
 #include "support/headless.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -67,7 +70,23 @@ class PlaylistSongs : public testing::Test {
     void TearDown() override {
         fs::remove_all(dir);
         midi_pos = -1;
+        seam::music = nullptr;
     }
+    // From now on, what the jukebox asks of the library: "play N" for song N of the list ("loop N"
+    // when looped), "stop" for a stop.
+    void record(const Playlist& list) {
+        seam::music = [this, &list](MIDI* song, bool loop) {
+            if (!song) {
+                calls.push_back("stop");
+                return;
+            }
+            auto found = std::find(list.songs.begin(), list.songs.end(), song);
+            calls.push_back((loop ? "loop " : "play ") + std::to_string(found - list.songs.begin()));
+        };
+    }
+    // The calls recorded since the last look.
+    Paths taken() { return std::exchange(calls, {}); }
+    Paths calls;
     // A list of `songs` songs that exist; returns its path.
     std::string makeList(int songs, const std::string& extraLine = "") {
         std::ofstream list(dir / "playlist.txt");
@@ -117,6 +136,38 @@ TEST_F(PlaylistSongs, WrapsAroundAndKeepsItsPlaceWhileOff) {
     one.previous();
     EXPECT_EQ(one.currentIndex(), 0);
     EXPECT_EQ(one.playing, 1);
+}
+
+TEST_F(PlaylistSongs, PlaysEachSongOnceFromItsStart) {
+    Playlist list(makeList(3));
+    record(list);
+    list.play();
+    EXPECT_EQ(taken(), Paths{"play 0"}) << "once, not looped";
+    list.play();
+    EXPECT_EQ(taken(), Paths{}) << "play while on does not restart the song";
+    list.next();
+    EXPECT_EQ(taken(), (Paths{"stop", "play 1"}));
+    list.previous();
+    list.previous();
+    EXPECT_EQ(taken(), (Paths{"stop", "play 0", "stop", "play 2"}));
+    midi_pos = -5;
+    list.tick();
+    EXPECT_EQ(taken(), (Paths{"stop", "play 0"})) << "the next song after the last one ended";
+
+    list.stop();
+    list.next();
+    list.next();
+    list.previous();
+    EXPECT_EQ(taken(), Paths{"stop"}) << "while off only the index moves";
+    list.play();
+    EXPECT_EQ(taken(), Paths{"play 1"});
+
+    Playlist one(makeList(1));
+    record(one);
+    one.play();
+    one.next();
+    one.previous();
+    EXPECT_EQ(taken(), (Paths{"play 0", "stop", "play 0", "stop", "play 0"})) << "one song starts again";
 }
 
 TEST_F(PlaylistSongs, MovesOnOnlyWhenOnAndTheSongHasEnded) {

@@ -35,16 +35,23 @@ class SetupScreenTest : public testing::Test {
         seam::idle = nullptr;
     }
     // Runs the whole screen; before each pass after the first, the script says what the players do.
-    void run(std::vector<std::function<void()>> script) {
+    // Returns how many steps ran before the screen closed. A screen still open when the script has
+    // run out is a failure (ESC then ends it, so that the test goes on).
+    size_t run(std::vector<std::function<void()>> script) {
         size_t step = 0;
+        bool ranOut = false;
         seam::idle = [&] {
-            if (step < script.size())
+            if (step < script.size()) {
                 script[step++]();
-            else
-                press(KEY_ESC); // a runaway script leaves the screen
+            } else {
+                ranOut = true;
+                press(KEY_ESC);
+            }
         };
         setupScreen("maps/Test.zem");
         seam::idle = nullptr;
+        EXPECT_FALSE(ranOut) << "the screen was still open after the last step of the script";
+        return step;
     }
     std::optional<Started> started;
 };
@@ -139,13 +146,9 @@ TEST_F(SetupScreenTest, IncomeAndDayLimitHotspots) {
 TEST_F(SetupScreenTest, HeldEnterFromAnEarlierScreenDoesNotConfirm) {
     enterLatch = 1;
     press(KEY_ENTER);
-    int passes = 0;
-    run({[&] { ++passes; }, [&] { ++passes; },
-         [&] {
-             EXPECT_FALSE(started);
-             press(KEY_ENTER, false);
-         },
-         [] { press(KEY_ENTER); }});
+    // Three passes with ENTER still held, one with it up, then a new press confirms.
+    size_t steps = run({[] {}, [] {}, [] { press(KEY_ENTER, false); }, [] { press(KEY_ENTER); }});
+    EXPECT_EQ(steps, 4u) << "the screen closed before the new press";
     EXPECT_EQ(started, (Started{"maps/Test.zem", 1000, 127, 0}));
 }
 
@@ -159,6 +162,7 @@ TEST_F(SetupScreenTest, EscapeAndCancelLeaveWithoutAMatch) {
     escLatch = 0;
     run(clicks({{600, 540}}));
     EXPECT_FALSE(started);
+    EXPECT_EQ(key[KEY_ESC], 0) << "the Cancel button closed the screen, not ESC";
     EXPECT_EQ(mouseClicked, 0) << "the closing click does not reach the next screen";
 }
 

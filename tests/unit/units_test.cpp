@@ -16,15 +16,58 @@ const Unit emptyUnit = [] {
     return u;
 }();
 
-TEST(UnitKinds, RepairCostsAFifthOfThePriceAndDamageIsFloat) {
+// Every number and text of the seven kinds, written out here rather than read back from the game's
+// tables, so that a changed entry anywhere shows.
+TEST(UnitKinds, EveryKindsNumbersNamesAndLabels) {
+    struct Row {
+        const char* name;
+        int unitClass, movePoints, price, repair, nearest, farthest;
+        const char *rangeLabel, *damageLabel, *picture;
+    };
+    const Row rows[unitKindCount] = {
+        {"Militia", Foot, 4, 1000, 200, 1, 1, "1", "Low", "militia"},
+        {"Warrior", Foot, 3, 3000, 600, 1, 1, "1", "Medium", "warrior"},
+        {"Scout", Mounted, 8, 3000, 600, 1, 1, "1", "Low", "scout"},
+        {"Cataphract", Mounted, 6, 7000, 1400, 1, 1, "1", "Medium", "cataphract"},
+        {"Knight", Mounted, 5, 16000, 3200, 1, 1, "1", "High", "knight"},
+        {"Catapult", Siege, 6, 6000, 1200, 2, 3, "2-3", "Medium", "catapult"},
+        {"Trebuchet", Siege, 5, 15000, 3000, 3, 5, "3-5", "High", "trebuchet"},
+    };
+    for (int kind = 0; kind < unitKindCount; ++kind) {
+        const Row& want = rows[kind];
+        SCOPED_TRACE(want.name);
+        EXPECT_STREQ(unitNames[kind], want.name);
+        EXPECT_EQ(classOfKind(kind), want.unitClass);
+        EXPECT_EQ(movePointsByKind[kind], want.movePoints);
+        EXPECT_EQ(unitPrices[kind], want.price);
+        EXPECT_EQ(repairPrices[kind], want.repair);
+        EXPECT_EQ(minRange[kind], want.nearest);
+        EXPECT_EQ(maxRange[kind], want.farthest);
+        EXPECT_STREQ(rangeLabels[kind], want.rangeLabel);
+        EXPECT_STREQ(damageLabels[kind], want.damageLabel);
+        EXPECT_STREQ(unitPictureStems[kind], want.picture);
+    }
+}
+
+TEST(UnitKinds, EveryBaseDamageValue) {
     static_assert(std::is_same_v<std::remove_cv_t<std::remove_all_extents_t<decltype(baseDamage)>>, float>);
-    for (int kind = 0; kind < unitKindCount; ++kind)
-        EXPECT_EQ(repairPrices[kind] * 5, unitPrices[kind]);
     // Rows strike, columns are struck.
-    EXPECT_EQ(baseDamage[Knight][Militia], 105.0f);
-    EXPECT_EQ(baseDamage[Militia][Knight], 1.0f);
-    EXPECT_EQ(baseDamage[Scout][Cataphract], 6.0f);
-    EXPECT_EQ(baseDamage[Trebuchet][Trebuchet], 85.0f);
+    // clang-format off
+    const int want[unitKindCount][unitKindCount] = {
+        //  Mil  War  Sco  Cat  Kni  Cpt  Tre
+        {   55,  45,  12,   5,   1,  15,  25},  // Militia
+        {   65,  55,  85,  55,  15,  70,  85},  // Warrior
+        {   70,  65,  35,   6,   1,  45,  55},  // Scout
+        {   75,  70,  85,  55,  15,  70,  85},  // Cataphract
+        {  105,  95, 105,  85,  55, 105, 105},  // Knight
+        {   90,  85,  80,  70,  45,  75,  80},  // Catapult
+        {   95,  90,  90,  80,  55,  80,  85},  // Trebuchet
+    };
+    // clang-format on
+    for (int striker = 0; striker < unitKindCount; ++striker)
+        for (int struck = 0; struck < unitKindCount; ++struck)
+            EXPECT_EQ(baseDamage[striker][struck], static_cast<float>(want[striker][struck]))
+                << unitNames[striker] << " striking " << unitNames[struck];
 }
 
 TEST(UnitRecord, EightFieldsOf32BitsInSaveOrder) {

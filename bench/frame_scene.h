@@ -1,0 +1,50 @@
+// The scene a match frame is timed on, shared by the frame benchmark and the unit test that bounds
+// a frame's cost, and the plain composition of the same view that a frame is weighed against.
+#pragma once
+
+#include "battlefield/units.h"
+#include "match/match.h"
+
+#include <allegro.h>
+
+// Both armies over the whole view: 50 units of each player on the 220 tiles, every kind at many
+// lives, and a red unit in the middle selected with attack and capture allowed.
+inline void fillViewWithArmies(Match& m) {
+    int slot[2] = {0, 0};
+    for (int row = 0; row < viewRowCount; ++row)
+        for (int column = 0; column < viewColumns; ++column) {
+            int player = (row + column) % 2;
+            if (slot[player] >= slotsPerPlayer) continue;
+            Unit& unit = m.units[player][slot[player]];
+            unit.spawn(m.scrollX + column, m.scrollY + row, (row * 3 + column) % unitKindCount, player);
+            unit.newTurn();
+            unit.life = 20 + (row * 7 + column * 13) % 81;
+            slot[player] += 1;
+        }
+    m.selPlayer = 0;
+    m.selSlot = 27;
+    m.cursorX = m.selected().x;
+    m.cursorY = m.selected().y;
+    m.cursorTile = m.board->tileAt(m.cursorX, m.cursorY);
+    m.canAttack = 1;
+    m.canCapture = 1;
+}
+
+// The match's view composed the plain way into target: every tile blitted from the strip, every
+// unit drawn with masked_blit (which tests each pixel against the mask colour) and the info panel
+// blitted. A match frame draws all of that and more; the cheaper ways it is composed make it cost
+// three quarters to four fifths of this. Both are made of the same library calls, so whatever else
+// loads the machine slows them alike, which a plain memory copy is not: its time moves with the
+// memory traffic of other programs.
+inline void composePlainView(const Match& m, BITMAP* target) {
+    for (int row = 0; row < viewRowCount; ++row)
+        for (int column = 0; column < viewColumns; ++column)
+            blit(m.tilesImage, target, m.board->tileAt(m.scrollX + column, m.scrollY + row) * 40, 0,
+                 column * 40, row * 40, 40, 40);
+    for (const auto& row : m.units)
+        for (const Unit& unit : row)
+            if (unit.alive)
+                masked_blit(unitSprites[unit.owner][unit.kind], target, 0, 0, (unit.x - m.scrollX) * 40,
+                            (unit.y - m.scrollY) * 40, 40, 40);
+    blit(m.infoImage, target, 0, 0, 0, 440, 800, 160);
+}
