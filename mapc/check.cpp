@@ -216,15 +216,19 @@ class Checker {
         if (castles.empty()) return;
         const int castle = castles[0];
         const char* classes[3] = {"a foot soldier", "a mounted unit", "a siege engine"};
-        for (int barracks : cellsWith(redBarracks + (player ^ 1)))
-            for (int unitClass = 0; unitClass < 3; ++unitClass) {
-                if (walkable(barracks, unitClass)[castle]) continue;
+        // Every tile costs a step onto it, whatever the way, so the tiles from which a unit can walk
+        // to the castle are those it can walk to from the castle: one search per class.
+        for (int unitClass = 0; unitClass < 3; ++unitClass) {
+            const std::vector<char> reached = walkable(castle, unitClass);
+            for (int barracks : cellsWith(redBarracks + (player ^ 1))) {
+                if (reached[barracks]) continue;
                 report(cellPlace(barracks),
                        std::string(classes[unitClass]) + " from the " + playerNames[player ^ 1] +
                            " barracks at " + tile(barracks, width_) + " cannot reach the " +
                            playerNames[player] + " castle at " + tile(castle, width_),
                        unitClass != 0);
             }
+        }
     }
 
     const std::string& text_;
