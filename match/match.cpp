@@ -61,6 +61,7 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.tilesImage = loadImage("tiles.tga");
     m.board = std::make_unique<Board>(mapPath);
     m.board->attachTileset(m.tilesImage, 40, 40);
+    m.reachTilesImage = makeReachTiles(m.tilesImage);
     m.board->attachTarget(backBuffer);
 
     // Red is paid before its first turn; blue when its own first turn begins.
@@ -177,7 +178,8 @@ void runLogicTick(Match& m) {
 }
 
 void finishMatch(Match& m) {
-    for (BITMAP** image : {&m.tilesImage, &m.infoImage, &m.frameImage, &m.lifebarImage, &m.lifebarBigImage}) {
+    for (BITMAP** image : {&m.reachTilesImage, &m.tilesImage, &m.infoImage, &m.frameImage, &m.lifebarImage,
+                           &m.lifebarBigImage}) {
         if (*image) destroy_bitmap(*image);
         *image = nullptr;
     }

@@ -73,6 +73,7 @@ struct Match {
     BITMAP* frameImage = nullptr; // "rahmen.tga", the selection frame
     BITMAP* infoImage = nullptr;
     BITMAP* tilesImage = nullptr;
+    BITMAP* reachTilesImage = nullptr; // the tile strip washed, for the tiles a moving unit can reach
     ImageButton parkButton, attackButton, noAttackButton, moveButton, noMoveButton, captureButton,
         noCaptureButton, endRoundButton, helpButton, buyButton, cancelButton, mainMenuButton;
     Hotspot mapArea, nextUnitArea;
@@ -108,8 +109,14 @@ void browseNextUnit(Match& m);
 void browseMoveEntry(Match& m);
 void moveTick(Match& m);
 
-// Combat.
+// Combat. inRange, with the rest of where a unit can go and what it can hit, is in match/reach.h's
+// source; blowDamage and damageInMoney are the fight's arithmetic, which the preview uses too.
 bool inRange(int kind, int fromX, int fromY, int toX, int toY);
+// Damage of one blow: the base damage scaled by the striker's life and the struck unit's life
+// and the defence of its tile (struckDefence), in the game's single-precision arithmetic.
+float blowDamage(const Unit& striker, const Unit& struck, int struckDefence);
+// Damage in money, as the statistics count it: whole life points times the struck kind's price / 100.
+int damageInMoney(const Match& m, int damage, int struckKind);
 void recomputeAttack(Match& m);
 void attackEntry(Match& m);
 void pickTargetTick(Match& m);
@@ -130,6 +137,12 @@ void endRoundTick(Match& m);
 
 // Drawing: compose a frame into the back buffer; drawMatchScreen also presents it.
 void composeMatchFrame(Match& m);
+// The tile strip washed in the pale gold that marks the tiles a moving unit can reach.
+BITMAP* makeReachTiles(BITMAP* tiles);
+// In PickTarget (the enemy under the pointer) and in Strike before its question: what the strike
+// does and what the answer costs, in the prompt sheet's free space; withPanel first lays that piece
+// of the panel, for the attack question, which draws nothing else of the match.
+void drawFightPreview(const Match& m, bool withPanel);
 void drawMatchScreen(Match& m);
 
 // Saving and loading.
