@@ -56,6 +56,7 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.selSlot = emptySlot;
     m.scrollX = m.scrollY = m.otherScrollX = m.otherScrollY = 0;
     m.day = 1;
+    m.history = WarHistory();
 
     m.infoImage = loadImage("info.tga");
     m.tilesImage = loadImage("tiles.tga");
@@ -210,6 +211,7 @@ void playMatch(const std::string& mapPath, int income, int allowedUnits, int day
         while (m.endCode == 0 && tickCount.load() <= 0)
             idleUntilTicks(1);
     }
+    closeHistory(m);
     showStatistics(m);
     pollMouse();
     finishMatch(m);

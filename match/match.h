@@ -4,6 +4,7 @@
 
 #include "battlefield/board.h"
 #include "battlefield/units.h"
+#include "match/history.h"
 #include "shell/playlist.h"
 #include "shell/widgets.h"
 
@@ -56,6 +57,9 @@ struct Match {
     // Statistics, [red, blue].
     int moneySpent[2] = {}, unitsBuilt[2] = {}, unitsKilled[2] = {};
     int damageCaused[2] = {}, fieldsMoved[2] = {}, attacks[2] = {};
+
+    // How each day ended, for the charts after the war.
+    WarHistory history;
 
     // Frame counters.
     int fps = 36, frameCount = 0, fpsCountdown = 35;
@@ -151,6 +155,17 @@ void saveMatch(Match& m, const std::string& mapPath);
 void loadMatch(Match& m, const std::string& mapPath);
 void handleSaveLoadChords(Match& m);
 
+// The war day by day: recordDay keeps how the current day stands (once per day, the last record of
+// a day wins); closeHistory records the day the war ended on; restartHistory begins the charts
+// again at the day of a loaded saved game.
+int armyValue(const Match& m, int player);
+int buildingsHeld(const Board& board, int player);
+void recordDay(Match& m);
+void closeHistory(Match& m);
+void restartHistory(Match& m);
+
 // The statistics screen; decideWinner settles an open outcome by damage caused.
 void decideWinner(Match& m);
 void showStatistics(Match& m);
+// The second page of the statistics screen: the charts of the war day by day, from the history.
+void drawWarCharts(BITMAP* page, const Match& m);

@@ -16,6 +16,9 @@ extern std::function<void()> idle;
 extern std::function<bool(const std::string& message, bool question)> box;
 // When set, showScreen hands its picture here instead of showing it.
 extern std::function<void(BITMAP* picture, int minTicks, int maxTicks)> screen;
+// When set, the key (as readkey gives it) that ends each screen shown through the screen seam by
+// showScreenForKey; 0 means none did.
+extern std::function<int()> screenKey;
 } // namespace seam
 
 // Gives the processor away for a moment (or runs the test's idle step).

@@ -24,6 +24,7 @@ namespace seam {
 std::function<void()> idle;
 std::function<bool(const std::string&, bool)> box;
 std::function<void(BITMAP*, int, int)> screen;
+std::function<int()> screenKey;
 } // namespace seam
 
 void idleOnce() {
@@ -142,6 +143,15 @@ void showScreen(BITMAP* picture, int minTicks, int maxTicks) {
         waitTicks(1);
     }
     present(0);
+}
+
+int showScreenForKey(BITMAP* picture, int minTicks, int maxTicks) {
+    if (seam::screen) {
+        seam::screen(picture, minTicks, maxTicks);
+        return seam::screenKey ? seam::screenKey() : 0;
+    }
+    showScreen(picture, minTicks, maxTicks);
+    return keypressed() ? readkey() : 0;
 }
 
 void showImageScreen(const std::string& name, int minTicks, int maxTicks) {
