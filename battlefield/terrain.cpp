@@ -1,29 +1,11 @@
 // The terrain rules: what stepping onto a cell costs each unit class, its defence, its name and
 // the income a player's buildings pay.
 #include "battlefield/board.h"
-
-namespace {
-bool isRiver(int code) {
-    return code >= 8 && code <= 13;
-}
-} // namespace
+#include "battlefield/movecost.h"
 
 int Board::moveCost(int x, int y, int unitClass) const {
     if (x < 0 || x >= width_ || y < 0 || y >= height_) return 0;
-    int c = tileAt(x, y);
-    switch (unitClass) {
-    case Foot:
-        return (isRiver(c) || c == Mountain) ? 2 : 1;
-    case Mounted:
-        if (isRiver(c) || c == Mountain) return 0;
-        return c == Forest ? 2 : 1;
-    case Siege:
-        if (isRiver(c) || c == Mountain) return 0;
-        if (c == Grassland) return 2;
-        return c == Forest ? 3 : 1;
-    default:
-        return 1;
-    }
+    return moveCostOfTile(tileAt(x, y), unitClass);
 }
 
 int Board::defenceAt(int x, int y) const {

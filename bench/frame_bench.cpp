@@ -1,6 +1,6 @@
-// How long one match frame takes to compose on the largest shipped map, next to composing the same
-// view the plain way and to copying one 800 x 600 x 32-bit frame with memcpy; prints the cost of a
-// frame as a multiple of each.
+// How long one match frame takes to compose on the largest shipped map (also while a unit moves), next
+// to composing the same view the plain way and to copying one 800 x 600 x 32-bit frame with memcpy;
+// prints the cost of a frame as a multiple of each.
 #include "bench/frame_scene.h"
 #include "match/match.h"
 #include "shell/game.h"
@@ -35,8 +35,32 @@ Match& benchMatch() {
     return *match;
 }
 
+// A scout with all its move points in the middle of the view on the largest map, a few enemies
+// about: the frames of Move shade every tile it can reach (the widest reach of any unit).
+Match& moveMatch() {
+    static Match* match = [] {
+        auto* m = new Match();
+        loadUnitSprites();
+        startMatch(*m, mapPath, 1000, 127, 0);
+        for (int i = 0; i < 10; ++i) {
+            Unit& enemy = m->units[1][i];
+            enemy.spawn(m->scrollX + 2 * i, m->scrollY + (i * 7) % viewRowCount, i % unitKindCount, 1);
+        }
+        Unit& scout = m->units[0][0];
+        scout.spawn(m->scrollX + 10, m->scrollY + 5, Scout, 0);
+        scout.newTurn();
+        m->selPlayer = 0;
+        m->selSlot = 0;
+        m->cursorX = scout.x;
+        m->cursorY = scout.y;
+        m->cursorTile = m->board->tileAt(m->cursorX, m->cursorY);
+        return m;
+    }();
+    return *match;
+}
+
 void composeIn(benchmark::State& state, MatchState matchState) {
-    Match& m = benchMatch();
+    Match& m = matchState == Move ? moveMatch() : benchMatch();
     m.state = matchState;
     for (auto _ : state) {
         composeMatchFrame(m);
@@ -50,6 +74,9 @@ void composeBrowse(benchmark::State& state) {
 }
 void composePickTarget(benchmark::State& state) {
     composeIn(state, PickTarget);
+}
+void composeMove(benchmark::State& state) {
+    composeIn(state, Move);
 }
 
 void composePlain(benchmark::State& state) {
@@ -91,6 +118,10 @@ BENCHMARK(composeBrowse)
     ->ComputeStatistics("min", fastest);
 BENCHMARK(composePickTarget)
     ->Name("composeMatchFrame PickTarget")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(composeMove)
+    ->Name("composeMatchFrame Move")
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 
@@ -154,8 +185,8 @@ int main(int argc, char** argv) {
     cursorSprite = loadImage("cursor.tga");
 
     if (frames > 0) {
-        Match& m = benchMatch();
-        for (MatchState state : {Browse, PickTarget}) {
+        for (MatchState state : {Browse, PickTarget, Move}) {
+            Match& m = state == Move ? moveMatch() : benchMatch();
             m.state = state;
             for (int i = 0; i < frames; ++i)
                 composeMatchFrame(m);
@@ -175,7 +206,8 @@ int main(int argc, char** argv) {
     }
     bool within = true;
     int measured = 0;
-    for (const char* name : {"composeMatchFrame Browse", "composeMatchFrame PickTarget"}) {
+    for (const char* name :
+         {"composeMatchFrame Browse", "composeMatchFrame PickTarget", "composeMatchFrame Move"}) {
         double frame = RatioReporter::least(reporter.cpu, name);
         if (frame <= 0) continue;
         measured += 1;

@@ -44,13 +44,24 @@ CompiledMap compileTextMap(std::istream& in) {
     }
 
     map.bytes = {static_cast<char>(width), static_cast<char>(height)};
+    const std::streamoff sizesEnd = in.tellg();
+    long offset = map.sizesEnd = sizesEnd < 0 ? 0 : static_cast<long>(sizesEnd);
     // Blanks, line breaks and other control characters and every byte from 128 up only lay the
     // map out; any other character that is not a tile letter is dropped.
     char letter;
-    while (in.get(letter)) {
-        if (static_cast<signed char>(letter) < 33) continue;
+    for (; in.get(letter); ++offset) {
+        const auto byte = static_cast<unsigned char>(letter);
+        if (static_cast<signed char>(letter) < 33) {
+            if (byte >= 128) map.strays.push_back({offset, byte});
+            continue;
+        }
         int code = codeOf(letter);
-        if (code >= 0) map.bytes.push_back(static_cast<char>(code));
+        if (code >= 0) {
+            map.bytes.push_back(static_cast<char>(code));
+            map.letterOffsets.push_back(offset);
+        } else {
+            map.strays.push_back({offset, byte});
+        }
     }
     if (in.bad()) {
         map.error = "cannot read the text map: " + systemReason();

@@ -1,6 +1,7 @@
 // Combat: who may attack, picking the target, the strike with its question and animation, and the
 // struck unit's answer.
 #include "match/match.h"
+#include "match/reach.h"
 
 #include "shell/shell.h"
 #include "shell/widgets.h"
@@ -8,19 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-bool inRange(int kind, int fromX, int fromY, int toX, int toY) {
-    if (kind < 0 || kind >= unitKindCount) return false;
-    int distance = std::abs(toX - fromX) + std::abs(toY - fromY);
-    return minRange[kind] <= distance && distance <= maxRange[kind];
-}
-
 void recomputeAttack(Match& m) {
     m.canAttack = 0;
     const Unit& attacker = m.selected();
     if (attacker.alive != 1 || attacker.acted != 0 || attacker.owner != m.currentPlayer) return;
     for (int slot = 0; slot < slotsPerPlayer; ++slot) {
         const Unit& enemy = m.units[m.currentPlayer ^ 1][slot];
-        if (enemy.alive == 1 && inRange(attacker.kind, attacker.x, attacker.y, enemy.x, enemy.y)) {
+        if (canStrike(attacker, attacker.x, attacker.y, enemy)) {
             m.canAttack = 1;
             return;
         }
@@ -34,6 +29,8 @@ bool selectionMayFight(const Match& m) {
     return m.selected().alive == 1 && m.selPlayer == m.currentPlayer;
 }
 
+} // namespace
+
 // Damage of one blow in the game's single-precision arithmetic: each factor is worked out in double
 // and rounded to float, the product is taken in double and rounded to float once more.
 float blowDamage(const Unit& striker, const Unit& struck, int struckDefence) {
@@ -43,6 +40,12 @@ float blowDamage(const Unit& striker, const Unit& struck, int struckDefence) {
     double product = static_cast<double>(attackFactor) * static_cast<double>(defenceFactor) * base;
     return static_cast<float>(product);
 }
+
+int damageInMoney(const Match& m, int damage, int struckKind) {
+    return damage * m.unitCost[struckKind] / 100;
+}
+
+namespace {
 
 // A fight whose units are gone (a saved game loaded in the middle of it) is dropped, not fought.
 void abandonFight(Match& m) {
@@ -107,7 +110,8 @@ void strikeTick(Match& m) {
         char question[64];
         std::snprintf(question, sizeof question, "You will do %i damage. Attack?",
                       static_cast<int>(m.pendingDamage));
-        if (!askYesNo(question)) {
+        // While the question is up, the panel's free space keeps showing what the fight will cost.
+        if (!askYesNo(question, [&m] { drawFightPreview(m, true); })) {
             m.state = PickTarget;
             m.pendingDamage = 0;
             return;
@@ -139,7 +143,7 @@ void strikeTick(Match& m) {
     }
     m.attacks[m.currentPlayer] += 1;
     // Damage in money counts the whole blow, priced by what the target was when struck.
-    m.damageCaused[m.currentPlayer] += damage * m.unitCost[m.struckKind] / 100;
+    m.damageCaused[m.currentPlayer] += damageInMoney(m, damage, m.struckKind);
     m.pendingDamage = 0;
 }
 
@@ -165,7 +169,7 @@ void counterStrikeTick(Match& m) {
 
     int answering = m.currentPlayer ^ 1;
     if (attacker.alive != 1) m.unitsKilled[answering] += 1;
-    m.damageCaused[answering] += damage * m.unitCost[m.struckKind] / 100;
+    m.damageCaused[answering] += damageInMoney(m, damage, m.struckKind);
     m.pendingDamage = 0;
     m.strikeStep = 0;
     m.state = Browse;

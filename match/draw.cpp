@@ -1,9 +1,15 @@
 // Drawing the match screen: the map and its units, the info panel, the buttons and prompts of
 // the current state, the selection frame and the pointer.
 #include "match/match.h"
+#include "match/preview.h"
+#include "match/reach.h"
 
 #include "shell/game.h"
 #include "shell/shell.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace {
 constexpr int tileSize = 40;
@@ -132,6 +138,132 @@ void drawStateElements(const Match& m, const Palette& c) {
     }
 }
 
+// The marks on the map. They go between the tiles and the units, so a unit always stands on top,
+// except the marks of the enemies that can be struck, which frame the enemy's picture.
+constexpr int reachTint[3] = {255, 238, 160}; // the pale gold wash of a tile the unit can walk to
+constexpr int reachTintAlpha = 96;            // of 255
+int reachEdgeColour() {
+    return makecol(255, 214, 64);
+}
+int rangeEdgeColour() {
+    return makecol(200, 30, 20);
+}
+int rangeSeamColour() {
+    return makecol(255, 170, 140);
+}
+int targetColour() {
+    return makecol(255, 40, 20);
+}
+int markShadowColour() {
+    return makecol(40, 20, 10);
+}
+
+// A filled rectangle (corners in any order). The marks are many short bars: in a 32-bit back
+// buffer they are written straight into its rows, which costs a fraction of rectfill's work.
+void fillBar(int x1, int y1, int x2, int y2, int colour) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (bitmap_color_depth(backBuffer) != 32 || !is_memory_bitmap(backBuffer)) {
+        rectfill(backBuffer, x1, y1, x2, y2, colour);
+        return;
+    }
+    x1 = std::max(x1, backBuffer->cl);
+    x2 = std::min(x2, backBuffer->cr - 1);
+    y1 = std::max(y1, backBuffer->ct);
+    y2 = std::min(y2, backBuffer->cb - 1);
+    for (int y = y1; y <= y2 && x1 <= x2; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(backBuffer->line[y]);
+        std::fill(row + x1, row + x2 + 1, static_cast<uint32_t>(colour));
+    }
+}
+
+// Draws a line two pixels wide along every side of a visible tile of the set that borders a
+// tile outside it, with a one-pixel dark seam on its inner side so that it reads on any terrain.
+template <class Inside> void outlineTiles(const Match& m, Inside inside, int colour, int shadow) {
+    for (int row = 0; row < viewRowCount; ++row)
+        for (int column = 0; column < viewColumns; ++column) {
+            int x = m.scrollX + column, y = m.scrollY + row;
+            if (!inside(x, y)) continue;
+            int left = column * tileSize, top = row * tileSize;
+            int right = left + tileSize - 1, bottom = top + tileSize - 1;
+            if (!inside(x, y - 1)) {
+                fillBar(left, top, right, top + 1, colour);
+                fillBar(left, top + 2, right, top + 2, shadow);
+            }
+            if (!inside(x, y + 1)) {
+                fillBar(left, bottom - 1, right, bottom, colour);
+                fillBar(left, bottom - 2, right, bottom - 2, shadow);
+            }
+            if (!inside(x - 1, y)) {
+                fillBar(left, top, left + 1, bottom, colour);
+                fillBar(left + 2, top, left + 2, bottom, shadow);
+            }
+            if (!inside(x + 1, y)) {
+                fillBar(right - 1, top, right, bottom, colour);
+                fillBar(right - 2, top, right - 2, bottom, shadow);
+            }
+        }
+}
+
+// Move: the tiles the selected unit can still walk to, washed in pale gold (their pictures from the
+// washed copy of the tile strip, so a mark costs no more than drawing the tile) and outlined.
+void drawReach(const Match& m) {
+    const Unit& unit = m.selected();
+    if (unit.alive != 1 || !m.reachTilesImage) return;
+    const TileSet reach = reachableTiles(m, unit);
+    const Board& board = *m.board;
+    for (int row = 0; row < viewRowCount; ++row)
+        for (int column = 0; column < viewColumns; ++column) {
+            int x = m.scrollX + column, y = m.scrollY + row;
+            if (reach.contains(x, y))
+                blit(m.reachTilesImage, backBuffer, board.tileAt(x, y) * tileSize, 0, column * tileSize,
+                     row * tileSize, tileSize, tileSize);
+        }
+    // The unit's own tile belongs to the area it moves in, though it is no step away.
+    outlineTiles(
+        m, [&](int x, int y) { return reach.contains(x, y) || (x == unit.x && y == unit.y); },
+        reachEdgeColour(), markShadowColour());
+}
+
+// PickTarget: the tiles in the attacker's range, measured from the cursor as the click is.
+void drawRange(const Match& m) {
+    const Unit& attacker = m.selected();
+    if (attacker.alive != 1) return;
+    const Board& board = *m.board;
+    outlineTiles(
+        m,
+        [&](int x, int y) {
+            return x >= 0 && x < board.width() && y >= 0 && y < board.height() &&
+                   inRange(attacker.kind, m.cursorX, m.cursorY, x, y);
+        },
+        rangeEdgeColour(), rangeSeamColour());
+}
+
+// PickTarget: four corner brackets round every enemy the attacker can strike.
+void drawTargetMarks(const Match& m) {
+    const Unit& attacker = m.selected();
+    if (attacker.alive != 1) return;
+    const int colour = targetColour(), shadow = markShadowColour();
+    constexpr int arm = 13, width = 4;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+        const Unit& enemy = m.units[m.selPlayer ^ 1][slot];
+        if (!canStrike(attacker, m.cursorX, m.cursorY, enemy)) continue;
+        int column = enemy.x - m.scrollX, row = enemy.y - m.scrollY;
+        if (column < 0 || column >= viewColumns || row < 0 || row >= viewRowCount) continue;
+        int left = column * tileSize + 1, top = row * tileSize + 1;
+        int right = left + tileSize - 3, bottom = top + tileSize - 3;
+        for (int corner = 0; corner < 4; ++corner) {
+            int cx = corner % 2 ? right : left, cy = corner / 2 ? bottom : top;
+            int dx = corner % 2 ? -1 : 1, dy = corner / 2 ? -1 : 1;
+            // Dark rim first, then the red bracket inside it.
+            fillBar(cx - dx, cy - dy, cx + dx * arm, cy + dy * (width), shadow);
+            fillBar(cx - dx, cy - dy, cx + dx * (width), cy + dy * arm, shadow);
+            fillBar(cx, cy, cx + dx * (arm - 1), cy + dy * (width - 1), colour);
+            fillBar(cx, cy, cx + dx * (width - 1), cy + dy * (arm - 1), colour);
+        }
+    }
+}
+
 // The map view and the info panel hide the whole backdrop when every tile of the view has a
 // picture: copying the backdrop first would then cost a whole frame's copy for nothing.
 bool backdropHidden(const Match& m) {
@@ -147,16 +279,54 @@ void composeMatchFrame(Match& m) {
     const Palette c;
     if (!backdropHidden(m)) blitScreen(background, backBuffer);
     m.board->drawView(m.scrollX, m.scrollY);
+    if (m.state == Move) drawReach(m);
+    if (m.state == PickTarget) drawRange(m);
     for (const auto& row : m.units)
         for (int slot = 0; slot < slotsPerPlayer; ++slot)
             row[slot].drawUnit(m.scrollX, m.scrollY, tileSize, tileSize);
+    if (m.state == PickTarget) drawTargetMarks(m);
     blitAt(m.infoImage, backBuffer, 0, 440, 800, 160);
     drawTerrainColumn(m, c);
     drawUnitColumn(m, c);
     drawPlayerColumn(m, c);
     drawStateElements(m, c);
+    drawFightPreview(m, false);
     m.helpButton.draw();
     m.mainMenuButton.draw();
+}
+
+BITMAP* makeReachTiles(BITMAP* tiles) {
+    BITMAP* washed = create_bitmap(tiles->w, tiles->h);
+    if (!washed) fatalError(errors::createBitmap);
+    for (int y = 0; y < tiles->h; ++y)
+        for (int x = 0; x < tiles->w; ++x) {
+            int c = getpixel(tiles, x, y);
+            auto mix = [](int from, int to) { return from + (to - from) * reachTintAlpha / 255; };
+            putpixel(
+                washed, x, y,
+                makecol(mix(getr(c), reachTint[0]), mix(getg(c), reachTint[1]), mix(getb(c), reachTint[2])));
+        }
+    return washed;
+}
+
+void drawFightPreview(const Match& m, bool withPanel) {
+    const Unit* target = previewTarget(m);
+    if (!target) return;
+    // The free space of the prompt sheet below the prompt line: the two lower button wells and
+    // the plain parchment beside them, empty while a target is picked or a strike is asked.
+    constexpr int left = 370, top = 520, right = 630, bottom = 590;
+    if (withPanel)
+        blit(m.infoImage, backBuffer, left, top - 440, left, top, right - left + 1, bottom - top + 1);
+    const FightPreview preview = previewFight(m, m.selected(), *target);
+    const int brown = colourBrown(), gold = colourGold();
+    textout_ex(backBuffer, uiFont, "If you strike:", left + 4, top + 4, gold, -1);
+    textprintf_ex(backBuffer, uiFont, left + 12, top + 24, brown, -1, "You do %i damage = %i$",
+                  preview.damage, preview.damageMoney);
+    if (preview.answers)
+        textprintf_ex(backBuffer, uiFont, left + 12, top + 44, brown, -1, "It strikes back %i = %i$",
+                      preview.answer, preview.answerMoney);
+    else
+        textout_ex(backBuffer, uiFont, "It cannot strike back.", left + 12, top + 44, brown, -1);
 }
 
 void drawMatchScreen(Match& m) {

@@ -45,7 +45,10 @@ void endRoundTick(Match& m) {
     // The new player finds its view as it left it.
     std::swap(m.scrollX, m.otherScrollX);
     std::swap(m.scrollY, m.otherScrollY);
-    if (m.currentPlayer == 1) m.day += 1;
+    if (m.currentPlayer == 1) {
+        recordDay(m); // how the day ended, for the charts after the war
+        m.day += 1;
+    }
     if (m.dayLimit != 0 && m.day > m.dayLimit) {
         // The war ends undecided, but the hand-over still runs to its end.
         showNotice("There was no winner in this war.");

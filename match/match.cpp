@@ -56,11 +56,13 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.selSlot = emptySlot;
     m.scrollX = m.scrollY = m.otherScrollX = m.otherScrollY = 0;
     m.day = 1;
+    m.history = WarHistory();
 
     m.infoImage = loadImage("info.tga");
     m.tilesImage = loadImage("tiles.tga");
     m.board = std::make_unique<Board>(mapPath);
     m.board->attachTileset(m.tilesImage, 40, 40);
+    m.reachTilesImage = makeReachTiles(m.tilesImage);
     m.board->attachTarget(backBuffer);
 
     // Red is paid before its first turn; blue when its own first turn begins.
@@ -177,7 +179,8 @@ void runLogicTick(Match& m) {
 }
 
 void finishMatch(Match& m) {
-    for (BITMAP** image : {&m.tilesImage, &m.infoImage, &m.frameImage, &m.lifebarImage, &m.lifebarBigImage}) {
+    for (BITMAP** image : {&m.reachTilesImage, &m.tilesImage, &m.infoImage, &m.frameImage, &m.lifebarImage,
+                           &m.lifebarBigImage}) {
         if (*image) destroy_bitmap(*image);
         *image = nullptr;
     }
@@ -208,6 +211,7 @@ void playMatch(const std::string& mapPath, int income, int allowedUnits, int day
         while (m.endCode == 0 && tickCount.load() <= 0)
             idleUntilTicks(1);
     }
+    closeHistory(m);
     showStatistics(m);
     pollMouse();
     finishMatch(m);

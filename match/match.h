@@ -4,6 +4,7 @@
 
 #include "battlefield/board.h"
 #include "battlefield/units.h"
+#include "match/history.h"
 #include "shell/playlist.h"
 #include "shell/widgets.h"
 
@@ -57,6 +58,9 @@ struct Match {
     int moneySpent[2] = {}, unitsBuilt[2] = {}, unitsKilled[2] = {};
     int damageCaused[2] = {}, fieldsMoved[2] = {}, attacks[2] = {};
 
+    // How each day ended, for the charts after the war.
+    WarHistory history;
+
     // Frame counters.
     int fps = 36, frameCount = 0, fpsCountdown = 35;
 
@@ -73,6 +77,7 @@ struct Match {
     BITMAP* frameImage = nullptr; // "rahmen.tga", the selection frame
     BITMAP* infoImage = nullptr;
     BITMAP* tilesImage = nullptr;
+    BITMAP* reachTilesImage = nullptr; // the tile strip washed, for the tiles a moving unit can reach
     ImageButton parkButton, attackButton, noAttackButton, moveButton, noMoveButton, captureButton,
         noCaptureButton, endRoundButton, helpButton, buyButton, cancelButton, mainMenuButton;
     Hotspot mapArea, nextUnitArea;
@@ -108,8 +113,14 @@ void browseNextUnit(Match& m);
 void browseMoveEntry(Match& m);
 void moveTick(Match& m);
 
-// Combat.
+// Combat. inRange, with the rest of where a unit can go and what it can hit, is in match/reach.h's
+// source; blowDamage and damageInMoney are the fight's arithmetic, which the preview uses too.
 bool inRange(int kind, int fromX, int fromY, int toX, int toY);
+// Damage of one blow: the base damage scaled by the striker's life and the struck unit's life
+// and the defence of its tile (struckDefence), in the game's single-precision arithmetic.
+float blowDamage(const Unit& striker, const Unit& struck, int struckDefence);
+// Damage in money, as the statistics count it: whole life points times the struck kind's price / 100.
+int damageInMoney(const Match& m, int damage, int struckKind);
 void recomputeAttack(Match& m);
 void attackEntry(Match& m);
 void pickTargetTick(Match& m);
@@ -130,6 +141,12 @@ void endRoundTick(Match& m);
 
 // Drawing: compose a frame into the back buffer; drawMatchScreen also presents it.
 void composeMatchFrame(Match& m);
+// The tile strip washed in the pale gold that marks the tiles a moving unit can reach.
+BITMAP* makeReachTiles(BITMAP* tiles);
+// In PickTarget (the enemy under the pointer) and in Strike before its question: what the strike
+// does and what the answer costs, in the prompt sheet's free space; withPanel first lays that piece
+// of the panel, for the attack question, which draws nothing else of the match.
+void drawFightPreview(const Match& m, bool withPanel);
 void drawMatchScreen(Match& m);
 
 // Saving and loading.
@@ -138,6 +155,17 @@ void saveMatch(Match& m, const std::string& mapPath);
 void loadMatch(Match& m, const std::string& mapPath);
 void handleSaveLoadChords(Match& m);
 
+// The war day by day: recordDay keeps how the current day stands (once per day, the last record of
+// a day wins); closeHistory records the day the war ended on; restartHistory begins the charts
+// again at the day of a loaded saved game.
+int armyValue(const Match& m, int player);
+int buildingsHeld(const Board& board, int player);
+void recordDay(Match& m);
+void closeHistory(Match& m);
+void restartHistory(Match& m);
+
 // The statistics screen; decideWinner settles an open outcome by damage caused.
 void decideWinner(Match& m);
 void showStatistics(Match& m);
+// The second page of the statistics screen: the charts of the war day by day, from the history.
+void drawWarCharts(BITMAP* page, const Match& m);

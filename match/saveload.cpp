@@ -85,6 +85,7 @@ void loadMatch(Match& m, const std::string& mapPath) {
         showNotice("This savegame does not fit this map.");
         return;
     }
+    restartHistory(m); // the days before the saved one were not kept
     showNotice("Game was loaded successfully.");
 }
 

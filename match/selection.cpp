@@ -1,5 +1,6 @@
 // Scrolling the view, clicking the map, the next-unit search and walking the selected unit.
 #include "match/match.h"
+#include "match/reach.h"
 
 #include "shell/shell.h"
 #include "shell/widgets.h"
@@ -14,11 +15,6 @@ void scrollCheck(bool pushed, bool allowed, uint8_t& latch, int& scroll, int del
     } else if (latch == 1) {
         latch = 0;
     }
-}
-
-bool tileTaken(const Match& m, int x, int y) {
-    int player, slot;
-    return findUnitAt(m, x, y, player, slot);
 }
 
 void raiseRechecks(Match& m) {
@@ -41,8 +37,8 @@ constexpr StepDirection stepDirections[4] = {
 
 void tryStep(Match& m, Unit& unit, int& ux, int& uy, const StepDirection& dir) {
     int tx = ux + dir.dx, ty = uy + dir.dy;
-    int cost = m.board->moveCost(tx, ty, unit.unitClass());
-    if (cost <= 0 || unit.movePoints < cost || tileTaken(m, tx, ty)) return;
+    int cost = stepCost(m, unit, tx, ty);
+    if (cost <= 0 || unit.movePoints < cost) return;
     unit.setPosition(tx, ty);
     ux = tx;
     uy = ty;
@@ -62,7 +58,7 @@ void tryStep(Match& m, Unit& unit, int& ux, int& uy, const StepDirection& dir) {
 bool canStillStep(const Match& m, const Unit& unit) {
     constexpr int probes[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const auto& probe : probes) {
-        int cost = m.board->moveCost(unit.x + probe[0], unit.y + probe[1], unit.unitClass());
+        int cost = stepCost(m, unit, unit.x + probe[0], unit.y + probe[1], Occupants::Ignore);
         if (cost > 0 && cost <= unit.movePoints) return true;
     }
     return false;

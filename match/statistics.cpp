@@ -1,17 +1,26 @@
-// The statistics screen that closes every match, and the decision of a war nobody won outright.
+// The statistics screen that closes every match, the decision of a war nobody won outright, and
+// its second page: charts of the war day by day.
 #include "match/match.h"
 
 #include "shell/shell.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 void decideWinner(Match& m) {
     // Damage in money decides; a tie, also no damage at all, goes to blue.
     if (m.winner < 0) m.winner = m.damageCaused[0] > m.damageCaused[1] ? 0 : 1;
 }
 
-void showStatistics(Match& m) {
-    BITMAP* page = createScreenBitmap();
-    blitScreen(background, page);
-    decideWinner(m);
+namespace {
+// The keys between the two pages: right to the charts, left back to the figures.
+constexpr int chartsKey = KEY_RIGHT;
+constexpr int figuresKey = KEY_LEFT;
+// A page shown again by its key stays this long before the next key counts.
+constexpr int pageTicks = 9;
+
+void drawFigures(BITMAP* page, const Match& m) {
     int red = colourRed(), blue = colourBlue(), gold = colourGold();
     if (m.winner != 0)
         textout_centre_ex(page, uiFont, "The blue player won this war!", 400, 80, blue, -1);
@@ -40,6 +49,138 @@ void showStatistics(Match& m) {
         textprintf_centre_ex(page, uiFont, 640, y, gold, -1, row.format, row.values[1]);
         y += 30;
     }
-    showScreen(page, 36, 0);
-    destroy_bitmap(page);
+    // Below the figures, where the page is empty: the way to the charts.
+    textout_centre_ex(page, uiFont, "Right arrow: charts of the war, day by day", 400, 420, colourBrown(),
+                      -1);
+}
+
+// A value for the chart's scale: the top of the chart is the first of 1, 2, 5 x 10^n at or above
+// the largest value.
+int chartTop(int largest) {
+    int top = 1;
+    for (;;) {
+        for (int step : {1, 2, 5})
+            if (top * step >= largest) return top * step;
+        if (top > 100000000) return largest;
+        top *= 10;
+    }
+}
+
+std::string shortNumber(int value) {
+    char text[32];
+    if (value >= 10000 && value % 1000 == 0)
+        std::snprintf(text, sizeof text, "%ik", value / 1000);
+    else
+        std::snprintf(text, sizeof text, "%i", value);
+    return text;
+}
+
+// One chart: a frame with a scale, day marks below and one line per player through its samples.
+void drawChart(BITMAP* page, const WarHistory& history, const char* title, const char* unit,
+               int (*value)(const DaySample&, int player), int top) {
+    const int left = 150, right = 720, bottom = top + 110;
+    const int brown = colourBrown(), gold = colourGold(), faint = makecol(214, 190, 140);
+    const auto& days = history.days;
+    int largest = 0;
+    for (const DaySample& sample : days)
+        for (int player = 0; player < 2; ++player)
+            largest = std::max(largest, value(sample, player));
+    const int scale = chartTop(std::max(largest, 1));
+
+    textout_ex(page, uiFont, title, left - 120, top - 2, gold, -1);
+    textout_ex(page, uiFont, unit, left - 120, top + 16, brown, -1);
+    for (int line = 0; line <= 4; ++line) {
+        int y = bottom - (bottom - top) * line / 4;
+        hline(page, left, y, right, line == 0 ? brown : faint);
+        if (line % 2 == 0)
+            textout_right_ex(page, uiFont, shortNumber(scale * line / 4).c_str(), left - 6, y - 7, brown, -1);
+    }
+    vline(page, left, top, bottom, brown);
+
+    if (days.empty()) return;
+    const int first = days.front().day, last = days.back().day;
+    auto xOf = [&](int day) {
+        return last == first ? (left + right) / 2 : left + (right - left) * (day - first) / (last - first);
+    };
+    auto yOf = [&](int v) {
+        return bottom - static_cast<int>(static_cast<long long>(bottom - top) * v / scale);
+    };
+    // Day marks: every day when there are few, otherwise about ten.
+    const int span = last - first, every = std::max(1, (span + 9) / 10);
+    for (int day = first; day <= last; day += every) {
+        vline(page, xOf(day), bottom, bottom + 3, brown);
+        textprintf_centre_ex(page, uiFont, xOf(day), bottom + 5, brown, -1, "%i", day);
+    }
+    // Blue first and wider, red on top: where the two run together red shows with blue edges.
+    for (int player = 1; player >= 0; --player) {
+        const int colour = player == 0 ? colourRed() : colourBlue();
+        const int from = player == 0 ? 0 : -1, to = player == 0 ? 1 : 2;
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            int x = xOf(days[i].day), y = yOf(value(days[i], player));
+            if (i > 0) {
+                int px = xOf(days[i - 1].day), py = yOf(value(days[i - 1], player));
+                for (int thick = from; thick <= to; ++thick)
+                    line(page, px, py + thick, x, y + thick, colour);
+            }
+            circlefill(page, x, y, player == 0 ? 2 : 3, colour);
+        }
+    }
+}
+
+void drawCharts(BITMAP* page, const Match& m) {
+    const int gold = colourGold(), brown = colourBrown();
+    textout_centre_ex(page, uiFont, "The war day by day", 400, 40, gold, -1);
+    textout_centre_ex(page, uiFont, "Red Player", 330, 64, colourRed(), -1);
+    textout_centre_ex(page, uiFont, "Blue Player", 470, 64, colourBlue(), -1);
+    const WarHistory& history = m.history;
+    drawChart(
+        page, history, "Army value", "in $", [](const DaySample& s, int p) { return s.armyValue[p]; }, 100);
+    drawChart(
+        page, history, "Money", "in hand, $", [](const DaySample& s, int p) { return s.money[p]; }, 255);
+    drawChart(
+        page, history, "Buildings", "held", [](const DaySample& s, int p) { return s.buildings[p]; }, 410);
+    int y = 548;
+    if (history.loaded) {
+        textprintf_centre_ex(page, uiFont, 400, y, brown, -1,
+                             "This war was loaded on day %i: the charts begin there.", history.firstDay);
+        y += 18;
+    }
+    textout_centre_ex(page, uiFont, "Each day as it ended. Left arrow: back to the figures.", 400, y, brown,
+                      -1);
+}
+} // namespace
+
+void drawWarCharts(BITMAP* page, const Match& m) {
+    blitScreen(background, page);
+    drawCharts(page, m);
+}
+
+void showStatistics(Match& m) {
+    BITMAP* figures = createScreenBitmap();
+    blitScreen(background, figures);
+    decideWinner(m);
+    drawFigures(figures, m);
+    BITMAP* charts = nullptr;
+
+    // The figures first, as long as they always stayed; the arrow keys turn the pages, and any
+    // other key leaves, as it did before there was a second page.
+    int key = showScreenForKey(figures, 36, 0);
+    for (;;) {
+        const int scancode = key >> 8;
+        if (scancode == chartsKey) {
+            if (!charts) {
+                charts = createScreenBitmap();
+                drawWarCharts(charts, m);
+            }
+            key = showScreenForKey(charts, pageTicks, 0);
+        } else if (scancode == figuresKey) {
+            key = showScreenForKey(figures, pageTicks, 0);
+        } else {
+            // The key that leaves stays in the keyboard buffer, where it stayed before.
+            if (key != 0) simulate_keypress(key);
+            break;
+        }
+    }
+    if (charts) destroy_bitmap(charts);
+    destroy_bitmap(figures);
 }

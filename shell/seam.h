@@ -19,6 +19,9 @@ extern std::function<void(BITMAP* picture, int minTicks, int maxTicks)> screen;
 // When set, startMidi and stopMidi hand their calls here instead of to the library: the song and
 // whether it loops, or no song for a stop.
 extern std::function<void(MIDI* song, bool loop)> music;
+// When set, the key (as readkey gives it) that ends each screen shown through the screen seam by
+// showScreenForKey; 0 means none did.
+extern std::function<int()> screenKey;
 } // namespace seam
 
 // Gives the processor away for a moment (or runs the test's idle step).

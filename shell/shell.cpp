@@ -25,6 +25,7 @@ std::function<void()> idle;
 std::function<bool(const std::string&, bool)> box;
 std::function<void(BITMAP*, int, int)> screen;
 std::function<void(MIDI*, bool)> music;
+std::function<int()> screenKey;
 } // namespace seam
 
 void idleOnce() {
@@ -143,6 +144,15 @@ void showScreen(BITMAP* picture, int minTicks, int maxTicks) {
         waitTicks(1);
     }
     present(0);
+}
+
+int showScreenForKey(BITMAP* picture, int minTicks, int maxTicks) {
+    if (seam::screen) {
+        seam::screen(picture, minTicks, maxTicks);
+        return seam::screenKey ? seam::screenKey() : 0;
+    }
+    showScreen(picture, minTicks, maxTicks);
+    return keypressed() ? readkey() : 0;
 }
 
 void showImageScreen(const std::string& name, int minTicks, int maxTicks) {

@@ -34,6 +34,9 @@ void waitTicks(int n);
 void pollOnTick();
 void present(int clearColour);
 void showScreen(BITMAP* picture, int minTicks, int maxTicks);
+// showScreen, then the key that ended it (as readkey gives it), taken out of the keyboard buffer;
+// 0 when no key did. A screen with pages puts back the keys it does not use.
+int showScreenForKey(BITMAP* picture, int minTicks, int maxTicks);
 void showImageScreen(const std::string& name, int minTicks, int maxTicks);
 BITMAP* loadImage(const std::string& name);
 BITMAP* createScreenBitmap();

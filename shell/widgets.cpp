@@ -76,7 +76,9 @@ bool CheckBox::clicked() {
 }
 
 namespace {
-void drawBox(const std::string& message, const ImageButton& first, const ImageButton* second) {
+void drawBox(const std::string& message, const ImageButton& first, const ImageButton* second,
+             const std::function<void()>& underlay = nullptr) {
+    if (underlay) underlay();
     blitAt(boxImage, backBuffer, 235, 190, 330, 220);
     first.draw();
     if (second) second->draw();
@@ -86,7 +88,7 @@ void drawBox(const std::string& message, const ImageButton& first, const ImageBu
 }
 } // namespace
 
-bool askYesNo(const std::string& message) {
+bool askYesNo(const std::string& message, const std::function<void()>& underlay) {
     if (seam::box) {
         bool answer = seam::box(message, true);
         mouseClicked = 0;
@@ -99,7 +101,7 @@ bool askYesNo(const std::string& message) {
         ImageButton no(405, 555, 339, 379, "no1.tga", "no2.tga");
         for (;;) {
             pollOnTick();
-            drawBox(message, yes, &no);
+            drawBox(message, yes, &no, underlay);
             if (yes.clicked() || (key[KEY_ENTER] && enterLatch == 0)) {
                 enterLatch = 1;
                 answer = true;

@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include <functional>
 #include <string>
 
 class Hotspot {
@@ -56,5 +57,6 @@ class CheckBox : public Hotspot {
 
 extern BITMAP* boxImage;
 
-bool askYesNo(const std::string& message);
+// underlay, when given, draws under the box on each of its passes, where the box leaves the screen black.
+bool askYesNo(const std::string& message, const std::function<void()>& underlay = nullptr);
 void showNotice(const std::string& message);

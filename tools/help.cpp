@@ -145,6 +145,30 @@ void helpPage2(const std::string& dir) {
     }
     c.text(sans, 10, 22, 226, "Cost: price in $. Move: move points per turn. Range: in tiles, counted", ink);
     c.text(sans, 10, 22, 239, "along rows and columns. Repairs cost a fifth of the price per 20 life.", ink);
+    // The marks the battle draws on the map, each on a small grassland tile as the map shows it.
+    const char* marks[3] = {"Gold ring, pale tiles: where a moving unit can go",
+                            "Red ring: the tiles within the attacker's range",
+                            "Red corners: an enemy it can hit (damage in the panel)"};
+    for (int i = 0; i < 3; ++i) {
+        float my = 256 + i * 14.5f;
+        Canvas icon = shrink(tiles, 14 * 40, 0, 40, 40, 3);
+        const float e = static_cast<float>(icon.width());
+        const Colour gold = rgb(255, 214, 64), red = rgb(200, 30, 20), bright = rgb(255, 40, 20);
+        if (i == 0) {
+            icon.rect(0, 0, e, e, rgb(255, 238, 160), 0.4f);
+            icon.frame(0, 0, e, e, 1.5f, gold);
+        } else if (i == 1) {
+            icon.frame(0, 0, e, e, 1.5f, red);
+        } else {
+            for (int corner = 0; corner < 4; ++corner) {
+                float cx = corner % 2 ? e - 4 : 0, cy = corner / 2 ? e - 4 : 0;
+                icon.rect(cx, cy, cx + 4, cy + 1.5f, bright);
+                icon.rect(corner % 2 ? e - 1.5f : 0, cy, corner % 2 ? e : 1.5f, cy + 4, bright);
+            }
+        }
+        c.draw(icon, 22, static_cast<int>(my));
+        c.text(sans, 10, 40, my, marks[i], ink);
+    }
     c.text(sans, 10, 368, 268, "Move cost per tile; - cannot be entered. A higher", ink);
     c.text(sans, 10, 368, 281, "defence means less damage taken on that tile.", ink);
 

@@ -1,0 +1,14 @@
+// mapc's decompile step: the bytes of a .zem map written back as the text map that compiles to
+// exactly those bytes, or the reason why no text map can.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct DecompiledMap {
+    std::string error;                 // empty when the text was written
+    std::string text;                  // sizes on the first line, then one line per row of tiles
+    std::vector<std::string> warnings; // what a map maker wants to know about the map
+};
+
+DecompiledMap decompileZem(const std::vector<char>& bytes);
