@@ -108,15 +108,18 @@ void browseNextUnit(Match& m);
 void browseMoveEntry(Match& m);
 void moveTick(Match& m);
 
-// Combat.
+// Combat. mayAttack is the rule behind canAttack: recomputeAttack stores it at the start of a tick,
+// and the attack entry asks it again when it fires.
 bool inRange(int kind, int fromX, int fromY, int toX, int toY);
+bool mayAttack(const Match& m);
 void recomputeAttack(Match& m);
 void attackEntry(Match& m);
 void pickTargetTick(Match& m);
 void strikeTick(Match& m);
 void counterStrikeTick(Match& m);
 
-// Capture.
+// Capture. mayCapture is the rule behind canCapture, asked again when the capture fires.
+bool mayCapture(const Match& m);
 void recomputeCapture(Match& m);
 void captureAction(Match& m);
 
