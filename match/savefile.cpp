@@ -167,8 +167,8 @@ bool savedGameFits(const SavedGame& game, const Board& board) {
         for (int slot = 0; slot < slotsPerRow; ++slot)
             if (!unitFits(game.units[row][slot], row, slot, game)) return false;
     if (!reachable(game.cursorX, game.cursorY, game)) return false;
-    // A selected unit always has the cursor on its tile; capture and the answer to a strike read the
-    // tile under the cursor as the unit's own.
+    // A selected unit always has the cursor on its tile; the range of its targets and the defence it
+    // meets in the answer to its strike are read at the cursor.
     const Unit& selected = game.units[game.selPlayer][game.selSlot];
     if (selected.alive == 1 && (selected.x != game.cursorX || selected.y != game.cursorY)) return false;
     if (!viewFits(game.scrollX, game.scrollY, game) || !viewFits(game.otherScrollX, game.otherScrollY, game))

@@ -8,8 +8,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <string>
 #include <initializer_list>
+#include <string>
 
 namespace {
 // A picture of the given size in the mask colour, standing in for the game's files.
