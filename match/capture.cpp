@@ -9,30 +9,35 @@ bool capturableBy(int player, int code) {
 }
 } // namespace
 
-void recomputeCapture(Match& m) {
-    m.canCapture = 0;
+bool mayCapture(const Match& m) {
     const Unit& unit = m.selected();
-    if (unit.alive != 1 || m.selPlayer != m.currentPlayer) return;
-    if (unit.unitClass() != Foot) return;
+    if (unit.alive != 1 || m.selPlayer != m.currentPlayer) return false;
+    if (unit.unitClass() != Foot) return false;
     // Full move points: it has not moved, fought or captured this turn, and was not bought this turn.
-    if (unit.movePoints != movePointsByKind[unit.kind]) return;
-    if (capturableBy(m.currentPlayer, m.board->tileAt(m.cursorX, m.cursorY))) m.canCapture = 1;
+    if (unit.movePoints != movePointsByKind[unit.kind]) return false;
+    // The building the unit stands on (the cursor stands there too).
+    return capturableBy(m.currentPlayer, m.board->tileAt(unit.x, unit.y));
+}
+
+void recomputeCapture(Match& m) {
+    m.canCapture = mayCapture(m) ? 1 : 0;
 }
 
 void captureAction(Match& m) {
-    Unit& unit = m.selected();
-    // The permission dates from the start of the tick; a map click in this tick may have moved the
-    // cursor or the selection since, and then there is nothing to capture.
-    bool stillThere =
-        unit.alive == 1 && m.selPlayer == m.currentPlayer && unit.x == m.cursorX && unit.y == m.cursorY;
-    if (m.canCapture && stillThere && (m.captureButton.clicked() || (key[KEY_C] && m.latch.capture == 0))) {
+    // canCapture dates from the start of the tick; a click or the next-unit search earlier in this
+    // tick may have put another unit, or none, under the cursor since: that one must be able to
+    // capture too.
+    if (m.canCapture && mayCapture(m) &&
+        (m.captureButton.clicked() || (key[KEY_C] && m.latch.capture == 0))) {
+        Unit& unit = m.selected();
         unit.markActed();
         unit.clearMovePoints();
-        if (m.cursorTile > Mountain) {
+        int code = m.board->tileAt(unit.x, unit.y);
+        if (code > Mountain) {
             // Taking the enemy castle wins the war; the castle itself keeps its colour.
             m.endCode = 1;
             m.winner = m.currentPlayer;
-        } else if (m.cursorTile > BlueVillage) {
+        } else if (code > BlueVillage) {
             m.board->setTile(unit.x, unit.y, m.currentPlayer + RedBarracks);
         } else {
             m.board->setTile(unit.x, unit.y, m.currentPlayer + RedVillage);

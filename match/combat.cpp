@@ -9,27 +9,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-void recomputeAttack(Match& m) {
-    m.canAttack = 0;
+bool mayAttack(const Match& m) {
     const Unit& attacker = m.selected();
-    if (attacker.alive != 1 || attacker.acted != 0 || attacker.owner != m.currentPlayer) return;
+    if (attacker.alive != 1 || attacker.acted != 0 || attacker.owner != m.currentPlayer) return false;
     for (int slot = 0; slot < slotsPerPlayer; ++slot) {
         const Unit& enemy = m.units[m.currentPlayer ^ 1][slot];
-        if (canStrike(attacker, attacker.x, attacker.y, enemy)) {
-            m.canAttack = 1;
-            return;
-        }
+        if (canStrike(attacker, attacker.x, attacker.y, enemy)) return true;
     }
+    return false;
 }
 
-namespace {
-// The permission was computed at the start of the tick; a map click earlier in the same tick may
-// have changed the selection since. Only a living unit of the player to move goes to a fight.
-bool selectionMayFight(const Match& m) {
-    return m.selected().alive == 1 && m.selPlayer == m.currentPlayer;
+void recomputeAttack(Match& m) {
+    m.canAttack = mayAttack(m) ? 1 : 0;
 }
-
-} // namespace
 
 // Damage of one blow in the game's single-precision arithmetic: each factor is worked out in double
 // and rounded to float, the product is taken in double and rounded to float once more.
@@ -45,21 +37,10 @@ int damageInMoney(const Match& m, int damage, int struckKind) {
     return damage * m.unitCost[struckKind] / 100;
 }
 
-namespace {
-
-// A fight whose units are gone (a saved game loaded in the middle of it) is dropped, not fought.
-void abandonFight(Match& m) {
-    m.pendingDamage = 0;
-    m.strikeStep = 0;
-    m.state = Browse;
-    m.recheckAttack = 1;
-    m.recheckCapture = 1;
-}
-} // namespace
-
 void attackEntry(Match& m) {
-    if (m.canAttack && selectionMayFight(m) &&
-        (m.attackButton.clicked() || (key[KEY_A] && m.latch.attack == 0))) {
+    // canAttack dates from the start of the tick; a click, the next-unit search or a step earlier in
+    // this tick may have changed the unit since, so the unit selected now must be able to attack too.
+    if (m.canAttack && mayAttack(m) && (m.attackButton.clicked() || (key[KEY_A] && m.latch.attack == 0))) {
         m.state = PickTarget;
         m.latch.attack = 1;
     } else if (!key[KEY_A]) {
@@ -68,6 +49,11 @@ void attackEntry(Match& m) {
 }
 
 void pickTargetTick(Match& m) {
+    // A capture in the tick that chose the attack has spent the unit: it picks no target any more.
+    if (!mayAttack(m)) {
+        m.state = Browse;
+        return;
+    }
     const Unit& attacker = m.selected();
     const Board& board = *m.board;
     centreView(m.scrollX, m.scrollY, attacker.x, attacker.y, board.maxScrollX(), board.maxScrollY());
@@ -101,10 +87,6 @@ void strikeTick(Match& m) {
     Unit& attacker = m.selected();
     Unit& target = m.target();
     if (m.pendingDamage == 0) {
-        if (attacker.alive != 1 || m.targetSlot >= slotsPerPlayer || target.alive != 1) {
-            abandonFight(m);
-            return;
-        }
         m.struckKind = target.kind;
         m.pendingDamage = blowDamage(attacker, target, m.board->defenceAt(target.x, target.y));
         char question[64];
@@ -127,10 +109,8 @@ void strikeTick(Match& m) {
     }
 
     // The strike is over: the attacker has spent its turn.
-    if (attacker.alive == 1) {
-        attacker.markActed();
-        attacker.clearMovePoints();
-    }
+    attacker.markActed();
+    attacker.clearMovePoints();
     m.strikeStep = 0;
     m.recheckAttack = 1;
     m.recheckCapture = 1;
@@ -151,10 +131,6 @@ void counterStrikeTick(Match& m) {
     Unit& attacker = m.selected();
     Unit& target = m.target();
     if (m.pendingDamage == 0) {
-        if (attacker.alive != 1 || m.targetSlot >= slotsPerPlayer || target.alive != 1) {
-            abandonFight(m);
-            return;
-        }
         m.struckKind = attacker.kind;
         // The cursor stands on the attacker's tile: that is the defence the answer meets.
         m.pendingDamage = blowDamage(target, attacker, m.board->defenceAt(m.cursorX, m.cursorY));

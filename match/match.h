@@ -115,7 +115,10 @@ void moveTick(Match& m);
 
 // Combat. inRange, with the rest of where a unit can go and what it can hit, is in match/reach.h's
 // source; blowDamage and damageInMoney are the fight's arithmetic, which the preview uses too.
+// mayAttack is the rule behind canAttack: recomputeAttack stores it at the start of a tick, and the
+// attack entry asks it again when it fires.
 bool inRange(int kind, int fromX, int fromY, int toX, int toY);
+bool mayAttack(const Match& m);
 // Damage of one blow: the base damage scaled by the striker's life and the struck unit's life
 // and the defence of its tile (struckDefence), in the game's single-precision arithmetic.
 float blowDamage(const Unit& striker, const Unit& struck, int struckDefence);
@@ -127,7 +130,8 @@ void pickTargetTick(Match& m);
 void strikeTick(Match& m);
 void counterStrikeTick(Match& m);
 
-// Capture.
+// Capture. mayCapture is the rule behind canCapture, asked again when the capture fires.
+bool mayCapture(const Match& m);
 void recomputeCapture(Match& m);
 void captureAction(Match& m);
 

@@ -54,11 +54,32 @@ class ByteReader {
     std::size_t at = 0;
 };
 
+// Where the game can put a unit or the cursor: any tile, and the row just below the map, which a
+// click on the lowest pixel row of the map area reaches when the view is scrolled to the bottom
+// (the hidden unit chords then place a unit there). The pointer never reaches the column right of
+// the map.
+bool reachable(int x, int y, const SavedGame& game) {
+    return x >= 0 && x < game.width && y >= 0 && y <= game.height;
+}
+
 bool unitFits(const Unit& u, int row, int slot, const SavedGame& game) {
     if (u.alive == 0) return u == Unit();
     if (u.alive != 1 || slot == emptySlot) return false;
-    return u.kind >= 0 && u.kind < unitKindCount && u.life >= 1 && u.life <= 100 && u.owner == row &&
-           u.x >= 0 && u.x < game.width && u.y >= 0 && u.y < game.height;
+    if (u.kind < 0 || u.kind >= unitKindCount || u.owner != row) return false;
+    return u.life >= 1 && u.life <= 100 && u.movePoints >= 0 && u.movePoints <= movePointsByKind[u.kind] &&
+           (u.acted == 0 || u.acted == 1) && reachable(u.x, u.y, game);
+}
+
+// The setup screen always allows Militia or Warrior, so the buy dialog has a kind to start on, and
+// never sets the eighth bit.
+bool allowedUnitsFit(uint8_t allowedUnits) {
+    return (allowedUnits & 0x03) != 0 && (allowedUnits & 0x80) == 0;
+}
+
+// The views stay inside the scroll limits the board takes from the loaded size.
+bool viewFits(int32_t scrollX, int32_t scrollY, const SavedGame& game) {
+    return scrollX >= 0 && scrollX <= game.width - viewColumns && scrollY >= 0 &&
+           scrollY <= game.height - viewRowCount;
 }
 } // namespace
 
@@ -145,6 +166,19 @@ bool savedGameFits(const SavedGame& game, const Board& board) {
     for (int row = 0; row < 2; ++row)
         for (int slot = 0; slot < slotsPerRow; ++slot)
             if (!unitFits(game.units[row][slot], row, slot, game)) return false;
+    if (!reachable(game.cursorX, game.cursorY, game)) return false;
+    // A selected unit always has the cursor on its tile; the range of its targets and the defence it
+    // meets in the answer to its strike are read at the cursor.
+    const Unit& selected = game.units[game.selPlayer][game.selSlot];
+    if (selected.alive == 1 && (selected.x != game.cursorX || selected.y != game.cursorY)) return false;
+    if (!viewFits(game.scrollX, game.scrollY, game) || !viewFits(game.otherScrollX, game.otherScrollY, game))
+        return false;
+    if (!allowedUnitsFit(game.allowedUnits)) return false;
+    // The days-left line subtracts the day from the limit; a day before the first or a negative
+    // limit never comes out of a match.
+    if (game.day < 1 || game.dayLimit < 0) return false;
+    // A negative income would take money away for every building held.
+    if (game.income < 0) return false;
     return true;
 }
 
@@ -220,6 +254,13 @@ void restoreMatch(Match& m, const SavedGame& game) {
     m.allowedUnits = game.allowedUnits;
     m.dayLimit = game.dayLimit;
     std::copy(game.cells.begin(), game.cells.end(), board.cellAt(0));
+    // The loaded match starts at rest: a fight, a walk or a purchase of the old position would go on
+    // with units and places of the other one.
+    m.state = Browse;
+    m.targetSlot = emptySlot;
+    m.pendingDamage = 0;
+    m.strikeStep = 0;
+    m.struckKind = -1;
     m.recheckAttack = 1;
     m.recheckCapture = 1;
 }

@@ -47,11 +47,14 @@ std::vector<uint8_t> encodeSavedGame(const SavedGame& game);
 // the cells it announces. Bytes after the cells are ignored.
 bool decodeSavedGame(const uint8_t* data, std::size_t size, SavedGame& game);
 // Whether a decoded game can be loaded into the running board: same sizes, every index in its
-// range, every living unit on the map and in its own row, every empty slot the empty record.
+// range, every living unit where the game can put one and in its own row, every empty slot the
+// empty record, the cursor on the selected unit, the views inside the board, and settings the setup
+// screen can choose.
 bool savedGameFits(const SavedGame& game, const Board& board);
 
 // The saved fields of a match, and putting them back (the board keeps its own cell array,
-// tile strip and target; both permissions are asked to be recomputed).
+// tile strip and target; the match goes back to Browse with no fight running, and both permissions
+// are asked to be recomputed).
 SavedGame captureMatch(const Match& m);
 void restoreMatch(Match& m, const SavedGame& game);
 

@@ -1,24 +1,81 @@
-// Fuzz target for the saved-game loader: any bytes either load whole or leave the match as it was.
+// Fuzz target for the saved-game loader: any bytes either load whole or leave the match as it was;
+// a match loaded from them starts at rest, plays a few ticks with keys pressed and draws its frames.
 #include "match/savefile.h"
+#include "shell/seam.h"
+#include "shell/shell.h"
 
+#include <allegro.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <initializer_list>
+#include <string>
 
 namespace {
+// A picture of the given size in the mask colour, standing in for the game's files.
+BITMAP* blank(int width, int height) {
+    BITMAP* picture = create_bitmap(width, height);
+    clear_to_color(picture, makecol(255, 0, 255));
+    return picture;
+}
+
+// A 30 x 20 match with every cell code, one unit of each player and a fight under way, built
+// without the game's files: its pictures are blank and its playlist is empty.
 Match& baseMatch() {
     static Match* m = [] {
+        if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) std::abort();
+        set_color_depth(32);
+        backBuffer = create_bitmap(screenWidth, screenHeight);
+        background = blank(screenWidth, screenHeight);
+        uiFont = font;
+        for (auto& row : unitSprites)
+            for (BITMAP*& sprite : row)
+                sprite = blank(40, 40);
+        seam::box = [](const std::string&, bool) { return true; };
+
         auto* match = new Match();
+        match->lifebarImage = blank(40, 4);
+        match->lifebarBigImage = blank(100, 10);
+        match->frameImage = blank(40, 40);
+        match->infoImage = blank(screenWidth, screenHeight - 440);
+        match->tilesImage = blank(tileCodeCount * 40, 40);
+        match->mapArea = Hotspot(0, 800, 0, 440);
+        match->nextUnitArea = Hotspot(132, 240, 450, 588);
+        match->playlist = std::make_unique<Playlist>("");
         match->board = std::make_unique<Board>();
         match->board->allocateTiles(30, 20);
-        match->board->attachTileset(nullptr, 40, 40);
-        match->board->attachTarget(nullptr);
+        match->board->attachTileset(match->tilesImage, 40, 40);
+        match->board->attachTarget(backBuffer);
         for (int i = 0; i < 600; ++i)
             *match->board->cellAt(i) = static_cast<int8_t>(i % 25);
         match->units[0][3].spawn(2, 2, Knight, 0);
         match->units[1][0].spawn(20, 10, Catapult, 1);
+        match->selPlayer = 0, match->selSlot = 3, match->cursorX = 2, match->cursorY = 2;
+        for (int k = 0; k < unitKindCount; ++k)
+            match->unitCost[k] = unitPrices[k];
         return match;
     }();
     return *m;
+}
+
+// What is not in a saved game, as it stands in the middle of the Knight's strike.
+void midFight(Match& m) {
+    m.state = Strike;
+    m.targetSlot = 0;
+    m.pendingDamage = 40.5f, m.strikeStep = 9, m.struckKind = Catapult;
+    m.canAttack = m.canCapture = 0, m.recheckAttack = m.recheckCapture = 0;
+    m.endCode = 0, m.winner = -1, m.nextUnitIndex = 0;
+    m.fps = 36, m.frameCount = 0, m.fpsCountdown = 35;
+    m.latch = Match::Latches();
+}
+
+void tick(Match& m, std::initializer_list<int> keys) {
+    for (int scancode : keys)
+        key[scancode] = 1;
+    tickCount = 1;
+    runLogicTick(m);
+    for (int scancode : keys)
+        key[scancode] = 0;
 }
 } // namespace
 
@@ -26,11 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Match& m = baseMatch();
     static const SavedGame baseline = captureMatch(m);
     restoreMatch(m, baseline);
-    m.recheckAttack = m.recheckCapture = 0;
+    midFight(m);
 
     if (!loadSavedBytes(m, data, size)) {
-        // Refused: nothing of the match may have changed.
+        // Refused: nothing of the match may have changed, the fight included.
         if (!(captureMatch(m) == baseline) || m.recheckAttack || m.recheckCapture) std::abort();
+        if (m.state != Strike || m.pendingDamage != 40.5f || m.strikeStep != 9) std::abort();
         return 0;
     }
     // Loaded: saving again gives the file back, but for the words a reader never uses.
@@ -40,6 +98,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         bool unused = at < 4 || (at >= 12 && at < 24) || (at >= 36 && at < 52);
         if (!unused && again[at] != data[at]) std::abort();
     }
+    // The old fight is over; the loaded match starts at rest.
     if (!m.recheckAttack || !m.recheckCapture) std::abort();
+    if (m.state != Browse || m.pendingDamage != 0 || m.strikeStep != 0 || m.targetSlot != emptySlot)
+        std::abort();
+
+    // A few ticks with the pointer at rest in the middle of the map: the permissions are worked out,
+    // the next unit is chosen, and attack, capture and the walk are entered all at once. None of these
+    // adds to money or statistics, whatever values the file holds.
+    mouse_x = 400;
+    mouse_y = 300;
+    mouse_b = 0;
+    mouseHeld = mouseClicked = 0;
+    enterLatch = escLatch = 0;
+    tick(m, {});
+    composeMatchFrame(m);
+    tick(m, {KEY_U});
+    tick(m, {KEY_A, KEY_C, KEY_ENTER});
+    tick(m, {});
+    tick(m, {});
+    composeMatchFrame(m);
     return 0;
 }

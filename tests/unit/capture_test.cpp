@@ -146,18 +146,65 @@ TEST_F(Capture, CapturedBuildingPaysItsNewOwner) {
     EXPECT_EQ(after - before, 100);
 }
 
-TEST_F(Capture, StaleSelectionCapturesNothing) {
-    // A map click earlier in the tick moved the cursor away from the unit after the permission was
-    // computed: C in that tick must not take the tile under the new cursor.
-    start({{{4, 3}, NeutralVillage}, {{9, 9}, BlueCastle}});
+TEST_F(Capture, SelectionChangedInTheSameTickCapturesOnlyWhatTheNewUnitMayTake) {
+    // The Warrior in slot 0 may take its village when the tick begins; U (or a click) then selects
+    // another unit before C is looked at. That unit captures only what it could take on its own.
+    struct Case {
+        const char* name;
+        bool byClick;   // a click on the other unit's tile instead of U
+        int kind, tile; // the other unit (slot 1, at 9, 5) and what it stands on
+        bool fullPoints;
+        int after; // the cell under the other unit after the tick
+    };
+    const Case cases[] = {
+        {"own castle", false, Militia, RedCastle, true, RedCastle},
+        {"plain ground", false, Militia, Grassland, true, Grassland},
+        {"mountain", false, Warrior, Mountain, true, Mountain},
+        {"own barracks", false, Militia, RedBarracks, true, RedBarracks},
+        {"a step taken", false, Militia, NeutralVillage, false, NeutralVillage},
+        {"mounted", false, Scout, NeutralVillage, true, NeutralVillage},
+        {"click on plain ground", true, Militia, Grassland, true, Grassland},
+        {"may take it", false, Militia, NeutralVillage, true, RedVillage},
+        {"clicked and may take it", true, Warrior, BlueBarracks, true, RedBarracks},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WarTest::TearDown();
+        WarTest::SetUp();
+        start({{{4, 3}, NeutralVillage}, {{9, 5}, c.tile}});
+        place(0, 0, Warrior, 4, 3);
+        Unit& other = place(0, 1, c.kind, 9, 5);
+        if (!c.fullPoints) other.movePoints -= 1;
+        select(0, 0);
+        ASSERT_EQ(m.canCapture, 1);
+        m.nextUnitIndex = 1;
+        if (c.byClick)
+            clickAt(9 * 40 + 20, 5 * 40 + 20);
+        else
+            press(KEY_U);
+        press(KEY_C);
+        tick();
+        releaseAll();
+        EXPECT_EQ(m.selSlot, 1);
+        EXPECT_EQ(m.board->tileAt(9, 5), c.after);
+        EXPECT_EQ(m.board->tileAt(4, 3), NeutralVillage) << "the first unit took nothing";
+        EXPECT_EQ(m.endCode, 0);
+        bool captured = c.after != c.tile;
+        EXPECT_EQ(other.acted, captured ? 1 : 0);
+        EXPECT_EQ(m.latch.capture, captured ? 1 : 0);
+        EXPECT_EQ(m.units[0][0].acted, 0);
+    }
+}
+
+TEST_F(Capture, ClickOnAnEmptyTileWithCCapturesNothing) {
+    start({{{4, 3}, NeutralVillage}});
     place(0, 0, Warrior, 4, 3);
     select(0, 0);
-    ASSERT_EQ(m.canCapture, 1);
-    m.cursorX = m.cursorY = 9;
-    m.cursorTile = BlueCastle;
+    clickAt(9 * 40 + 20, 9 * 40 + 20);
     press(KEY_C);
-    captureAction(m);
-    EXPECT_EQ(m.endCode, 0);
-    EXPECT_EQ(m.units[0][0].acted, 0);
+    tick();
+    EXPECT_FALSE(m.hasSelection());
+    EXPECT_EQ(m.units[0][emptySlot], Unit()) << "the empty selection is not spent";
     EXPECT_EQ(m.board->tileAt(4, 3), NeutralVillage);
+    EXPECT_EQ(m.units[0][0].acted, 0);
 }

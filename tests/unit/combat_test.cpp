@@ -124,17 +124,63 @@ TEST_F(Combat, AttackButtonClickEntersPickTarget) {
     EXPECT_EQ(m.state, PickTarget);
 }
 
-TEST_F(Combat, StalePermissionDoesNotSendAnEmptySelectionToFight) {
-    // A click on an empty tile earlier in the same tick clears the selection after the permission
-    // was computed; A in that tick must not start a fight without a unit.
-    start();
-    place(0, 0, Knight, 5, 5);
-    place(1, 0, Militia, 6, 5);
-    select(0, 0);
-    m.selSlot = emptySlot;
-    press(KEY_A);
-    attackEntry(m);
-    EXPECT_EQ(m.state, Browse);
+TEST_F(Combat, PermissionIsAskedAgainWhenTheAttackEntryFires) {
+    // The Knight in slot 0 may attack when the tick begins; a click, U or a step in the same tick
+    // changes the unit before A is looked at. A starts a fight only for a unit that may attack now.
+    enum How { Click, NextUnit, Step };
+    struct Case {
+        const char* name;
+        How how;
+        int kind;   // the unit the selection moves to (slot 1, at 10, 5), or the walking unit
+        bool acted; // that unit has acted already this turn
+        MatchState after;
+    };
+    const Case cases[] = {
+        {"click on a unit that has attacked", Click, Knight, true, Browse},
+        {"click on an empty tile", Click, -1, false, Browse},
+        {"next unit is a catapult that moved", NextUnit, Catapult, true, Browse},
+        {"next unit is a trebuchet that moved", NextUnit, Trebuchet, true, Browse},
+        {"catapult's first step", Step, Catapult, false, Move},
+        {"click on a unit that may attack", Click, Knight, false, PickTarget},
+        {"next unit may attack", NextUnit, Catapult, false, PickTarget},
+        {"knight's step", Step, Knight, false, PickTarget},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WarTest::TearDown();
+        WarTest::SetUp();
+        start();
+        place(0, 0, Knight, 5, 5);
+        place(1, 0, Militia, 5, 6); // next to the Knight
+        // In reach of slot 1 whatever its kind, before and after its step right.
+        place(1, 1, Militia, 10, 6);
+        place(1, 2, Militia, 12, 5);
+        if (c.kind >= 0) {
+            Unit& other = place(0, 1, c.kind, 10, 5);
+            if (c.acted) other.markActed();
+        }
+        select(0, 0);
+        ASSERT_EQ(m.canAttack, 1);
+        if (c.how == Step) {
+            select(0, 1);
+            ASSERT_EQ(m.canAttack, 1);
+            m.state = Move;
+            press(KEY_RIGHT);
+        } else if (c.how == Click) {
+            clickAt(10 * 40 + 20, 5 * 40 + 20);
+        } else {
+            m.nextUnitIndex = 1;
+            press(KEY_U);
+        }
+        press(KEY_A);
+        tick();
+        releaseAll();
+        EXPECT_EQ(m.state, c.after);
+        EXPECT_EQ(m.latch.attack, c.after == PickTarget ? 1 : 0);
+        if (c.how == Step) {
+            EXPECT_EQ(m.units[0][1].x, 11);
+        }
+    }
 }
 
 TEST_F(Combat, PickTargetFollowsTheAttackerAndCancels) {
@@ -208,6 +254,10 @@ TEST_F(Combat, DamageUsesSinglePrecisionFactors) {
         {Militia, 100, Knight, 100, StreetFirst, 1.0f, 1},
         {Militia, 100, Knight, 100, Grassland, 0.9f, 0},
         {Warrior, 50, Knight, 40, NeutralVillage, 6.6f, 6}, // 15 x 0.5 x 0.88, truncated
+        // Rounding each factor and the product to float decides these: all in double they come
+        // out 62 (90 x 0.7) and 63 (75 x 0.84).
+        {Catapult, 100, Militia, 100, NeutralVillage, 63.0f, 63},
+        {Cataphract, 100, Militia, 80, Forest, 62.9999962f, 62},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(unitNames[c.attackerKind]) + " vs " + unitNames[c.targetKind]);
@@ -408,24 +458,4 @@ TEST_F(Combat, StrikeLeavesAFootUnitUnableToCapture) {
     recomputeAttack(m);
     EXPECT_EQ(m.canCapture, 0);
     EXPECT_EQ(m.canAttack, 0);
-}
-
-TEST_F(Combat, FightWhoseUnitsAreGoneIsDropped) {
-    // A saved game loaded between entering the strike and working it out can leave the slots empty.
-    start();
-    place(0, 0, Warrior, 5, 5);
-    select(0, 0);
-    m.state = Strike;
-    m.targetSlot = 7; // empty
-    strikeTick(m);
-    EXPECT_EQ(m.state, Browse);
-    EXPECT_TRUE(boxes.messages.empty());
-    EXPECT_EQ(m.attacks[0], 0);
-
-    place(1, 7, Militia, 5, 6);
-    m.selSlot = 3; // empty
-    m.state = CounterStrike;
-    counterStrikeTick(m);
-    EXPECT_EQ(m.state, Browse);
-    EXPECT_EQ(m.damageCaused[1], 0);
 }

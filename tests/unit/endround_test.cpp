@@ -179,6 +179,22 @@ TEST(Repair, TwoTurnsOnAVillageHealAMilitiaFromSixty) {
     EXPECT_EQ(t.m.moneySpent[0], 400);
 }
 
+TEST(Repair, IncomeOfTheTurnPaysForIt) {
+    // Red holds nothing but the village: income 1000 comes in before the repairs are paid.
+    TestMap map;
+    map.set(5, 5, RedVillage);
+    TestMatch t(map, 1000);
+    Unit& unit = t.place(0, 0, Militia, 5, 5);
+    unit.life = 60;
+    t.m.money[0] = 0;
+    t.m.currentPlayer = 1;
+    t.m.state = EndRound;
+    t.tick();
+    EXPECT_EQ(unit.life, 80);
+    EXPECT_EQ(t.m.money[0], 800);
+    EXPECT_EQ(t.m.moneySpent[0], 200);
+}
+
 TEST(DayLimit, BlueEndingTheLastDayEndsTheWarAfterAFullHandOver) {
     BoxLog log;
     TestMap map;

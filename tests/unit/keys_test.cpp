@@ -4,12 +4,14 @@
 #include "shell/game.h"
 #include "shell/shell.h"
 #include "support/headless.h"
+#include "support/match_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -213,5 +215,70 @@ TEST_F(MatchKeys, OnlyTheLeftControlKeySavesAndLoads) {
     EXPECT_EQ(log.messages,
               (std::vector<std::string>{"Game saved.", "Overwrite existing savegame?", "Game saved."}));
     EXPECT_TRUE(fs::exists(save));
+}
+TEST(SameTickKeys, BrowseEntriesActInTheirOrder) {
+    // Red's Warrior (slot 0) stands on a neutral village next to a blue Militia and may attack,
+    // capture and move; red's Militia (slot 1) stands on a neutral barracks and is the next unit.
+    struct Case {
+        const char* name;
+        std::initializer_list<int> keys;
+        MatchState first, settled; // after the tick of the keys, and one more tick without them
+        int village, barracks;     // the cells after those ticks
+        int selSlot;
+    };
+    const Case cases[] = {
+        {"A and ENTER: the move entry comes last",
+         {KEY_A, KEY_ENTER},
+         Move,
+         Move,
+         NeutralVillage,
+         NeutralBarracks,
+         0},
+        {"U and C: the next unit captures", {KEY_U, KEY_C}, Browse, Browse, NeutralVillage, RedBarracks, 1},
+        {"U and ENTER: the next unit walks",
+         {KEY_U, KEY_ENTER},
+         Move,
+         Move,
+         NeutralVillage,
+         NeutralBarracks,
+         1},
+        {"C and ENTER: a capture leaves no points to walk",
+         {KEY_C, KEY_ENTER},
+         Browse,
+         Browse,
+         RedVillage,
+         NeutralBarracks,
+         0},
+        {"A and C: the capture spends the attacker",
+         {KEY_A, KEY_C},
+         PickTarget,
+         Browse,
+         RedVillage,
+         NeutralBarracks,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestMap map;
+        map.set(4, 3, NeutralVillage);
+        map.set(9, 5, NeutralBarracks);
+        TestMatch t(map);
+        t.place(0, 0, Warrior, 4, 3);
+        t.place(0, 1, Militia, 9, 5);
+        t.place(1, 0, Militia, 4, 4);
+        t.select(0, 0);
+        t.m.nextUnitIndex = 1;
+        for (int scancode : c.keys)
+            press(scancode);
+        t.tick();
+        EXPECT_EQ(t.m.state, c.first);
+        releaseAll();
+        t.tick();
+        EXPECT_EQ(t.m.state, c.settled);
+        EXPECT_EQ(t.m.board->tileAt(4, 3), c.village);
+        EXPECT_EQ(t.m.board->tileAt(9, 5), c.barracks);
+        EXPECT_EQ(t.m.selSlot, c.selSlot);
+        EXPECT_EQ(t.m.attacks[0], 0);
+    }
 }
 } // namespace

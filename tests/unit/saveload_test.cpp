@@ -1,6 +1,7 @@
 // Saved games: the byte layout at its offsets, the round trip, the questions and notices, the
 // refusal of files that do not fit, and a failed save that keeps the older one.
 #include "match/match.h"
+#include "match/purchase.h"
 #include "match/savefile.h"
 #include "shell/shell.h"
 #include "support/headless.h"
@@ -146,43 +147,71 @@ TEST_F(SaveLoad, WritesEveryFieldAtItsOffset) {
     EXPECT_EQ(bytes[3421 + 27 + 17 * mapWidth], BlueCastle);
 }
 
-TEST_F(SaveLoad, RoundTripRestoresSavedFieldsAndLeavesTheRest) {
+TEST_F(SaveLoad, RoundTripRestoresEveryFieldAndStartsAtRest) {
     arrangePosition();
     chord(KEY_S);
     const Bytes first = readFile(savePath());
-    const SavedGame saved = captureMatch(m);
+    const Unit knight = m.units[0][0], trebuchet = m.units[1][3];
 
-    // Change every saved field, and the unsaved ones to values loading must keep.
+    // Change every saved field, and the unsaved ones to values loading must keep or reset.
     m.units[0][0].kill();
     m.units[1][7].spawn(1, 1, Scout, 1);
     m.board->setTile(5, 6, RedVillage);
     m.board->setTile(0, 0, Forest);
+    int32_t* pairs[] = {m.moneySpent, m.unitsBuilt, m.unitsKilled, m.damageCaused, m.fieldsMoved, m.attacks};
+    for (int32_t* pair : pairs)
+        pair[0] = pair[1] = 555;
     m.money[0] = 1, m.money[1] = 2, m.day = 99, m.selPlayer = 0, m.selSlot = 50, m.currentPlayer = 0;
     m.scrollX = m.scrollY = m.otherScrollX = m.otherScrollY = 0, m.cursorX = m.cursorY = 1;
-    m.moneySpent[1] = m.attacks[0] = 555;
     m.income = 100, m.allowedUnits = 1, m.dayLimit = 0;
     m.state = PickTarget, m.targetSlot = 7, m.pendingDamage = 3.5f, m.strikeStep = 4, m.nextUnitIndex = 9;
     m.canAttack = 1, m.canCapture = 1, m.recheckAttack = 0, m.recheckCapture = 0, m.winner = 1;
     m.latch.fps = 1;
-    ASSERT_NE(captureMatch(m), saved);
 
     chord(KEY_O);
     EXPECT_EQ(log.messages.back(), "Game was loaded successfully.");
-    EXPECT_EQ(captureMatch(m), saved);
+    // Every saved field, one by one.
+    EXPECT_EQ(m.units[0][0], knight);
+    EXPECT_EQ(m.units[1][3], trebuchet);
+    EXPECT_EQ(m.units[1][7], Unit());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(pairs[i][0], 10 * (i + 1) + 1) << "statistic " << i;
+        EXPECT_EQ(pairs[i][1], 10 * (i + 1) + 2) << "statistic " << i;
+    }
+    EXPECT_EQ(m.scrollX, 3);
+    EXPECT_EQ(m.scrollY, 4);
+    EXPECT_EQ(m.otherScrollX, 9);
+    EXPECT_EQ(m.otherScrollY, 8);
+    EXPECT_EQ(m.cursorX, 10);
+    EXPECT_EQ(m.cursorY, 11);
+    EXPECT_EQ(m.day, 7);
+    EXPECT_EQ(m.selPlayer, 1);
+    EXPECT_EQ(m.selSlot, 3);
+    EXPECT_EQ(m.money[0], 1234);
+    EXPECT_EQ(m.money[1], -5);
+    EXPECT_EQ(m.currentPlayer, 1);
+    EXPECT_EQ(m.income, 500);
+    EXPECT_EQ(m.allowedUnits, 0x55);
+    EXPECT_EQ(m.dayLimit, 30);
+    EXPECT_EQ(m.board->tileAt(5, 6), BlueVillage);
+    EXPECT_EQ(m.board->tileAt(0, 0), Grassland);
+    EXPECT_EQ(m.board->tileAt(2, 2), RedCastle);
     EXPECT_EQ(m.board->maxScrollX(), 10);
     EXPECT_EQ(m.board->maxScrollY(), 9);
     EXPECT_EQ(m.board->target(), backBuffer);
     EXPECT_EQ(m.board->tileset(), m.tilesImage);
-    EXPECT_EQ(m.state, PickTarget);
-    EXPECT_EQ(m.targetSlot, 7);
-    EXPECT_EQ(m.pendingDamage, 3.5f);
-    EXPECT_EQ(m.strikeStep, 4);
+    // The loaded match is at rest, and asks for its permissions on the next tick.
+    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.targetSlot, emptySlot);
+    EXPECT_EQ(m.pendingDamage, 0.0f);
+    EXPECT_EQ(m.strikeStep, 0);
+    EXPECT_EQ(m.canAttack, 1);
+    EXPECT_EQ(m.recheckAttack, 1);
+    EXPECT_EQ(m.recheckCapture, 1);
+    // What is not in the file stays.
     EXPECT_EQ(m.nextUnitIndex, 9);
     EXPECT_EQ(m.winner, 1);
     EXPECT_EQ(m.latch.fps, 1);
-    EXPECT_EQ(m.canAttack, 1); // recomputed on the next tick, not here
-    EXPECT_EQ(m.recheckAttack, 1);
-    EXPECT_EQ(m.recheckCapture, 1);
 
     // Saving the loaded position again gives the same bytes, after the overwrite question.
     chord(KEY_S);
@@ -190,6 +219,55 @@ TEST_F(SaveLoad, RoundTripRestoresSavedFieldsAndLeavesTheRest) {
     EXPECT_EQ(log.messages,
               (std::vector<std::string>{"Game saved.", "Load saved game?", "Game was loaded successfully.",
                                         "Overwrite existing savegame?", "Game saved."}));
+}
+
+TEST_F(SaveLoad, LoadEndsWhateverTheOldMatchWasDoing) {
+    // Saved: red's Knight selected, blue's rows empty but for a Scout far away.
+    m.units[0][0].spawn(3, 4, Knight, 0);
+    m.units[0][0].newTurn();
+    m.units[1][2].spawn(25, 15, Scout, 1);
+    m.selPlayer = 0, m.selSlot = 0, m.cursorX = 3, m.cursorY = 4;
+    chord(KEY_S);
+    const SavedGame saved = captureMatch(m);
+    seam::buyDialog = [](int&, int, BITMAP*, uint8_t, int&) { return int(Militia); };
+
+    struct Case {
+        const char* name;
+        MatchState state;
+        float pendingDamage;
+        int strikeStep;
+    };
+    const Case cases[] = {
+        {"strike before its question", Strike, 0, 0},
+        {"strike under way", Strike, 30, 7},
+        {"counter-strike under way", CounterStrike, 20, 3},
+        {"picking a target", PickTarget, 0, 0},
+        {"walking", Move, 0, 0},
+        {"buying", Buy, 0, 0},
+        {"ending the round", EndRound, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fight in the old position: red's Knight against a Militia in blue's slot 7, which is
+        // empty in the file.
+        m.units[1][7].spawn(3, 5, Militia, 1);
+        m.state = c.state, m.targetSlot = 7, m.pendingDamage = c.pendingDamage, m.strikeStep = c.strikeStep;
+        log.messages.clear();
+        chord(KEY_O);
+        EXPECT_EQ(m.state, Browse);
+        EXPECT_EQ(m.targetSlot, emptySlot);
+        EXPECT_EQ(m.pendingDamage, 0.0f);
+        EXPECT_EQ(m.strikeStep, 0);
+        for (int i = 0; i < 120; ++i) {
+            tickCount = 1;
+            runLogicTick(m);
+        }
+        EXPECT_EQ(m.state, Browse);
+        EXPECT_EQ(captureMatch(m), saved) << "nothing is credited, nothing moves, nothing is bought";
+        EXPECT_EQ(log.messages,
+                  (std::vector<std::string>{"Load saved game?", "Game was loaded successfully."}));
+    }
+    seam::buyDialog = nullptr;
 }
 
 TEST_F(SaveLoad, AsksAndHonoursEveryAnswer) {
@@ -225,6 +303,9 @@ TEST_F(SaveLoad, RefusesFilesThatDoNotFitAndKeepsTheMatch) {
     const std::size_t cells = 3421 + mapWidth * mapHeight;
     auto word = [](std::size_t at, int32_t value) { return [=](Bytes& b) { putWord(b, at, value); }; };
     const std::size_t knight = unitAt(0, 0), freeSlot = unitAt(0, 5);
+    auto nothingSelectedAnd = [](std::size_t at, int32_t value) {
+        return [=](Bytes& b) { putWord(b, 3396, emptySlot), putWord(b, at, value); };
+    };
     struct Case {
         const char* name;
         std::function<void(Bytes&)> damage;
@@ -252,9 +333,27 @@ TEST_F(SaveLoad, RefusesFilesThatDoNotFitAndKeepsTheMatch) {
         {"owner of the other row", word(knight + 28, 1)},
         {"left of the map", word(knight + 16, -1)},
         {"right of the map", word(knight + 16, 30)},
-        {"below the map", word(knight + 20, 20)},
+        {"two rows below the map", word(knight + 20, 21)},
         {"above the map", word(knight + 20, -1)},
         {"alive neither 0 nor 1", word(knight, 2)},
+        {"more move points than its kind has", word(knight + 8, 6)},
+        {"negative move points", word(knight + 8, -1)},
+        {"acted neither 0 nor 1", word(knight + 12, 2)},
+        {"no foot soldier allowed", [](Bytes& b) { b[3416] = 0x7C; }},
+        {"no unit allowed", [](Bytes& b) { b[3416] = 0; }},
+        {"eighth bit allowed", [](Bytes& b) { b[3416] = 0x81; }},
+        {"cursor right of the map", nothingSelectedAnd(3380, 30)},
+        {"cursor left of the map", nothingSelectedAnd(3380, -1)},
+        {"cursor two rows below the map", nothingSelectedAnd(3384, 21)},
+        {"cursor far off", nothingSelectedAnd(3384, 1 << 30)},
+        {"cursor away from the selected unit", word(3380, 11)},
+        {"view right of its limit", word(3364, 11)},
+        {"view above the map", word(3368, -1)},
+        {"waiting view below its limit", word(3376, 10)},
+        {"waiting view far off", word(3372, -2000000000)},
+        {"day 0", word(3388, 0)},
+        {"negative day limit", word(3417, -1)},
+        {"negative income", word(3412, -1000)},
         {"empty slot with life", word(freeSlot + 4, 5)},
         {"empty slot with a kind", word(freeSlot + 24, 0)},
         {"slot 50 filled",
@@ -287,6 +386,51 @@ TEST_F(SaveLoad, RefusesFilesThatDoNotFitAndKeepsTheMatch) {
     chord(KEY_O);
     EXPECT_EQ(log.messages.back(), "Game was loaded successfully.");
     EXPECT_EQ(captureMatch(m), before);
+}
+
+TEST_F(SaveLoad, AcceptsWhatTheGameCanWrite) {
+    // A click on the lowest pixel row of the map area, with the view at the bottom, puts the cursor
+    // on the row below the map; the hidden Knight chord then places its Knight there.
+    m.scrollX = 4, m.scrollY = m.board->maxScrollY();
+    mouse_x = 400;
+    mouse_y = 440;
+    mouse_b = 1;
+    tickCount = 1;
+    runLogicTick(m);
+    mouse_b = 0;
+    tickCount = 1;
+    runLogicTick(m);
+    ASSERT_EQ(m.cursorY, mapHeight);
+    press(KEY_ALT), press(KEY_ALTGR), press(KEY_F3);
+    tickCount = 1;
+    runLogicTick(m);
+    releaseAll();
+    ASSERT_EQ(m.selSlot, 49);
+    ASSERT_EQ(m.units[0][49].y, mapHeight);
+
+    // Every mask the setup screen can make with a foot soldier in it.
+    for (uint8_t allowed : {0x01, 0x02, 0x03, 0x7F, 0x41}) {
+        m.allowedUnits = allowed;
+        m.dayLimit = 150;
+        const SavedGame saved = captureMatch(m);
+        chord(KEY_S);
+        m.allowedUnits = 0x7F;
+        m.units[0][49].kill();
+        chord(KEY_O);
+        EXPECT_EQ(log.messages.back(), "Game was loaded successfully.") << int(allowed);
+        EXPECT_EQ(captureMatch(m), saved) << int(allowed);
+    }
+}
+
+TEST_F(SaveLoad, FileThatCannotBeReadSaysSo) {
+    // Reading this process's memory from its start fails, though the file is there to open.
+    if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc";
+    fs::create_symlink("/proc/self/mem", savePath());
+    m.money[0] = 4321;
+    chord(KEY_O);
+    EXPECT_EQ(log.messages,
+              (std::vector<std::string>{"Load saved game?", "The savegame could not be read."}));
+    EXPECT_EQ(m.money[0], 4321);
 }
 
 TEST_F(SaveLoad, FailedSaveSaysSoAndKeepsTheOlderSave) {

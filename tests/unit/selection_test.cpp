@@ -250,6 +250,24 @@ TEST_P(Step, PaysTheTerrainCostOfTheClass) {
 INSTANTIATE_TEST_SUITE_P(Move, Step, testing::ValuesIn(stepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Walking, TooFewPointsForTheTileRefuseTheStep) {
+    // A Militia with 1 point beside a river (cost 2); the grass behind it keeps it from being spent.
+    TestMap map;
+    map.set(6, 5, RiverFirst);
+    TestMatch t(map);
+    Unit& unit = t.place(0, 0, Militia, 5, 5);
+    unit.movePoints = 1;
+    enterMove(t, 0, 0);
+    t.tapKey(KEY_RIGHT);
+    EXPECT_EQ(unit.x, 5);
+    EXPECT_EQ(unit.movePoints, 1);
+    EXPECT_EQ(t.m.fieldsMoved[0], 0);
+    EXPECT_EQ(t.m.state, Move);
+    t.tapKey(KEY_LEFT);
+    EXPECT_EQ(unit.x, 4) << "grass costs what it has left";
+    EXPECT_EQ(unit.movePoints, 0);
+}
+
 TEST(Walking, OneStepPerPressHoweverLongTheKeyIsHeld) {
     TestMatch t{TestMap{}};
     Unit& unit = t.place(0, 0, Scout, 2, 5);
