@@ -96,5 +96,7 @@ void loadMatch(Match& m, const std::string& mapPath) {
 void handleSaveLoadChords(Match& m) {
     // Left Control only, no latch: a chord still held when the notice closes acts again.
     if (key[KEY_LCONTROL] && key[KEY_S]) saveMatch(m, m.mapPath);
-    if (key[KEY_LCONTROL] && key[KEY_O]) loadMatch(m, m.mapPath);
+    // Once the war is decided in this pass (a castle taken, the way back to the menu chosen), a load
+    // would put another match under the outcome the statistics screen is about to show.
+    if (key[KEY_LCONTROL] && key[KEY_O] && m.endCode == 0) loadMatch(m, m.mapPath);
 }

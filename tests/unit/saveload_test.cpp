@@ -270,6 +270,22 @@ TEST_F(SaveLoad, LoadEndsWhateverTheOldMatchWasDoing) {
     seam::buyDialog = nullptr;
 }
 
+TEST_F(SaveLoad, NoLoadOnceTheWarIsDecided) {
+    m.units[0][0].spawn(3, 4, Knight, 0);
+    chord(KEY_S);
+    // Red's Militia takes the blue castle in this pass; Control+O is held as well.
+    m.units[0][0].kill();
+    m.unitsKilled[1] = 1;
+    m.endCode = 1, m.winner = 0;
+    log.messages.clear();
+    chord(KEY_O);
+    EXPECT_TRUE(log.messages.empty());
+    EXPECT_EQ(m.units[0][0].alive, 0);
+    EXPECT_EQ(m.unitsKilled[1], 1);
+    EXPECT_EQ(m.endCode, 1);
+    EXPECT_EQ(m.winner, 0);
+}
+
 TEST_F(SaveLoad, AsksAndHonoursEveryAnswer) {
     chord(KEY_O);
     chord(KEY_S);
