@@ -20,6 +20,8 @@ void resetShell() {
     seam::idle = nullptr;
     seam::box = nullptr;
     seam::screen = nullptr;
+    seam::music = nullptr;
+    seam::screenKey = nullptr;
     releaseAll();
     clear_to_color(backBuffer, 0);
 }
