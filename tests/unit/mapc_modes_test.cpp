@@ -1,5 +1,7 @@
 // mapc's check and decompile modes, run as the program: what the check reports and where, that it
 // writes nothing, and that every map comes back from decompiling to the same bytes.
+#include "support/mapc_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -18,49 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-class MapcModes : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("dravik-mapc-modes-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
-    }
-    std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    Outcome run(const std::string& arguments) {
-        std::string command = "cd '" + folder.string() + "' && timeout 20 '" RUN_DIR "/mapc' " + arguments +
-                              " </dev/null >.stdout 2>.stderr";
-        int status = std::system(command.c_str());
-        Outcome result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(folder / ".stdout"),
-                       read(folder / ".stderr")};
-        fs::remove(folder / ".stdout");
-        fs::remove(folder / ".stderr");
-        return result;
-    }
-    std::vector<std::string> files() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path folder;
-};
+using Outcome = MapcOutcome;
+class MapcModes : public MapcRunner {};
 
 // A playable 20 x 11 map, one row per line; rows can be replaced to make a case.
 std::vector<std::string> goodRows() {

@@ -1,5 +1,7 @@
 // The map compiler, run as the program it is: what it writes for good text maps, and how it refuses
 // the ones it cannot compile (message, exit status 1, no output file left behind).
+#include "support/mapc_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,51 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-class Mapc : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("dravik-mapc-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(folder / name, std::ios::binary) << text;
-    }
-    std::string read(const std::string& name) {
-        std::ifstream in(folder / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // Runs mapc inside the test folder with the given arguments and standard input.
-    Outcome run(const std::string& arguments, const std::string& input = "") {
-        write(".stdin", input);
-        std::string command = "cd '" + folder.string() + "' && timeout 10 '" RUN_DIR "/mapc' " + arguments +
-                              " <.stdin >.stdout 2>.stderr";
-        int status = std::system(command.c_str());
-        Outcome result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(".stdout"), read(".stderr")};
-        for (const char* name : {".stdin", ".stdout", ".stderr"})
-            fs::remove(folder / name);
-        return result;
-    }
-    // The files in the test folder, by name.
-    std::vector<std::string> files() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path folder;
-};
+using Outcome = MapcOutcome;
+class Mapc : public MapcRunner {};
 
 std::string bytes(std::initializer_list<int> values) {
     std::string text;
