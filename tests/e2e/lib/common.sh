@@ -11,6 +11,7 @@
 #                            near the bottom right
 #   game_folder              copy the runnable folder to a scratch folder and cd there (GAME_DIR)
 #   start_game [args...]     start ./Dravik in the current folder, wait for its window (GAME_PID, WID)
+#   wait_game_window         wait for the game's window (WID), pointer and focus on it
 #   press KEY...             hold each key long enough for Allegro's polling (xdotool key names)
 #   chord KEYS               hold a combination such as ctrl+s or alt+ISO_Level3_Shift+F2
 #   click X Y                left click at window coordinates
@@ -32,6 +33,7 @@
 #   region_difference FILE1 X1 Y1 FILE2 X2 Y2 W H   number of pixels that differ between two regions
 #   same_picture A B         true when two pictures are identical
 #   shows FILE X Y PICTURE   true when the screenshot shows the picture (a TGA of GFX/) at (X, Y)
+#   pointer_aside            move the pointer out of the way of the fatal-message window
 #   answer_fatal_message SHOT  wait for the window a fatal error opens (fail when none comes),
 #                            screenshot it, press its OK until the game has ended; sets GAME_STATUS
 #   wait_exit SECONDS        wait for the game to end; sets GAME_STATUS
@@ -74,9 +76,12 @@ fail() {
   exit 1
 }
 
+# -noreset: by default the server resets whenever its last client leaves, and a client that connects
+# during the reset is hung up on. Between two xdotool calls there is often no client at all, so the
+# game (whose start-up then fails inside Allegro) or the next xdotool would be refused now and then.
 start_display() {
   local fd_file="$SCRATCH/display"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fd_file" 2>"$SCRATCH/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$fd_file" 2>"$SCRATCH/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$fd_file" ] && break
@@ -107,7 +112,19 @@ start_game() {
   [ -n "$XVFB_PID" ] || start_display
   ./Dravik "$@" >"$ARTIFACTS/stdout.txt" 2>"$ARTIFACTS/stderr.txt" &
   GAME_PID=$!
-  WID="$(timeout 20 xdotool search --sync --name "Dravik - Quorvel" | head -n1)" || fail "no game window"
+  wait_game_window
+}
+
+# xdotool search gives up with BadWindow when a window vanishes while it looks (the game replaces
+# its window when it sets the graphics mode), so the search is simply asked again.
+find_game_window() {
+  WID="$(xdotool search --name "Dravik - Quorvel" 2>/dev/null | head -n1)" || true
+  [ -n "$WID" ]
+}
+
+# Waits for the game's window (WID), puts the pointer in the middle and the keyboard focus on it.
+wait_game_window() {
+  within "$WAIT_SECONDS" find_game_window || fail "no game window"
   xdotool mousemove --window "$WID" 400 300
   xdotool windowfocus --sync "$WID" 2>/dev/null || true
 }
@@ -283,8 +300,9 @@ wait_exit() {
 }
 
 # The fatal-message windows (xmessage) on screen. A window can vanish between the search and the
-# next request about it (BadWindow): that is no error here, the next round looks again.
-message_windows() { xdotool search --onlyvisible --class xmessage 2>/dev/null || true; }
+# next request about it (BadWindow): that is no error here, the next round looks again (the
+# complaints are kept among the artifacts).
+message_windows() { xdotool search --onlyvisible --class xmessage 2>>"$ARTIFACTS/xdotool-errors.txt" || true; }
 
 # A screenshot of the message once its text is drawn inside the window.
 message_drawn() {
@@ -292,13 +310,20 @@ message_drawn() {
   file="$(shot "$1")"
   read -r x y w h < <(xwininfo -id "$2" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
     /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }') || return 1
-  [ -n "$h" ] && [ "$(convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -format %k info: 2>/dev/null || echo 0)" -gt 2 ]
+  [ -n "$h" ] && [ "$(convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -format %k info: 2>/dev/null || echo 0)" -ge 2 ]
 }
+
+# Before the key that makes the game fail: the pointer leaves the middle of the screen. Once the game's
+# window is gone, keys go to the window under the pointer, and the message window opens in the
+# middle, so the key's release or its repeat would answer the message before anyone saw it.
+pointer_aside() { xdotool mousemove --window "$WID" 100 100; }
 
 # The game waits in the message window until its OK is pressed, then ends. Return goes to every
 # message window, again and again, until the game has ended: a key sent before the window listens is
-# lost. A game that ends without ever showing the window fails the test: the player would not have
-# seen the message.
+# lost. The key is sent to the window itself, never through the keyboard focus: xdotool types a
+# focused window's keys on the server's keyboard, and when the window vanishes between the press and
+# the release (BadWindow) the key stays down and its repeats answer the next message unseen. A game
+# that ends without ever showing the window fails the test: the player would not have seen it.
 answer_fatal_message() {
   local seen="" boxes box deadline
   deadline=$(($(now_ms) + WAIT_SECONDS * 1000))
@@ -309,12 +334,12 @@ answer_fatal_message() {
       within 3 message_drawn "$1" ${boxes%%$'\n'*} || true
     fi
     for box in $boxes; do
-      xdotool windowfocus "$box" 2>/dev/null || true
       xdotool key --window "$box" Return 2>/dev/null || true
     done
-    [ "$(now_ms)" -lt "$deadline" ] || fail "the game did not end within $WAIT_SECONDS s (message window ${seen:+seen}${seen:-never seen})"
+    [ "$(now_ms)" -lt "$deadline" ] || fail "$1: the game did not end within $WAIT_SECONDS s (message window ${seen:+seen}${seen:-never seen})"
     sleep 0.2
   done
   reap_game
-  [ -n "$seen" ] || fail "the game ended (status $GAME_STATUS) without showing its message in a window"
+  xdotool keyup Return 2>/dev/null || true
+  [ -n "$seen" ] || fail "$1: the game ended (status $GAME_STATUS) without showing its message in a window"
 }
