@@ -47,8 +47,8 @@ ARTIFACTS="$ARTIFACT_DIR/$TEST_NAME"
 mkdir -p "$ARTIFACTS"
 SCRATCH="$(mktemp -d)"
 WAIT_SECONDS="${WAIT_SECONDS:-20}"
-# How long a key or the button stays down: Allegro polls their state, and a game that a busy
-# machine starves for a moment must still see the press.
+# How long a key or the button stays down (and up again): Allegro polls their state, and a game
+# that a busy machine starves for a moment must still see the press.
 HOLD_SECONDS="${HOLD_SECONDS:-0.2}"
 GAME_PID=""
 XVFB_PID=""
@@ -129,13 +129,15 @@ wait_game_window() {
   xdotool windowfocus --sync "$WID" 2>/dev/null || true
 }
 
+# A key's release has to be seen as well as its press: the game takes the next press of the same
+# key only after a tick that saw it up.
 press() {
   local k
   for k in "$@"; do
     xdotool keydown "$k"
     sleep "$HOLD_SECONDS"
     xdotool keyup "$k"
-    sleep 0.1
+    sleep "$HOLD_SECONDS"
   done
 }
 
@@ -143,17 +145,17 @@ chord() {
   xdotool keydown "$1"
   sleep "$HOLD_SECONDS"
   xdotool keyup "$1"
-  sleep 0.1
+  sleep "$HOLD_SECONDS"
 }
 
 # The pointer moves first, and the game has to have seen it there before the button goes down.
 click() {
   xdotool mousemove --window "$WID" "$1" "$2"
-  sleep 0.1
+  sleep "$HOLD_SECONDS"
   xdotool mousedown 1
   sleep "$HOLD_SECONDS"
   xdotool mouseup 1
-  sleep 0.1
+  sleep "$HOLD_SECONDS"
 }
 
 now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
