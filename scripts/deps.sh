@@ -8,8 +8,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev # fuzzing and sanitizers
   valgrind
-  xvfb xdotool x11-utils imagemagick   # end-to-end tests under a virtual display
-  fonts-dejavu-core        # rasterised into the game's font
+  # End-to-end tests under a virtual display: Xvfb; xdotool; x11-utils for xwininfo and for
+  # xmessage, the window of the game's fatal messages; imagemagick for import, convert, compare,
+  # identify and montage. Installed without recommended packages, ImageMagick has no default
+  # font: every text it draws names DejaVu Sans.
+  xvfb xdotool x11-utils imagemagick
+  fonts-dejavu-core        # rasterised into the game's font; the names on the contact sheets
   libfreetype-dev          # the asset builder rasterises the fonts with it
   freepats                 # instrument patches for the music
   sox                      # checks that sound was made

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every fatal error a player can cause with a missing or damaged file, once each, on a fresh copy
 # of the runnable folder: the exact message on standard error and exit status 1. The message also
-# shows in a window that waits for its OK, which the test presses.
+# shows in a window that waits for its OK, which the test presses; a case whose window never shows
+# fails.
 source "$(dirname "$0")/lib/common.sh"
 
 # name | how the folder is spoilt | the game's argument | keys before the error | the message
@@ -33,10 +34,9 @@ for entry in "${cases[@]}"; do
   GAME_PID=$!
   if [ "$keys" != "-" ]; then
     # The setup screen comes first: its OK starts the match that meets the error.
-    WID="$(timeout 20 xdotool search --sync --name "Dravik - Quorvel" | head -n1)" || fail "$name: no game window"
-    xdotool mousemove --window "$WID" 400 300
-    xdotool windowfocus --sync "$WID" 2>/dev/null || true
-    sleep 0.5
+    wait_game_window
+    shot_when "$name-setup" on_setup >/dev/null
+    pointer_aside
     press $keys
   fi
   answer_fatal_message "$name"

@@ -8,64 +8,51 @@ game_folder
 small_map maps/e2e.zem
 
 crop() { convert "$1" -crop "$2" +repage "$3"; }
-in_match() { shows "$1" 640 450 GFX/endround1.tga; }
+# Whether the part GEOMETRY of a screenshot is the same as a picture of it.
+part_like() {
+  crop "$1" "$2" "$SCRATCH/part.png"
+  same_picture "$SCRATCH/part.png" "$3"
+}
 brown=99,36,16
 fps_line=120x20+255+568
 song_line=120x16+255+550
 money_line=110x18+255+473
 
 start_game maps/e2e.zem
-sleep 1
+shot_when 00-setup on_setup >/dev/null
 press Return # the setup screen's OK
-sleep 1
-s=$(shot 01-match)
-in_match "$s" || fail "no match on screen"
+s=$(shot_when 01-match in_match)
 
 # F: the frame-rate line comes and goes.
 has_colour "$s" $fps_line $brown && fail "a frame-rate line before F"
 press f
-sleep 0.3
-has_colour "$(shot 02-fps-on)" $fps_line $brown || fail "F did not show the frame rate"
+shot_when 02-fps-on has_colour $fps_line $brown >/dev/null # F shows the frame rate
 press f
-sleep 0.3
-has_colour "$(shot 03-fps-off)" $fps_line $brown && fail "F did not hide the frame rate"
+shot_when 03-fps-off not has_colour $fps_line $brown >/dev/null # and hides it
 
 # M and N: the song number moves forward and back.
 crop "$s" $song_line "$ARTIFACTS/song-1.png"
 press m
-sleep 0.3
-crop "$(shot 04-next-song)" $song_line "$ARTIFACTS/song-2.png"
-same_picture "$ARTIFACTS/song-1.png" "$ARTIFACTS/song-2.png" && fail "M did not change the song number"
+shot_when 04-next-song not part_like $song_line "$ARTIFACTS/song-1.png" >/dev/null # M changes the number
 press n
-sleep 0.3
-crop "$(shot 05-previous-song)" $song_line "$ARTIFACTS/song-back.png"
-same_picture "$ARTIFACTS/song-1.png" "$ARTIFACTS/song-back.png" || fail "N did not go back to song 1"
+shot_when 05-previous-song part_like $song_line "$ARTIFACTS/song-1.png" >/dev/null # N goes back to song 1
 press n
-sleep 0.3
-crop "$(shot 06-last-song)" $song_line "$ARTIFACTS/song-last.png"
-same_picture "$ARTIFACTS/song-1.png" "$ARTIFACTS/song-last.png" && fail "N from song 1 did not wrap to the last song"
+shot_when 06-last-song not part_like $song_line "$ARTIFACTS/song-1.png" >/dev/null # N from song 1 wraps
 
 # F1: both help pages, then the match again.
 press F1
-sleep 0.5
-shows "$(shot 07-help-page-1)" 59 74 GFX/helppage1.tga || fail "F1 did not show the first help page"
-sleep 0.5
+shot_when 07-help-page-1 on_help_page_1 >/dev/null
 press space
-sleep 0.5
-shows "$(shot 08-help-page-2)" 35 75 GFX/helppage2.tga || fail "the second help page did not follow"
-sleep 1
+shot_when 08-help-page-2 on_help_page_2 >/dev/null
 press space
-sleep 0.5
-in_match "$(shot 09-back-from-help)" || fail "the match did not come back after the help pages"
+shot_when 09-back-from-help in_match >/dev/null
 
 # Alt+AltGr+F2: 1000 more for the player to move, on screen and in a save.
 crop "$(shot 10-before-chord)" $money_line "$ARTIFACTS/money-before.png"
 chord alt+ISO_Level3_Shift+F2
-sleep 0.3
-crop "$(shot 11-after-chord)" $money_line "$ARTIFACTS/money-after.png"
-same_picture "$ARTIFACTS/money-before.png" "$ARTIFACTS/money-after.png" && fail "the money shown did not change"
+shot_when 11-after-chord not part_like $money_line "$ARTIFACTS/money-before.png" >/dev/null # the money shown changes
 chord ctrl+s
-sleep 0.5
+shot_when 11-saved on_notice >/dev/null
 press Return
 [ "$(od -An -t d4 -j 3400 -N 4 maps/e2e.zem.sav | tr -d ' ')" -eq 4000 ] || fail "red's money is not 3000 + 1000"
 
@@ -75,28 +62,28 @@ press Return
 map_state() { xwininfo -id "$WID" 2>/dev/null | sed -n 's/.*Map State: //p'; }
 last=$(map_state)
 switches=0
-xdotool keydown w
-for _ in $(seq 40); do
-  sleep 0.05
+seen_switch() {
+  local now
   now=$(map_state)
   [ -n "$now" ] && [ "$now" != "$last" ] && switches=$((switches + 1)) && last=$now
-done
+  [ "$switches" -ge 2 ]
+}
+xdotool keydown w
+held=$EPOCHREALTIME
+within "$WAIT_SECONDS" seen_switch || true
+held=$(awk -v a="$held" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
 xdotool keyup w
-sleep 1
-[ "$switches" -ge 2 ] || fail "holding W switched the display mode $switches times"
+[ "$switches" -ge 2 ] || fail "holding W for $held s switched the display mode $switches times"
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended after W: $(cat "$ARTIFACTS/stderr.txt")"
-WID="$(timeout 10 xdotool search --sync --name "Dravik - Quorvel" | head -n1)" || fail "no window after W"
-xdotool mousemove --window "$WID" 400 300
-s=$(shot 12-after-w)
-in_match "$s" || fail "the match is not shown after W"
+wait_game_window
+shot_when 12-after-w in_match >/dev/null
 press f
-sleep 0.3
-has_colour "$(shot 13-keys-after-w)" $fps_line $brown || fail "the keys do not work after W"
+shot_when 13-keys-after-w has_colour $fps_line $brown >/dev/null # the keys still work
 press Escape
-sleep 0.5
+shot_when 14-back-to-menu on_question >/dev/null
 press Return
-sleep 2
+shot_when 15-statistics on_statistics >/dev/null
 press space
 wait_exit 10
 [ "$GAME_STATUS" -eq 0 ] || fail "the game ended with status $GAME_STATUS"
-echo "F, M, N, F1, Alt+AltGr+F2 and W work (W held 2 s switched the display $switches times)"
+echo "F, M, N, F1, Alt+AltGr+F2 and W work (W held $held s switched the display $switches times)"

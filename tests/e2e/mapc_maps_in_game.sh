@@ -7,10 +7,9 @@ game_folder
 
 # The largest shipped map: the match opens with red's castle in the view.
 start_game maps/Kingdoms.zem
-sleep 1
+shot_when 00-setup on_setup >/dev/null
 press Return # OK on the setup screen
-sleep 1.5
-match=$(shot 01-kingdoms)
+match=$(shot_when 01-kingdoms in_match)
 # Red's castle is at column 12, row 114; the view is centred on it (scroll 2, 109): tile (10, 5).
 castle_x=$((10 * 40 + 20))
 castle_y=$((5 * 40 + 20))
@@ -25,9 +24,10 @@ GAME_PID=""
 printf '\023\013' >maps/narrow.zem
 head -c 209 /dev/zero | tr '\0' '\016' >>maps/narrow.zem
 start_game maps/narrow.zem
-sleep 1
+shot_when 02-setup on_setup >/dev/null
+pointer_aside
 press Return
-answer_fatal_message 02-message
+answer_fatal_message 03-message
 [ "$GAME_STATUS" -eq 1 ] || fail "exit status $GAME_STATUS, expected 1"
 grep -qx 'Error012: Map "maps/narrow.zem" is not a valid map' "$ARTIFACTS/stderr.txt" ||
   fail "stderr was: $(cat "$ARTIFACTS/stderr.txt")"

@@ -56,39 +56,33 @@ turn_line=150x18+255+455 # "Player1's turn" / "Player2's turn"
 
 start_game "$map"
 xdotool mousemove --window "$WID" 620 560 # inside the panel, away from buttons and scroll bands
-sleep 1
-setup=$(shot 1-setup)
+setup=$(shot_when 1-setup on_setup)
 has_colour "$setup" 130x20+150+427 99,36,16 || fail "no income on the setup screen"
 
 press Return
-sleep 1
-match=$(shot 2-red-turn)
+match=$(shot_when 2-red-turn has_colour "$turn_line" "$red_colour")
 [ "$(count_colour "$match" "$turn_line" "$red_colour")" -gt 0 ] || fail "no Player1's turn in red"
 [ "$(count_colour "$match" "$turn_line" "$blue_colour")" -eq 0 ] || fail "blue in red's turn line"
 diff=$(region_difference "$match" "$redX" "$redY" GFX/tiles.tga $((23 * 40)) 0 40 40)
 [ "$diff" = "0" ] || fail "red's castle is not at $redX,$redY ($diff pixels differ)"
 
 press r
-sleep 1
-match=$(shot 3-blue-turn)
+match=$(shot_when 3-blue-turn has_colour "$turn_line" "$blue_colour")
 [ "$(count_colour "$match" "$turn_line" "$blue_colour")" -gt 0 ] || fail "no Player2's turn in blue"
 [ "$(count_colour "$match" "$turn_line" "$red_colour")" -eq 0 ] || fail "red in blue's turn line"
 diff=$(region_difference "$match" "$blueX" "$blueY" GFX/tiles.tga $((24 * 40)) 0 40 40)
 [ "$diff" = "0" ] || fail "blue's castle is not at $blueX,$blueY ($diff pixels differ)"
 
 press Escape
-sleep 0.5
-box=$(shot 4-back-to-menu)
+box=$(shot_when 4-back-to-menu on_question)
 has_colour "$box" 330x20+235+250 156,103,0 || fail "no question box"
 
 press Return
-sleep 0.5
-statistics=$(shot 5-statistics)
+statistics=$(shot_when 5-statistics on_statistics)
 [ "$(count_colour "$statistics" 500x20+150+80 "$blue_colour")" -gt 0 ] || fail "the statistics do not name blue"
 [ "$(count_colour "$statistics" 500x20+150+80 "$red_colour")" -eq 0 ] || fail "red in the winner line"
 
-sleep 1 # the statistics stay for at least a second
-press space
+press space # kept until the statistics have stood their second
 wait_exit 10
 [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS, expected 0"
 echo "a match runs from the setup screen to the statistics screen"

@@ -13,26 +13,29 @@ word_at() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
 # The player column (turn, money and day lines) of a screenshot, as a picture of its own.
 panel() { convert "$1" -crop 110x40+255+473 +repage "$2"; }
 # A question shows the yes and no buttons, a notice its OK button.
-expect_question() { shows "$1" 245 339 GFX/yes1.tga && shows "$1" 405 339 GFX/no1.tga || fail "$(basename "$1"): no question"; }
-expect_notice() { shows "$1" 318 330 GFX/ok1.tga && ! shows "$1" 245 339 GFX/yes1.tga || fail "$(basename "$1"): no notice"; }
+turn_line=150x18+255+455
+red=255,50,50
+blue=0,0,200
+# Whether the player column of a screenshot shows the same as a picture of it.
+panel_like() {
+  panel "$1" "$SCRATCH/panel-now.png"
+  same_picture "$SCRATCH/panel-now.png" "$2"
+}
 
 start_game maps/e2e.zem
-sleep 1
+shot_when 00-setup on_setup >/dev/null
 press Return # the setup screen's OK
-sleep 1
-start=$(shot 01-first-day)
+start=$(shot_when 01-first-day has_colour $turn_line $red)
 press r # red ends its turn
-sleep 0.5
+shot_when 01-blue-turn has_colour $turn_line $blue >/dev/null
 press r # blue ends its turn: day 2, red is paid again
-sleep 0.5
-played=$(shot 02-second-day)
+played=$(shot_when 02-second-day has_colour $turn_line $red)
 panel "$start" "$ARTIFACTS/panel-start.png"
 panel "$played" "$ARTIFACTS/panel-played.png"
 same_picture "$ARTIFACTS/panel-start.png" "$ARTIFACTS/panel-played.png" && fail "money and day did not change"
 
 chord ctrl+s
-sleep 0.5
-expect_notice "$(shot 03-game-saved)"
+shot_when 03-game-saved on_notice >/dev/null
 press Return
 [ -f "$save" ] || fail "no save next to the map"
 [ "$(stat -c %s "$save")" -eq $((3421 + 24 * 12)) ] || fail "the save is $(stat -c %s "$save") bytes"
@@ -40,40 +43,35 @@ press Return
 [ "$(word_at "$save" 3388)" -eq 2 ] || fail "saved day $(word_at "$save" 3388), expected 2"
 first=$(md5sum <"$save")
 
+shot_when 03-notice-closed not on_notice >/dev/null
 chord ctrl+s
-sleep 0.5
-expect_question "$(shot 04-overwrite-question)"
+shot_when 04-overwrite-question on_question >/dev/null
 press Return # yes
-sleep 0.5
-expect_notice "$(shot 05-saved-again)"
+shot_when 05-saved-again on_notice >/dev/null
 press Return
 [ "$(md5sum <"$save")" = "$first" ] || fail "saving the same position again changed the file"
+shot_when 05-notice-closed not on_notice >/dev/null
 
 press Escape # "Back to main menu?"
-sleep 0.5
+shot_when 05-back-to-menu on_question >/dev/null
 press Return # yes: the statistics screen
-sleep 2
+shot_when 05-statistics on_statistics >/dev/null
 press space
 wait_exit 10
 [ "$GAME_STATUS" -eq 0 ] || fail "the first game ended with status $GAME_STATUS"
 
 # A new match on the same map starts afresh, and loading brings back the saved position.
 start_game maps/e2e.zem
-sleep 1
+shot_when 06-setup on_setup >/dev/null
 press Return
-sleep 1
-fresh=$(shot 06-new-match)
+fresh=$(shot_when 06-new-match in_match)
 panel "$fresh" "$ARTIFACTS/panel-fresh.png"
 same_picture "$ARTIFACTS/panel-fresh.png" "$ARTIFACTS/panel-start.png" || fail "a new match does not start like the first"
 chord ctrl+o
-sleep 0.5
-expect_question "$(shot 07-load-question)"
+shot_when 07-load-question on_question >/dev/null
 press Return
-sleep 0.5
-expect_notice "$(shot 08-loaded)"
+shot_when 08-loaded on_notice >/dev/null
 press Return
-sleep 0.5
-loaded=$(shot 09-loaded-match)
-panel "$loaded" "$ARTIFACTS/panel-loaded.png"
-same_picture "$ARTIFACTS/panel-loaded.png" "$ARTIFACTS/panel-played.png" || fail "the loaded match does not show the saved money and day"
+# The loaded match shows the saved money and day.
+shot_when 09-loaded-match panel_like "$ARTIFACTS/panel-played.png" >/dev/null
 echo "save, overwrite and load work"

@@ -1,24 +1,41 @@
 # Shared helpers for end-to-end tests: the real Dravik under a private Xvfb display, driven with
 # xdotool, looked at with screenshots. Source it from a test script; it cleans up on exit.
 #
+# A test never sleeps a fixed time and hopes: after a key or a click it waits, with a bound, for what
+# it needs to see (a screen, a pixel, a file, the game's end). The bound (WAIT_SECONDS, default 20)
+# only limits how long a broken game is watched; a working one goes on as soon as it is ready, on an
+# idle machine as on a busy one.
+#
 #   small_map FILE           write a 24 x 12 grassland .zem: red castle, barracks and village near the
 #                            top left (3000 a turn at the default income), blue castle and barracks
 #                            near the bottom right
 #   game_folder              copy the runnable folder to a scratch folder and cd there (GAME_DIR)
 #   start_game [args...]     start ./Dravik in the current folder, wait for its window (GAME_PID, WID)
+#   wait_game_window         wait for the game's window (WID), pointer and focus on it
 #   press KEY...             hold each key long enough for Allegro's polling (xdotool key names)
 #   chord KEYS               hold a combination such as ctrl+s or alt+ISO_Level3_Shift+F2
 #   click X Y                left click at window coordinates
 #   shot NAME                screenshot of the whole screen into ARTIFACT_DIR/NAME.png (echoes the path)
+#   within SECONDS CMD...    run CMD every 0.1 s until it succeeds (true) or SECONDS pass (false)
+#   wait_for WHAT CMD...     within WAIT_SECONDS, or fail saying that WHAT never came
+#   shot_when NAME TEST [ARGS...]   screenshots until TEST FILE ARGS... holds (echoes the path); fails
+#                            after WAIT_SECONDS, leaving the last screenshot to look at
+#   shot_when NAME not TEST [ARGS...]   the same, until the test no longer holds
+#   on_logo, on_title, on_menu, on_help_page_1, on_help_page_2, on_credits, on_empty_box, on_setup,
+#   in_match, on_question, on_notice, on_buy_dialog, on_statistics FILE   which screen a screenshot shows
+#   ink PICTURE ROW          "X Y R,G,B" of the picture's first pixel that is not the mask colour,
+#                            scanning from ROW: a place where the picture shows on screen
 #   pixel FILE X Y           the colour at (X, Y) of a screenshot as "r,g,b"
-#   expect_pixel FILE X Y R,G,B [TOLERANCE]
+#   pixel_near FILE X Y R,G,B [TOLERANCE]   true when the pixel has that colour
+#   expect_pixel FILE X Y R,G,B [TOLERANCE] the same, failing the test otherwise
 #   has_colour FILE WxH+X+Y R,G,B       true when the rectangle holds that colour at least once
 #   count_colour FILE WxH+X+Y R,G,B     number of pixels of exactly that colour in the rectangle
 #   region_difference FILE1 X1 Y1 FILE2 X2 Y2 W H   number of pixels that differ between two regions
 #   same_picture A B         true when two pictures are identical
 #   shows FILE X Y PICTURE   true when the screenshot shows the picture (a TGA of GFX/) at (X, Y)
-#   answer_fatal_message SHOT  press OK in the window a fatal error opens (screenshot SHOT of it
-#                            first), then wait for the game to end; sets GAME_STATUS
+#   pointer_aside            move the pointer out of the way of the fatal-message window
+#   answer_fatal_message SHOT  wait for the window a fatal error opens (fail when none comes),
+#                            screenshot it, press its OK until the game has ended; sets GAME_STATUS
 #   wait_exit SECONDS        wait for the game to end; sets GAME_STATUS
 #   fail MESSAGE             print and end the test with status 1
 set -euo pipefail
@@ -29,6 +46,10 @@ TEST_NAME="$(basename "${BASH_SOURCE[1]}" .sh)"
 ARTIFACTS="$ARTIFACT_DIR/$TEST_NAME"
 mkdir -p "$ARTIFACTS"
 SCRATCH="$(mktemp -d)"
+WAIT_SECONDS="${WAIT_SECONDS:-20}"
+# How long a key or the button stays down (and up again): Allegro polls their state, and a game
+# that a busy machine starves for a moment must still see the press.
+HOLD_SECONDS="${HOLD_SECONDS:-0.2}"
 GAME_PID=""
 XVFB_PID=""
 
@@ -55,9 +76,12 @@ fail() {
   exit 1
 }
 
+# -noreset: by default the server resets whenever its last client leaves, and a client that connects
+# during the reset is hung up on. Between two xdotool calls there is often no client at all, so the
+# game (whose start-up then fails inside Allegro) or the next xdotool would be refused now and then.
 start_display() {
   local fd_file="$SCRATCH/display"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fd_file" 2>"$SCRATCH/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$fd_file" 2>"$SCRATCH/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$fd_file" ] && break
@@ -88,35 +112,86 @@ start_game() {
   [ -n "$XVFB_PID" ] || start_display
   ./Dravik "$@" >"$ARTIFACTS/stdout.txt" 2>"$ARTIFACTS/stderr.txt" &
   GAME_PID=$!
-  WID="$(timeout 20 xdotool search --sync --name "Dravik - Quorvel" | head -n1)" || fail "no game window"
+  wait_game_window
+}
+
+# xdotool search gives up with BadWindow when a window vanishes while it looks (the game replaces
+# its window when it sets the graphics mode), so the search is simply asked again.
+find_game_window() {
+  WID="$(xdotool search --name "Dravik - Quorvel" 2>/dev/null | head -n1)" || true
+  [ -n "$WID" ]
+}
+
+# Waits for the game's window (WID), puts the pointer in the middle and the keyboard focus on it.
+wait_game_window() {
+  within "$WAIT_SECONDS" find_game_window || fail "no game window"
   xdotool mousemove --window "$WID" 400 300
   xdotool windowfocus --sync "$WID" 2>/dev/null || true
 }
 
+# A key's release has to be seen as well as its press: the game takes the next press of the same
+# key only after a tick that saw it up.
 press() {
   local k
   for k in "$@"; do
     xdotool keydown "$k"
-    sleep 0.1
+    sleep "$HOLD_SECONDS"
     xdotool keyup "$k"
-    sleep 0.1
+    sleep "$HOLD_SECONDS"
   done
 }
 
 chord() {
   xdotool keydown "$1"
-  sleep 0.15
+  sleep "$HOLD_SECONDS"
   xdotool keyup "$1"
-  sleep 0.1
+  sleep "$HOLD_SECONDS"
 }
 
+# The pointer moves first, and the game has to have seen it there before the button goes down.
 click() {
   xdotool mousemove --window "$WID" "$1" "$2"
-  sleep 0.1
+  sleep "$HOLD_SECONDS"
   xdotool mousedown 1
-  sleep 0.12
+  sleep "$HOLD_SECONDS"
   xdotool mouseup 1
-  sleep 0.15
+  sleep "$HOLD_SECONDS"
+}
+
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+
+within() {
+  local deadline=$(($(now_ms) + $1 * 1000))
+  shift
+  until "$@"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+wait_for() {
+  local what="$1"
+  shift
+  within "$WAIT_SECONDS" "$@" || fail "$what: not there after $WAIT_SECONDS s"
+}
+
+not() {
+  local file="$1" test="$2"
+  shift 2
+  ! "$test" "$file" "$@"
+}
+
+shot_holds() {
+  local file="$1"
+  shift
+  import -window root "$file" 2>/dev/null && "$1" "$file" "${@:2}"
+}
+
+shot_when() {
+  local name="$1" file="$ARTIFACTS/$1.png"
+  shift
+  within "$WAIT_SECONDS" shot_holds "$file" "$@" || fail "$name: the screen never showed '$*' within $WAIT_SECONDS s (see $file)"
+  echo "$file"
 }
 
 shot() {
@@ -130,18 +205,27 @@ pixel() {
   convert "$1" -auto-orient -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
-expect_pixel() {
-  local got want tolerance=${5:-0}
-  got="$(pixel "$1" "$2" "$3")"
-  want="$4"
+pixel_near() {
+  local got want="$4" tolerance=${5:-0} gr gg gb wr wg wb pair d
   [[ "$want" =~ ^[0-9]+,[0-9]+,[0-9]+$ ]] || fail "expected colour '$want' is not r,g,b"
-  [[ "$got" =~ ^[0-9]+,[0-9]+,[0-9]+$ ]] || fail "could not read pixel ($2,$3) of $1"
+  got="$(pixel "$1" "$2" "$3")"
+  [[ "$got" =~ ^[0-9]+,[0-9]+,[0-9]+$ ]] || return 1
   IFS=, read -r gr gg gb <<<"$got"
   IFS=, read -r wr wg wb <<<"$want"
   for pair in "$gr:$wr" "$gg:$wg" "$gb:$wb"; do
-    local d=$(( ${pair%%:*} - ${pair##*:} ))
-    [ "${d#-}" -le "$tolerance" ] || fail "pixel ($2,$3) of $(basename "$1") is $got, expected $want"
+    d=$((${pair%%:*} - ${pair##*:}))
+    [ "${d#-}" -le "$tolerance" ] || return 1
   done
+}
+
+expect_pixel() {
+  pixel_near "$@" || fail "pixel ($2,$3) of $(basename "$1") is $(pixel "$1" "$2" "$3"), expected $4"
+}
+
+ink() {
+  convert "$1" -auto-orient -depth 8 txt:- |
+    sed -nE 's/^([0-9]+),([0-9]+): \(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3 \4 \5/p' |
+    awk -v row="$2" '$2 >= row && !($3 == 255 && $4 == 0 && $5 == 255) { print $1, $2, $3 "," $4 "," $5; exit }'
 }
 
 # True when the screenshot holds at least one pixel of the colour inside the rectangle x,y,w,h.
@@ -177,13 +261,29 @@ shows() {
   [ "${differ%%.*}" -le $((${size%x*} * ${size#*x} / 20)) ]
 }
 
-wait_exit() {
-  local seconds="$1" waited=0
-  while kill -0 "$GAME_PID" 2>/dev/null; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -le $((seconds * 10)) ] || fail "the game did not end within $seconds s"
-  done
+# Which screen a screenshot shows, from places where the screens differ: each picture is compared with
+# its own file, at the place the game draws it.
+gfx_pixel() { pixel "$RUN_DIR/GFX/$1.tga" "$2" "$3"; }
+on_logo() { pixel_near "$1" 5 5 255,255,255 && pixel_near "$1" 397 306 "$(gfx_pixel logo 241 270)" 8; }
+on_title() { pixel_near "$1" 400 300 "$(gfx_pixel title 400 300)" 8 && pixel_near "$1" 60 40 "$(gfx_pixel title 60 40)" 8; }
+on_menu() { pixel_near "$1" 260 20 "$(gfx_pixel menu 11 12)" 8 && pixel_near "$1" 100 100 "$(gfx_pixel background 100 100)" 8; }
+on_help_page_1() { shows "$1" 59 74 "$RUN_DIR/GFX/helppage1.tga"; }
+on_help_page_2() { shows "$1" 35 75 "$RUN_DIR/GFX/helppage2.tga"; }
+on_credits() { shows "$1" 163 124 "$RUN_DIR/GFX/creditspage.tga"; }
+# A question or notice box alone on a black screen (the main menu's quit question, a notice).
+on_empty_box() { pixel_near "$1" 245 200 "$(gfx_pixel box 10 10)" 8 && pixel_near "$1" 100 100 0,0,0; }
+on_setup() { pixel_near "$1" 70 180 "$(gfx_pixel mapSelect 18 18)" 8; }
+# The end-round button at rest (the pointer is not on it) stands in the match's panel.
+in_match() { shows "$1" 640 450 "$RUN_DIR/GFX/endround1.tga"; }
+# A question shows the yes and no buttons, a notice its OK button alone.
+on_question() { shows "$1" 245 339 "$RUN_DIR/GFX/yes1.tga" && shows "$1" 405 339 "$RUN_DIR/GFX/no1.tga"; }
+on_notice() { shows "$1" 318 330 "$RUN_DIR/GFX/ok1.tga" && ! shows "$1" 245 339 "$RUN_DIR/GFX/yes1.tga"; }
+# The buy dialog's own buttons, where the setup screen has OK and Cancel.
+on_buy_dialog() { shows "$1" 150 500 "$RUN_DIR/GFX/buy1.tga" && shows "$1" 450 500 "$RUN_DIR/GFX/cancel1.tga"; }
+# The statistics' column heads: "Red Player" in red, "Blue Player" in blue.
+on_statistics() { has_colour "$1" 200x16+300+150 255,50,50 && has_colour "$1" 200x16+540+150 0,0,200; }
+
+reap_game() {
   set +e
   wait "$GAME_PID"
   GAME_STATUS=$?
@@ -191,13 +291,57 @@ wait_exit() {
   GAME_PID=""
 }
 
+wait_exit() {
+  local seconds="$1" waited=0
+  while kill -0 "$GAME_PID" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -le $((seconds * 10)) ] || fail "the game did not end within $seconds s"
+  done
+  reap_game
+}
+
+# The fatal-message windows (xmessage) on screen. A window can vanish between the search and the
+# next request about it (BadWindow): that is no error here, the next round looks again (the
+# complaints are kept among the artifacts).
+message_windows() { xdotool search --onlyvisible --class xmessage 2>>"$ARTIFACTS/xdotool-errors.txt" || true; }
+
+# A screenshot of the message once its text is drawn inside the window.
+message_drawn() {
+  local file x y w h
+  file="$(shot "$1")"
+  read -r x y w h < <(xwininfo -id "$2" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }') || return 1
+  [ -n "$h" ] && [ "$(convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -format %k info: 2>/dev/null || echo 0)" -ge 2 ]
+}
+
+# Before the key that makes the game fail: the pointer leaves the middle of the screen. Once the game's
+# window is gone, keys go to the window under the pointer, and the message window opens in the
+# middle, so the key's release or its repeat would answer the message before anyone saw it.
+pointer_aside() { xdotool mousemove --window "$WID" 100 100; }
+
+# The game waits in the message window until its OK is pressed, then ends. Return goes to every
+# message window, again and again, until the game has ended: a key sent before the window listens is
+# lost. The key is sent to the window itself, never through the keyboard focus: xdotool types a
+# focused window's keys on the server's keyboard, and when the window vanishes between the press and
+# the release (BadWindow) the key stays down and its repeats answer the next message unseen. A game
+# that ends without ever showing the window fails the test: the player would not have seen it.
 answer_fatal_message() {
-  local box
-  if box=$(timeout 15 xdotool search --sync --class xmessage | head -n1); then
-    sleep 0.3
-    shot "$1" >/dev/null
-    xdotool windowfocus --sync "$box" 2>/dev/null || true
-    xdotool key --window "$box" Return || true
-  fi
-  wait_exit 15
+  local seen="" boxes box deadline
+  deadline=$(($(now_ms) + WAIT_SECONDS * 1000))
+  while kill -0 "$GAME_PID" 2>/dev/null; do
+    boxes="$(message_windows)"
+    if [ -n "$boxes" ] && [ -z "$seen" ]; then
+      seen=1
+      within 3 message_drawn "$1" ${boxes%%$'\n'*} || true
+    fi
+    for box in $boxes; do
+      xdotool key --window "$box" Return 2>/dev/null || true
+    done
+    [ "$(now_ms)" -lt "$deadline" ] || fail "$1: the game did not end within $WAIT_SECONDS s (message window ${seen:+seen}${seen:-never seen})"
+    sleep 0.2
+  done
+  reap_game
+  xdotool keyup Return 2>/dev/null || true
+  [ -n "$seen" ] || fail "$1: the game ended (status $GAME_STATUS) without showing its message in a window"
 }
