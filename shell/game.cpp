@@ -8,6 +8,8 @@
 #include "shell/shell.h"
 #include "shell/widgets.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,12 @@ void destroyIfMade(BITMAP*& bitmap) {
 } // namespace
 
 void initGame() {
-    allegro_init();
+    // Without a display (or another system driver) nothing of the library works, not even its
+    // message box: say so on standard error and end, rather than crash in the next call.
+    if (allegro_init() != 0) {
+        std::fprintf(stderr, "%s\n", errors::noSystem);
+        std::exit(1);
+    }
     if (install_timer() < 0) fatalError(errors::noTimer);
     if (install_keyboard() < 0) fatalError(errors::noKeyboard);
     installSound();

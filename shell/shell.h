@@ -71,6 +71,7 @@ constexpr const char* noTimer = "Error009: Timer could not be initialised";
 constexpr const char* mapNotFound = "Error010: Map \"%s\" was not found";
 constexpr const char* midiNotLoaded = "Error011: Midi file \"%s\" could not be loaded";
 constexpr const char* mapNotValid = "Error012: Map \"%s\" is not a valid map";
+constexpr const char* noSystem = "Error013: Couldn't start the game library (no display?)";
 } // namespace errors
 
 // Colours of the game, made with makecol when asked for (their packed value depends on the mode).
