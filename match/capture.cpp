@@ -14,7 +14,7 @@ bool mayCapture(const Match& m) {
     if (unit.alive != 1 || m.selPlayer != m.currentPlayer) return false;
     if (unit.unitClass() != Foot) return false;
     // Full move points: it has not moved, fought or captured this turn, and was not bought this turn.
-    if (unit.movePoints != movePointsByKind[unit.kind]) return false;
+    if (unit.movePoints != unitKinds[unit.kind].movePoints) return false;
     // The building the unit stands on (the cursor stands there too).
     return capturableBy(m.currentPlayer, m.board->tileAt(unit.x, unit.y));
 }

@@ -57,7 +57,7 @@ void endRoundTick(Match& m) {
     m.currentPlayer ^= 1;
     m.board->addIncome(m.money[m.currentPlayer], m.currentPlayer, m.income);
     for (int k = 0; k < unitKindCount; ++k)
-        m.repairPrice[k] = repairPrices[k];
+        m.repairPrice[k] = unitKinds[k].repairPrice;
     // Slot order: when money runs short the lower slots are served first.
     for (int slot = 0; slot < slotsPerPlayer; ++slot) {
         Unit& unit = m.units[m.currentPlayer][slot];

@@ -18,7 +18,7 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     }
     m.winner = -1;
     for (int k = 0; k < unitKindCount; ++k)
-        m.unitCost[k] = unitPrices[k];
+        m.unitCost[k] = unitKinds[k].price;
 
     m.playlist = std::make_unique<Playlist>();
     m.playlist->play();
@@ -60,7 +60,7 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
 
     m.infoImage = loadImage("info.tga");
     m.tilesImage = loadImage("tiles.tga");
-    m.board = std::make_unique<Board>(mapPath);
+    m.board = std::make_unique<BoardView>(mapPath);
     m.board->attachTileset(m.tilesImage, 40, 40);
     m.reachTilesImage = makeReachTiles(m.tilesImage);
     m.board->attachTarget(backBuffer);

@@ -2,8 +2,8 @@
 // rule operations each state runs.
 #pragma once
 
-#include "battlefield/board.h"
-#include "battlefield/units.h"
+#include "battlefield/boardview.h"
+#include "battlefield/unitsprites.h"
 #include "match/history.h"
 #include "shell/playlist.h"
 #include "shell/widgets.h"
@@ -14,9 +14,6 @@
 
 enum MatchState : int { Browse = 0, Move, PickTarget, Strike, CounterStrike, Buy, EndRound };
 
-constexpr int slotsPerPlayer = 50;
-constexpr int emptySlot = 50; // slot 50 of a row is never filled: it stands for "nothing selected"
-
 struct Match {
     // Settings; a loaded saved game replaces the last three.
     std::string mapPath;
@@ -25,8 +22,8 @@ struct Match {
     int dayLimit = 0;
 
     // Map and units.
-    std::unique_ptr<Board> board;
-    Unit units[2][slotsPerPlayer + 1];
+    std::unique_ptr<BoardView> board;
+    Unit units[2][slotsPerRow];
 
     // Turn and outcome.
     int currentPlayer = 0;

@@ -77,7 +77,7 @@ int BuyDialog::step() {
 
     if (buyButton_.clicked() || (key[KEY_ENTER] && enterLatch == 0)) {
         enterLatch = 1;
-        int price = unitPrices[selectedKind];
+        int price = unitKinds[selectedKind].price;
         if (money_ >= price) {
             money_ -= price;
             moneySpent_ += price;
@@ -116,12 +116,14 @@ void BuyDialog::draw() const {
     masked_blit(unitSprites[player_][selectedKind], backBuffer, 0, 0, 380, 280, 40, 40);
 
     int gold = colourGold();
-    textprintf_centre_ex(backBuffer, uiFont, 400, 325, gold, -1, "%s", unitNames[selectedKind]);
-    textprintf_centre_ex(backBuffer, uiFont, 400, 340, gold, -1, "Costs: %i$", unitPrices[selectedKind]);
+    textprintf_centre_ex(backBuffer, uiFont, 400, 325, gold, -1, "%s", unitKinds[selectedKind].name);
+    textprintf_centre_ex(backBuffer, uiFont, 400, 340, gold, -1, "Costs: %i$", unitKinds[selectedKind].price);
     textprintf_centre_ex(backBuffer, uiFont, 400, 355, gold, -1, "Movepoints: %i",
-                         movePointsByKind[selectedKind]);
-    textprintf_centre_ex(backBuffer, uiFont, 400, 370, gold, -1, "Range: %s", rangeLabels[selectedKind]);
-    textprintf_centre_ex(backBuffer, uiFont, 400, 385, gold, -1, "Damage: %s", damageLabels[selectedKind]);
+                         unitKinds[selectedKind].movePoints);
+    textprintf_centre_ex(backBuffer, uiFont, 400, 370, gold, -1, "Range: %s",
+                         unitKinds[selectedKind].rangeLabel);
+    textprintf_centre_ex(backBuffer, uiFont, 400, 385, gold, -1, "Damage: %s",
+                         unitKinds[selectedKind].damageLabel);
     textprintf_ex(backBuffer, uiFont, 150, 480, gold, -1, "You have %i$.", money_);
 
     cancelButton_.draw();

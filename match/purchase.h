@@ -1,7 +1,7 @@
 // Buying units at an own barracks: the buy dialog and its backdrop.
 #pragma once
 
-#include "battlefield/units.h"
+#include "rules/units.h"
 #include "shell/widgets.h"
 
 #include <allegro.h>

@@ -78,7 +78,7 @@ TileSet reachableTiles(const Match& m, const Unit& unit) {
 bool inRange(int kind, int fromX, int fromY, int toX, int toY) {
     if (kind < 0 || kind >= unitKindCount) return false;
     int distance = std::abs(toX - fromX) + std::abs(toY - fromY);
-    return minRange[kind] <= distance && distance <= maxRange[kind];
+    return unitKinds[kind].minRange <= distance && distance <= unitKinds[kind].maxRange;
 }
 
 bool canStrike(const Unit& attacker, int fromX, int fromY, const Unit& target) {

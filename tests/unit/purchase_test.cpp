@@ -15,9 +15,9 @@ struct DialogScript {
         seam::buyDialog = [this](int& money, int, BITMAP*, uint8_t allowed, int& spent) {
             ++calls;
             allowedSeen = allowed;
-            if (kind < 0 || money < unitPrices[kind]) return -1;
-            money -= unitPrices[kind];
-            spent += unitPrices[kind];
+            if (kind < 0 || money < unitKinds[kind].price) return -1;
+            money -= unitKinds[kind].price;
+            spent += unitKinds[kind].price;
             return kind;
         };
     }

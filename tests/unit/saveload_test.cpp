@@ -2,7 +2,7 @@
 // refusal of files that do not fit, and a failed save that keeps the older one.
 #include "match/match.h"
 #include "match/purchase.h"
-#include "match/savefile.h"
+#include "match/savedmatch.h"
 #include "shell/shell.h"
 #include "support/headless.h"
 

@@ -124,9 +124,9 @@ TEST(Soak, TwoHundredRoundsKeepTheMemoryFlat) {
     scriptBoxes(boxes);
     Soak soak(t);
     seam::buyDialog = [&soak](int& money, int, BITMAP*, uint8_t, int& spent) {
-        if (money < unitPrices[soak.kind]) return -1;
-        money -= unitPrices[soak.kind];
-        spent += unitPrices[soak.kind];
+        if (money < unitKinds[soak.kind].price) return -1;
+        money -= unitKinds[soak.kind].price;
+        spent += unitKinds[soak.kind].price;
         return soak.kind;
     };
 

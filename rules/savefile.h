@@ -1,8 +1,9 @@
 // The saved-game file: its fixed little-endian layout, encoded and decoded field by field, and
-// the check that a file fits the running match before anything of the match is replaced.
+// the check that a file fits the running board before anything of the match is replaced.
 #pragma once
 
-#include "match/match.h"
+#include "rules/board.h"
+#include "rules/units.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +20,6 @@ constexpr int allowedUnitsOffset = 3416;
 constexpr int dayLimitOffset = 3417;
 constexpr int cellsOffset = 3421;
 } // namespace savefile
-
-constexpr int slotsPerRow = slotsPerPlayer + 1;
 
 // Everything a saved game holds, as plain values. The board's identity word and its three
 // references are not here: they are written as 0 and never read.
@@ -51,12 +50,3 @@ bool decodeSavedGame(const uint8_t* data, std::size_t size, SavedGame& game);
 // empty record, the cursor on the selected unit, the views inside the board, and settings the setup
 // screen can choose.
 bool savedGameFits(const SavedGame& game, const Board& board);
-
-// The saved fields of a match, and putting them back (the board keeps its own cell array,
-// tile strip and target; the match goes back to Browse with no fight running, and both permissions
-// are asked to be recomputed).
-SavedGame captureMatch(const Match& m);
-void restoreMatch(Match& m, const SavedGame& game);
-
-// Decode, check and restore in one: the match is changed only when the whole file fits.
-bool loadSavedBytes(Match& m, const uint8_t* data, std::size_t size);
