@@ -5,9 +5,11 @@
 #include <algorithm>
 
 namespace {
+// Appends each field little-endian.
 class ByteWriter {
   public:
     explicit ByteWriter(std::vector<uint8_t>& out) : out(out) {}
+    void zero() { word(0); }
     void word(int32_t value) {
         uint32_t bits = static_cast<uint32_t>(value);
         for (int shift = 0; shift < 32; shift += 8)
@@ -22,35 +24,53 @@ class ByteWriter {
         word(values[0]);
         word(values[1]);
     }
+    void cells(const std::vector<int8_t>& cells) {
+        for (int8_t cell : cells)
+            byte(static_cast<uint8_t>(cell));
+    }
 
   private:
     std::vector<uint8_t>& out;
 };
 
-// Reads inside a buffer whose size the caller has already checked.
+// Reads the fields of one saved game from a buffer whose fixed part the caller has already checked;
+// the cells are taken only when the buffer holds as many as the game's cell count, read before them,
+// announces.
 class ByteReader {
   public:
-    explicit ByteReader(const uint8_t* data) : data(data) {}
-    int32_t word() {
+    ByteReader(const uint8_t* data, std::size_t size, const SavedGame& game)
+        : data(data), size(size), game(game) {}
+    void zero() { at += 4; }
+    void word(int32_t& value) {
         uint32_t bits = 0;
         for (int i = 0; i < 4; ++i)
             bits |= static_cast<uint32_t>(data[at++]) << (8 * i);
-        return static_cast<int32_t>(bits);
+        value = static_cast<int32_t>(bits);
     }
-    uint8_t byte() { return data[at++]; }
-    void skip(std::size_t count) { at += count; }
+    void byte(uint8_t& value) { value = data[at++]; }
     void unit(Unit& u) {
         for (int32_t* field : {&u.alive, &u.life, &u.movePoints, &u.acted, &u.x, &u.y, &u.kind, &u.owner})
-            *field = word();
+            word(*field);
     }
     void pair(int32_t (&values)[2]) {
-        values[0] = word();
-        values[1] = word();
+        word(values[0]);
+        word(values[1]);
     }
-    std::size_t offset() const { return at; }
+    void cells(std::vector<int8_t>& cells) {
+        if (game.cellCount < 0 || size - at < static_cast<std::size_t>(game.cellCount)) {
+            complete = false;
+            return;
+        }
+        cells.assign(data + at, data + at + game.cellCount);
+        at += static_cast<std::size_t>(game.cellCount);
+    }
+
+    bool complete = true;
 
   private:
     const uint8_t* data;
+    std::size_t size;
+    const SavedGame& game;
     std::size_t at = 0;
 };
 
@@ -87,72 +107,15 @@ bool viewFits(int32_t scrollX, int32_t scrollY, const SavedGame& game) {
 std::vector<uint8_t> encodeSavedGame(const SavedGame& game) {
     std::vector<uint8_t> bytes;
     bytes.reserve(savefile::cellsOffset + game.cells.size());
-    ByteWriter out(bytes);
-    out.word(0); // the board's run-time identity
-    out.word(game.width);
-    out.word(game.height);
-    out.word(0); // cells, tile strip and target are references of the running game
-    out.word(0);
-    out.word(0);
-    out.word(game.tileWidth);
-    out.word(game.tileHeight);
-    out.word(game.cellCount);
-    out.word(game.viewCols);
-    out.word(game.viewRows);
-    out.word(game.maxScrollX);
-    out.word(game.maxScrollY);
-    for (const auto& row : game.units)
-        for (const Unit& u : row)
-            out.unit(u);
-    for (const auto* pair : {&game.moneySpent, &game.unitsBuilt, &game.unitsKilled, &game.damageCaused,
-                             &game.fieldsMoved, &game.attacks})
-        out.pair(*pair);
-    for (int32_t field : {game.scrollX, game.scrollY, game.otherScrollX, game.otherScrollY, game.cursorX,
-                          game.cursorY, game.day, game.selPlayer, game.selSlot})
-        out.word(field);
-    out.pair(game.money);
-    out.word(game.currentPlayer);
-    out.word(game.income);
-    out.byte(game.allowedUnits);
-    out.word(game.dayLimit);
-    for (int8_t cell : game.cells)
-        out.byte(static_cast<uint8_t>(cell));
+    visitSavedFields(ByteWriter(bytes), game);
     return bytes;
 }
 
 bool decodeSavedGame(const uint8_t* data, std::size_t size, SavedGame& game) {
     if (size < static_cast<std::size_t>(savefile::cellsOffset)) return false;
-    ByteReader in(data);
-    in.skip(4);
-    game.width = in.word();
-    game.height = in.word();
-    in.skip(12);
-    game.tileWidth = in.word();
-    game.tileHeight = in.word();
-    game.cellCount = in.word();
-    game.viewCols = in.word();
-    game.viewRows = in.word();
-    game.maxScrollX = in.word();
-    game.maxScrollY = in.word();
-    if (game.cellCount < 0 || size - savefile::cellsOffset < static_cast<std::size_t>(game.cellCount))
-        return false;
-    for (auto& row : game.units)
-        for (Unit& u : row)
-            in.unit(u);
-    for (auto* pair : {&game.moneySpent, &game.unitsBuilt, &game.unitsKilled, &game.damageCaused,
-                       &game.fieldsMoved, &game.attacks})
-        in.pair(*pair);
-    for (int32_t* field : {&game.scrollX, &game.scrollY, &game.otherScrollX, &game.otherScrollY,
-                           &game.cursorX, &game.cursorY, &game.day, &game.selPlayer, &game.selSlot})
-        *field = in.word();
-    in.pair(game.money);
-    game.currentPlayer = in.word();
-    game.income = in.word();
-    game.allowedUnits = in.byte();
-    game.dayLimit = in.word();
-    const uint8_t* cells = data + in.offset();
-    game.cells.assign(cells, cells + game.cellCount);
-    return true;
+    ByteReader in(data, size, game);
+    visitSavedFields(in, game);
+    return in.complete;
 }
 
 bool savedGameFits(const SavedGame& game, const Board& board) {

@@ -40,6 +40,55 @@ struct SavedGame {
     bool operator==(const SavedGame&) const = default;
 };
 
+// Every saved field once, in the order of the file. The visitor is handed the same field of each
+// record in turn (a saved game, or a match's own fields under the same names), so that writing,
+// reading, taking a match's fields and putting them back all follow this one list:
+//   zero()             a word of the running game that a file holds as 0 and never reads back,
+//   word(field...)     one 32-bit little-endian value,
+//   unit(unit...)      one unit slot, its eight words in the order of the unit record,
+//   pair(fields...)    a [red, blue] pair of words,
+//   byte(field...)     one byte,
+//   cells(cells...)    the board's cells, one byte each, cellCount of them, at the end.
+template <class Visitor, class... Records> void visitSavedFields(Visitor&& v, Records&... r) {
+    v.zero(); // the board's run-time identity
+    v.word(r.width...);
+    v.word(r.height...);
+    v.zero(); // cells, tile strip and target are references of the running game
+    v.zero();
+    v.zero();
+    v.word(r.tileWidth...);
+    v.word(r.tileHeight...);
+    v.word(r.cellCount...);
+    v.word(r.viewCols...);
+    v.word(r.viewRows...);
+    v.word(r.maxScrollX...);
+    v.word(r.maxScrollY...);
+    for (int row = 0; row < 2; ++row)
+        for (int slot = 0; slot < slotsPerRow; ++slot)
+            v.unit(r.units[row][slot]...);
+    v.pair(r.moneySpent...);
+    v.pair(r.unitsBuilt...);
+    v.pair(r.unitsKilled...);
+    v.pair(r.damageCaused...);
+    v.pair(r.fieldsMoved...);
+    v.pair(r.attacks...);
+    v.word(r.scrollX...);
+    v.word(r.scrollY...);
+    v.word(r.otherScrollX...);
+    v.word(r.otherScrollY...);
+    v.word(r.cursorX...);
+    v.word(r.cursorY...);
+    v.word(r.day...);
+    v.word(r.selPlayer...);
+    v.word(r.selSlot...);
+    v.pair(r.money...);
+    v.word(r.currentPlayer...);
+    v.word(r.income...);
+    v.byte(r.allowedUnits...);
+    v.word(r.dayLimit...);
+    v.cells(r.cells...);
+}
+
 // The bytes of a saved game: exactly cellsOffset + cells bytes.
 std::vector<uint8_t> encodeSavedGame(const SavedGame& game);
 // Reads the fields from a file's bytes; false when there are fewer bytes than the fixed part and
