@@ -2,7 +2,7 @@
 // the current state, the selection frame and the pointer.
 #include "match/match.h"
 #include "match/preview.h"
-#include "match/reach.h"
+#include "rules/reach.h"
 
 #include "shell/game.h"
 #include "shell/shell.h"
@@ -267,7 +267,7 @@ void drawTargetMarks(const Match& m) {
 // The map view and the info panel hide the whole backdrop when every tile of the view has a
 // picture: copying the backdrop first would then cost a whole frame's copy for nothing.
 bool backdropHidden(const Match& m) {
-    const BoardView& board = *m.board;
+    const BoardView& board = m.view();
     const BITMAP* info = m.infoImage;
     return board.viewCols() * board.tileWidth() >= screenWidth &&
            board.viewRows() * board.tileHeight() >= 440 && info->w >= screenWidth &&
@@ -278,7 +278,7 @@ bool backdropHidden(const Match& m) {
 void composeMatchFrame(Match& m) {
     const Palette c;
     if (!backdropHidden(m)) blitScreen(background, backBuffer);
-    m.board->drawView(m.scrollX, m.scrollY);
+    m.view().drawView(m.scrollX, m.scrollY);
     if (m.state == Move) drawReach(m);
     if (m.state == PickTarget) drawRange(m);
     for (const auto& row : m.units)

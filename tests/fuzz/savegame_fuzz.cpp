@@ -44,8 +44,8 @@ Match& baseMatch() {
         match->playlist = std::make_unique<Playlist>("");
         match->board = std::make_unique<BoardView>();
         match->board->allocateTiles(30, 20);
-        match->board->attachTileset(match->tilesImage, 40, 40);
-        match->board->attachTarget(backBuffer);
+        match->view().attachTileset(match->tilesImage, 40, 40);
+        match->view().attachTarget(backBuffer);
         for (int i = 0; i < 600; ++i)
             *match->board->cellAt(i) = static_cast<int8_t>(i % 25);
         match->units[0][3].spawn(2, 2, Knight, 0);

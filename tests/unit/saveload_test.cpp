@@ -198,8 +198,8 @@ TEST_F(SaveLoad, RoundTripRestoresEveryFieldAndStartsAtRest) {
     EXPECT_EQ(m.board->tileAt(2, 2), RedCastle);
     EXPECT_EQ(m.board->maxScrollX(), 10);
     EXPECT_EQ(m.board->maxScrollY(), 9);
-    EXPECT_EQ(m.board->target(), backBuffer);
-    EXPECT_EQ(m.board->tileset(), m.tilesImage);
+    EXPECT_EQ(m.view().target(), backBuffer);
+    EXPECT_EQ(m.view().tileset(), m.tilesImage);
     // The loaded match is at rest, and asks for its permissions on the next tick.
     EXPECT_EQ(m.state, Browse);
     EXPECT_EQ(m.targetSlot, emptySlot);
