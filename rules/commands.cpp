@@ -101,6 +101,32 @@ void repair(War& war, Unit& unit) {
     war.moneySpent[player] += cost;
 }
 
+// The lowest free slot of the current player's row; slotsPerPlayer when the row is full.
+int freeSlot(const War& war) {
+    int slot = 0;
+    while (slot < slotsPerPlayer && war.units[war.currentPlayer][slot].alive == 1)
+        ++slot;
+    return slot;
+}
+
+Verdict checkBuy(const War& war, int kind) {
+    if (Verdict room = checkRoomToBuy(war); !room) return room;
+    if (kind < 0 || kind >= unitKindCount || ((war.allowedUnits >> kind) & 1) == 0) return Verdict::refuse();
+    if (war.money[war.currentPlayer] < unitKinds[kind].price) return Verdict::refuse("Not enough money!");
+    return Verdict::permit();
+}
+
+void applyBuy(War& war, int kind) {
+    int player = war.currentPlayer, slot = freeSlot(war), price = unitKinds[kind].price;
+    war.money[player] -= price;
+    war.moneySpent[player] += price;
+    // The new unit stands on the barracks under the cursor and may act from its owner's next turn.
+    war.units[player][slot].spawn(war.cursorX, war.cursorY, kind, player);
+    war.selPlayer = player;
+    war.selSlot = slot;
+    war.unitsBuilt[player] += 1;
+}
+
 Outcome applyEndTurn(War& war) {
     Outcome outcome;
     if (war.currentPlayer == 1) war.day += 1;
@@ -122,6 +148,12 @@ Outcome applyEndTurn(War& war) {
     return outcome;
 }
 } // namespace
+
+Verdict checkRoomToBuy(const War& war) {
+    if (freeSlot(war) == slotsPerPlayer)
+        return Verdict::refuse("You reached the maximum of 50 units per player.");
+    return Verdict::permit();
+}
 
 bool mayAttack(const War& war) {
     const Unit& attacker = war.selected();
@@ -164,6 +196,8 @@ Verdict checkCommand(const War& war, const Command& command) {
     }
     case CommandKind::Capture:
         return mayCapture(war) ? Verdict::permit() : Verdict::refuse();
+    case CommandKind::Buy:
+        return checkBuy(war, command.x);
     }
     return Verdict::refuse();
 }
@@ -190,6 +224,9 @@ Outcome applyCommand(War& war, const Command& command) {
         break;
     case CommandKind::Capture:
         applyCapture(war);
+        break;
+    case CommandKind::Buy:
+        applyBuy(war, command.x);
         break;
     case CommandKind::EndTurn:
         return applyEndTurn(war);

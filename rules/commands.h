@@ -12,6 +12,7 @@ enum class CommandKind {
     Step,       // the selected unit one tile in the direction (x, y): (1, 0), (0, 1), (-1, 0) or (0, -1)
     Attack,     // the selected unit starts an attack on the enemy on the tile (x, y)
     Capture,    // the selected foot soldier takes the building it stands on
+    Buy,        // the current player buys a unit of the kind x; it stands on the cursor's tile
     EndTurn,    // the current player hands over to the other
 };
 
@@ -24,6 +25,7 @@ struct Command {
     static Command step(int dx, int dy) { return {CommandKind::Step, dx, dy}; }
     static Command attack(int x, int y) { return {CommandKind::Attack, x, y}; }
     static Command capture() { return {CommandKind::Capture}; }
+    static Command buy(int kind) { return {CommandKind::Buy, kind}; }
     static Command endTurn() { return {CommandKind::EndTurn}; }
 };
 
@@ -46,6 +48,10 @@ struct Outcome {
 Verdict checkCommand(const War& war, const Command& command);
 // Applies a command that checkCommand permits against the same war.
 Outcome applyCommand(War& war, const Command& command);
+
+// The first part of Buy's check, which the barracks asks before the buy dialog opens: a free slot
+// in the current player's row.
+Verdict checkRoomToBuy(const War& war);
 
 // The permissions the panel shows and the checks of Attack and Capture are made of.
 // The selected unit is the current player's, has not acted, and an enemy stands in its range.

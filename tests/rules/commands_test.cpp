@@ -124,6 +124,32 @@ TEST_F(CommandsTest, NextUnitSaysSoWhenNoneHasPointsLeft) {
     EXPECT_EQ(war.nextUnitIndex, 5);
 }
 
+TEST_F(CommandsTest, BuyPaysAndPlacesOnTheCursorOrSaysWhyNot) {
+    war.money[0] = 3500;
+    war.allowedUnits = 0x03; // Militia and Warrior
+    war.cursorX = 8, war.cursorY = 6;
+    EXPECT_EQ(refusal(Command::buy(Scout)), "") << "a kind the setup forbade";
+    EXPECT_EQ(refusal(Command::buy(Knight)), "");
+    ASSERT_TRUE(checkCommand(war, Command::buy(Warrior)));
+    applyCommand(war, Command::buy(Warrior));
+    const Unit& bought = war.units[0][1]; // slot 0 holds the militia
+    EXPECT_EQ(bought.kind, Warrior);
+    EXPECT_EQ(bought.x, 8);
+    EXPECT_EQ(bought.y, 6);
+    EXPECT_EQ(bought.acted, 1);
+    EXPECT_EQ(war.selSlot, 1);
+    EXPECT_EQ(war.money[0], 500);
+    EXPECT_EQ(war.moneySpent[0], 3000);
+    EXPECT_EQ(war.unitsBuilt[0], 1);
+    EXPECT_EQ(refusal(Command::buy(Militia)), "Not enough money!");
+
+    war.money[0] = 100000;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot)
+        place(0, slot, Militia, slot % 20, slot / 20);
+    EXPECT_EQ(refusal(Command::buy(Militia)), "You reached the maximum of 50 units per player.");
+    EXPECT_EQ(std::string(checkRoomToBuy(war).refusal), "You reached the maximum of 50 units per player.");
+}
+
 TEST_F(CommandsTest, EndTurnHandsOverPaysAndEndsAtTheDayLimit) {
     war.board->setTile(9, 9, BlueVillage);
     war.income = 1500;

@@ -229,7 +229,7 @@ TEST_F(SaveLoad, LoadEndsWhateverTheOldMatchWasDoing) {
     m.selPlayer = 0, m.selSlot = 0, m.cursorX = 3, m.cursorY = 4;
     chord(KEY_S);
     const SavedGame saved = captureMatch(m);
-    seam::buyDialog = [](int&, int, BITMAP*, uint8_t, int&) { return int(Militia); };
+    seam::buyDialog = [](const War&, BITMAP*) { return int(Militia); };
 
     struct Case {
         const char* name;
