@@ -2,8 +2,9 @@
 // day-limit choices, OK and Cancel.
 #include "battlefield/setup.h"
 
-#include "battlefield/units.h"
+#include "battlefield/unitsprites.h"
 #include "match/match.h"
+#include "rules/settings.h"
 #include "shell/seam.h"
 #include "shell/shell.h"
 
@@ -14,9 +15,6 @@ std::function<void(const std::string&, int, int, int)> playMatch;
 } // namespace seam
 
 namespace {
-constexpr int incomeChoices[5] = {1000, 1500, 2000, 3000, 3500};
-constexpr int dayLimitChoices[6] = {0, 30, 50, 75, 100, 150};
-
 void buildSetupBackground() {
     setupBackground = createScreenBitmap();
     blitScreen(background, setupBackground);
@@ -62,9 +60,9 @@ void openSetupScreen(SetupScreen& s) {
         s.kindBoxes[k] = CheckBox(235 + 50 * k, 245 + 50 * k, 270, 280, s.crossImage, 1);
     s.okButton = ImageButton(150, 300, 500, 540, "ok1.tga", "ok2.tga");
     s.cancelButton = ImageButton(450, 600, 500, 540, "cancel1.tga", "cancel2.tga");
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < incomeChoiceCount; ++i)
         s.incomeSpots[i] = Hotspot(70 + 60 * i, 120 + 60 * i, 380, 415);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < dayLimitChoiceCount; ++i)
         s.dayLimitSpots[i] = Hotspot(430 + 60 * i, 480 + 60 * i, 380, 415);
     s.setup = MatchSetup();
     s.mask = 127;
@@ -88,9 +86,9 @@ void runSetupPass(SetupScreen& s) {
     }
     for (int k = 0; k < unitKindCount; ++k)
         if (s.kindBoxes[k].clicked()) toggleKind(s, k);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < incomeChoiceCount; ++i)
         if (s.incomeSpots[i].clicked()) s.setup.income = incomeChoices[i];
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < dayLimitChoiceCount; ++i)
         if (s.dayLimitSpots[i].clicked()) s.setup.dayLimit = dayLimitChoices[i];
     s.setup.allowedUnits = static_cast<uint8_t>(s.mask & 0xff);
     drawSetupScreen(s);

@@ -2,6 +2,7 @@
 // and an optional day limit.
 #pragma once
 
+#include "rules/settings.h"
 #include "shell/widgets.h"
 
 #include <allegro.h>
@@ -29,7 +30,7 @@ struct SetupScreen {
     BITMAP* crossImage = nullptr;
     CheckBox kindBoxes[7];
     ImageButton okButton, cancelButton;
-    Hotspot incomeSpots[5], dayLimitSpots[6];
+    Hotspot incomeSpots[incomeChoiceCount], dayLimitSpots[dayLimitChoiceCount];
     MatchSetup setup;
     int mask = 127;
     Result result = Undecided;

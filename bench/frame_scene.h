@@ -2,7 +2,7 @@
 // a frame's cost, and the plain composition of the same view that a frame is weighed against.
 #pragma once
 
-#include "battlefield/units.h"
+#include "battlefield/unitsprites.h"
 #include "match/match.h"
 
 #include <allegro.h>

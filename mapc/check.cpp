@@ -2,8 +2,8 @@
 // characters outside the alphabet, and rows that do not match the declared size.
 #include "check.h"
 
-#include "battlefield/movecost.h"
 #include "compile.h"
+#include "rules/terrain.h"
 
 #include <algorithm>
 #include <cstdio>

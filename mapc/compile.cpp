@@ -1,25 +1,15 @@
 // mapc's compile step: reads a text map from a stream into the bytes of a .zem map.
 #include "compile.h"
 
+#include "rules/tiles.h"
+
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
-// A tile's letter is its code's position in this alphabet; the game reads the same codes.
-constexpr const char* mapAlphabet = "sStTeEbBrRiIvV-GnlLNaAmuU";
-constexpr int alphabetSize = 25;
-// Both sizes are stored as signed bytes, so a map can be at most 127 tiles wide and high.
-constexpr int largestSize = 127;
-
 std::string systemReason() {
     return errno != 0 ? std::strerror(errno) : "unknown error";
-}
-
-int codeOf(char letter) {
-    for (int code = 0; code < alphabetSize; ++code)
-        if (mapAlphabet[code] == letter) return code;
-    return -1;
 }
 
 } // namespace
@@ -37,9 +27,9 @@ CompiledMap compileTextMap(std::istream& in) {
         map.error = "the text map does not begin with two integers (width and height)";
         return map;
     }
-    if (width < 1 || width > largestSize || height < 1 || height > largestSize) {
+    if (width < 1 || width > largestMapSide || height < 1 || height > largestMapSide) {
         map.error = "the map is " + std::to_string(width) + " x " + std::to_string(height) +
-                    " tiles; width and height must each be 1 to " + std::to_string(largestSize);
+                    " tiles; width and height must each be 1 to " + std::to_string(largestMapSide);
         return map;
     }
 
@@ -55,7 +45,7 @@ CompiledMap compileTextMap(std::istream& in) {
             if (byte >= 128) map.strays.push_back({offset, byte});
             continue;
         }
-        int code = codeOf(letter);
+        int code = tileCodeOf(letter);
         if (code >= 0) {
             map.bytes.push_back(static_cast<char>(code));
             map.letterOffsets.push_back(offset);

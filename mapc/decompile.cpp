@@ -1,11 +1,7 @@
 // mapc's decompile step: a .zem map's bytes back to the text map that compiles to the same bytes.
 #include "decompile.h"
 
-namespace {
-constexpr const char* mapAlphabet = "sStTeEbBrRiIvV-GnlLNaAmuU";
-constexpr int alphabetSize = 25;
-constexpr int largestSize = 127;
-} // namespace
+#include "rules/tiles.h"
 
 DecompiledMap decompileZem(const std::vector<char>& bytes) {
     DecompiledMap map;
@@ -16,10 +12,10 @@ DecompiledMap decompileZem(const std::vector<char>& bytes) {
     // The game reads both sizes as signed bytes; the compiler writes only 1..127.
     const int width = static_cast<signed char>(bytes[0]);
     const int height = static_cast<signed char>(bytes[1]);
-    if (width < 1 || width > largestSize || height < 1 || height > largestSize) {
+    if (width < 1 || width > largestMapSide || height < 1 || height > largestMapSide) {
         map.error = "the map is " + std::to_string(width) + " x " + std::to_string(height) +
                     " tiles; no text map compiles to a width or height outside 1 to " +
-                    std::to_string(largestSize);
+                    std::to_string(largestMapSide);
         return map;
     }
 
@@ -27,11 +23,11 @@ DecompiledMap decompileZem(const std::vector<char>& bytes) {
     const long cells = static_cast<long>(bytes.size()) - 2;
     for (long index = 0; index < cells; ++index) {
         const int code = static_cast<signed char>(bytes[static_cast<std::size_t>(index) + 2]);
-        if (code < 0 || code >= alphabetSize) {
+        if (code < 0 || code >= tileCodeCount) {
             map.error = "tile " + std::to_string(index % width + 1) + "/" +
                         std::to_string(index / width + 1) + " (byte " + std::to_string(index + 2) +
                         ") holds the code " + std::to_string(code) +
-                        ", which has no letter (codes are 0 to " + std::to_string(alphabetSize - 1) + ")";
+                        ", which has no letter (codes are 0 to " + std::to_string(tileCodeCount - 1) + ")";
             map.text.clear();
             return map;
         }

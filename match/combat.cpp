@@ -1,40 +1,16 @@
 // Combat: who may attack, picking the target, the strike with its question and animation, and the
 // struck unit's answer.
 #include "match/match.h"
-#include "match/reach.h"
+#include "rules/commands.h"
+#include "rules/fight.h"
 
 #include "shell/shell.h"
 #include "shell/widgets.h"
 
 #include <cstdio>
-#include <cstdlib>
-
-bool mayAttack(const Match& m) {
-    const Unit& attacker = m.selected();
-    if (attacker.alive != 1 || attacker.acted != 0 || attacker.owner != m.currentPlayer) return false;
-    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
-        const Unit& enemy = m.units[m.currentPlayer ^ 1][slot];
-        if (canStrike(attacker, attacker.x, attacker.y, enemy)) return true;
-    }
-    return false;
-}
 
 void recomputeAttack(Match& m) {
     m.canAttack = mayAttack(m) ? 1 : 0;
-}
-
-// Damage of one blow in the game's single-precision arithmetic: each factor is worked out in double
-// and rounded to float, the product is taken in double and rounded to float once more.
-float blowDamage(const Unit& striker, const Unit& struck, int struckDefence) {
-    double base = baseDamage[striker.kind][struck.kind];
-    float attackFactor = static_cast<float>(striker.life / 100.0);
-    float defenceFactor = static_cast<float>(1.0 - struckDefence * struck.life / 1000.0);
-    double product = static_cast<double>(attackFactor) * static_cast<double>(defenceFactor) * base;
-    return static_cast<float>(product);
-}
-
-int damageInMoney(const Match& m, int damage, int struckKind) {
-    return damage * m.unitCost[struckKind] / 100;
 }
 
 void attackEntry(Match& m) {
@@ -66,21 +42,13 @@ void pickTargetTick(Match& m) {
     }
 
     if (!m.mapArea.clicked()) return;
-    int tileX = mouse_x / 40 + m.scrollX;
-    int tileY = mouse_y / 40 + m.scrollY;
-    int enemyPlayer = m.selPlayer ^ 1;
-    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
-        const Unit& enemy = m.units[enemyPlayer][slot];
-        if (enemy.alive != 1 || enemy.x != tileX || enemy.y != tileY) continue;
-        // The cursor stands on the attacker's tile: range is measured from there.
-        if (inRange(attacker.kind, m.cursorX, m.cursorY, tileX, tileY)) {
-            m.targetSlot = slot;
-            m.state = Strike;
-        } else {
-            showNotice("You can't attack this unit.");
-        }
+    const Command attack = Command::attack(mouse_x / 40 + m.scrollX, mouse_y / 40 + m.scrollY);
+    if (Verdict verdict = checkCommand(m, attack); !verdict) {
+        if (verdict.refusal) showNotice(verdict.refusal);
         return;
     }
+    applyCommand(m, attack);
+    m.state = Strike;
 }
 
 void strikeTick(Match& m) {

@@ -2,7 +2,7 @@
 // the current state, the selection frame and the pointer.
 #include "match/match.h"
 #include "match/preview.h"
-#include "match/reach.h"
+#include "rules/reach.h"
 
 #include "shell/game.h"
 #include "shell/shell.h"
@@ -54,7 +54,7 @@ void drawUnitColumn(const Match& m, const Palette& c) {
         return;
     }
     const Unit& unit = m.selected();
-    textout_ex(backBuffer, uiFont, unitNames[unit.kind], 140, 460, c.brown, -1);
+    textout_ex(backBuffer, uiFont, unitKinds[unit.kind].name, 140, 460, c.brown, -1);
     textprintf_ex(backBuffer, uiFont, 140, 480, c.brown, -1, "%i Life", unit.life);
     if (unit.owner != 0)
         textout_ex(backBuffer, uiFont, "Blue", 140, 500, c.blue, -1);
@@ -78,7 +78,7 @@ void drawPlayerColumn(const Match& m, const Palette& c) {
 }
 
 void drawLifeBar(const Match& m, const Unit& unit) {
-    unit.drawLifeBar(m.scrollX, m.scrollY, tileSize, tileSize, m.lifebarImage);
+    ::drawLifeBar(unit, m.scrollX, m.scrollY, tileSize, tileSize, m.lifebarImage);
 }
 
 bool cursorInView(const Match& m) {
@@ -267,7 +267,7 @@ void drawTargetMarks(const Match& m) {
 // The map view and the info panel hide the whole backdrop when every tile of the view has a
 // picture: copying the backdrop first would then cost a whole frame's copy for nothing.
 bool backdropHidden(const Match& m) {
-    const Board& board = *m.board;
+    const BoardView& board = m.view();
     const BITMAP* info = m.infoImage;
     return board.viewCols() * board.tileWidth() >= screenWidth &&
            board.viewRows() * board.tileHeight() >= 440 && info->w >= screenWidth &&
@@ -278,12 +278,12 @@ bool backdropHidden(const Match& m) {
 void composeMatchFrame(Match& m) {
     const Palette c;
     if (!backdropHidden(m)) blitScreen(background, backBuffer);
-    m.board->drawView(m.scrollX, m.scrollY);
+    m.view().drawView(m.scrollX, m.scrollY);
     if (m.state == Move) drawReach(m);
     if (m.state == PickTarget) drawRange(m);
     for (const auto& row : m.units)
         for (int slot = 0; slot < slotsPerPlayer; ++slot)
-            row[slot].drawUnit(m.scrollX, m.scrollY, tileSize, tileSize);
+            drawUnit(row[slot], m.scrollX, m.scrollY, tileSize, tileSize);
     if (m.state == PickTarget) drawTargetMarks(m);
     blitAt(m.infoImage, backBuffer, 0, 440, 800, 160);
     drawTerrainColumn(m, c);

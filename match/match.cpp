@@ -18,7 +18,7 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     }
     m.winner = -1;
     for (int k = 0; k < unitKindCount; ++k)
-        m.unitCost[k] = unitPrices[k];
+        m.unitCost[k] = unitKinds[k].price;
 
     m.playlist = std::make_unique<Playlist>();
     m.playlist->play();
@@ -60,10 +60,10 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
 
     m.infoImage = loadImage("info.tga");
     m.tilesImage = loadImage("tiles.tga");
-    m.board = std::make_unique<Board>(mapPath);
-    m.board->attachTileset(m.tilesImage, 40, 40);
+    m.board = std::make_unique<BoardView>(mapPath);
+    m.view().attachTileset(m.tilesImage, 40, 40);
     m.reachTilesImage = makeReachTiles(m.tilesImage);
-    m.board->attachTarget(backBuffer);
+    m.view().attachTarget(backBuffer);
 
     // Red is paid before its first turn; blue when its own first turn begins.
     m.money[0] = m.money[1] = 0;
@@ -89,19 +89,6 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.pendingDamage = 0;
     m.strikeStep = 0;
     m.endCode = 0;
-}
-
-bool findUnitAt(const Match& m, int x, int y, int& player, int& slot) {
-    for (int p = 0; p < 2; ++p)
-        for (int s = 0; s < slotsPerPlayer; ++s) {
-            const Unit& unit = m.units[p][s];
-            if (unit.alive == 1 && unit.x == x && unit.y == y) {
-                player = p;
-                slot = s;
-                return true;
-            }
-        }
-    return false;
 }
 
 namespace {

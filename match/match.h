@@ -2,9 +2,13 @@
 // rule operations each state runs.
 #pragma once
 
-#include "battlefield/board.h"
-#include "battlefield/units.h"
+#include "battlefield/boardview.h"
+#include "battlefield/unitsprites.h"
 #include "match/history.h"
+#include "rules/commands.h"
+#include "rules/fight.h"
+#include "rules/reach.h"
+#include "rules/war.h"
 #include "shell/playlist.h"
 #include "shell/widgets.h"
 
@@ -14,49 +18,22 @@
 
 enum MatchState : int { Browse = 0, Move, PickTarget, Strike, CounterStrike, Buy, EndRound };
 
-constexpr int slotsPerPlayer = 50;
-constexpr int emptySlot = 50; // slot 50 of a row is never filled: it stands for "nothing selected"
-
-struct Match {
-    // Settings; a loaded saved game replaces the last three.
+// The match screen's record: the war itself, and the view, the phase of the turn, the running blow,
+// the permissions shown, key latches, pictures, widgets and music around it.
+struct Match : War {
     std::string mapPath;
-    int income = 1000;
-    uint8_t allowedUnits = 127;
-    int dayLimit = 0;
 
-    // Map and units.
-    std::unique_ptr<Board> board;
-    Unit units[2][slotsPerPlayer + 1];
-
-    // Turn and outcome.
-    int currentPlayer = 0;
-    int day = 1;
-    int money[2] = {0, 0};
     MatchState state = Browse;
-    int endCode = 0; // 0 going on, 1 over (castle or day limit), 2 left through "Back to main menu?"
-    int winner = -1;
 
-    // View, cursor and selection.
+    // View.
     int scrollX = 0, scrollY = 0;
     int otherScrollX = 0, otherScrollY = 0;
-    int cursorX = 0, cursorY = 0;
     int cursorTile = -1;
-    int selPlayer = 0, selSlot = emptySlot;
-    int targetSlot = emptySlot;
     float pendingDamage = 0;
     int struckKind = -1; // kind of the unit the running blow hits, as it was when the blow was worked out
     int strikeStep = 0;
     int canAttack = 0, recheckAttack = 1;
     int canCapture = 0, recheckCapture = 1;
-    int nextUnitIndex = 0;
-
-    // Price tables of the match.
-    int unitCost[unitKindCount] = {};
-    int repairPrice[unitKindCount] = {};
-
-    // Statistics, [red, blue].
-    int moneySpent[2] = {}, unitsBuilt[2] = {}, unitsKilled[2] = {};
-    int damageCaused[2] = {}, fieldsMoved[2] = {}, attacks[2] = {};
 
     // How each day ended, for the charts after the war.
     WarHistory history;
@@ -83,11 +60,9 @@ struct Match {
     Hotspot mapArea, nextUnitArea;
     std::unique_ptr<Playlist> playlist;
 
-    Unit& selected() { return units[selPlayer][selSlot]; }
-    const Unit& selected() const { return units[selPlayer][selSlot]; }
-    bool hasSelection() const { return selected().alive == 1; }
-    Unit& target() { return units[selPlayer ^ 1][targetSlot]; }
-    const Unit& target() const { return units[selPlayer ^ 1][targetSlot]; }
+    // The board as drawn: the war's board is always the match's board view.
+    BoardView& view() { return static_cast<BoardView&>(*board); }
+    const BoardView& view() const { return static_cast<const BoardView&>(*board); }
 };
 
 // The whole match, from loading the map to the statistics screen.
@@ -97,8 +72,6 @@ void playMatch(const std::string& mapPath, int income, int allowedUnits, int day
 void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit);
 void runLogicTick(Match& m);
 void finishMatch(Match& m); // releases everything the prologue made
-// A living unit of either player on the tile, as (player, slot); false when there is none.
-bool findUnitAt(const Match& m, int x, int y, int& player, int& slot);
 
 // Keys that work in every state, the help key and the hidden chords.
 void handleMainMenuKey(Match& m);
@@ -113,25 +86,18 @@ void browseNextUnit(Match& m);
 void browseMoveEntry(Match& m);
 void moveTick(Match& m);
 
-// Combat. inRange, with the rest of where a unit can go and what it can hit, is in match/reach.h's
-// source; blowDamage and damageInMoney are the fight's arithmetic, which the preview uses too.
-// mayAttack is the rule behind canAttack: recomputeAttack stores it at the start of a tick, and the
-// attack entry asks it again when it fires.
-bool inRange(int kind, int fromX, int fromY, int toX, int toY);
-bool mayAttack(const Match& m);
-// Damage of one blow: the base damage scaled by the striker's life and the struck unit's life
-// and the defence of its tile (struckDefence), in the game's single-precision arithmetic.
-float blowDamage(const Unit& striker, const Unit& struck, int struckDefence);
-// Damage in money, as the statistics count it: whole life points times the struck kind's price / 100.
-int damageInMoney(const Match& m, int damage, int struckKind);
+// Combat. Where a unit can go and what it can hit is in rules/reach.h; blowDamage and damageInMoney,
+// the fight's arithmetic that the preview uses too, in rules/fight.h. mayAttack (rules/commands.h)
+// is the rule behind canAttack: recomputeAttack stores it at the start of a tick, and the attack
+// entry asks it again when it fires.
 void recomputeAttack(Match& m);
 void attackEntry(Match& m);
 void pickTargetTick(Match& m);
 void strikeTick(Match& m);
 void counterStrikeTick(Match& m);
 
-// Capture. mayCapture is the rule behind canCapture, asked again when the capture fires.
-bool mayCapture(const Match& m);
+// Capture. mayCapture (rules/commands.h) is the rule behind canCapture, asked again as the check of
+// the capture command when it fires.
 void recomputeCapture(Match& m);
 void captureAction(Match& m);
 

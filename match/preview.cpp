@@ -2,7 +2,7 @@
 // damageInMoney) and its rule of who answers.
 #include "match/preview.h"
 
-#include "match/reach.h"
+#include "rules/reach.h"
 
 FightPreview previewFight(const Match& m, const Unit& attacker, const Unit& target) {
     FightPreview preview;

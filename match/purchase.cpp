@@ -2,13 +2,14 @@
 #include "match/purchase.h"
 
 #include "match/match.h"
+#include "rules/commands.h"
 #include "shell/seam.h"
 #include "shell/shell.h"
 
 BITMAP* buyBackground = nullptr;
 
 namespace seam {
-std::function<int(int&, int, BITMAP*, uint8_t, int&)> buyDialog;
+std::function<int(const War&, BITMAP*)> buyDialog;
 } // namespace seam
 
 void buyEntry(Match& m) {
@@ -24,23 +25,14 @@ void buyEntry(Match& m) {
 }
 
 void buyTick(Match& m) {
-    int player = m.currentPlayer;
-    int slot = 0;
-    while (slot < slotsPerPlayer && m.units[player][slot].alive == 1)
-        ++slot;
-    if (slot == slotsPerPlayer) {
-        showNotice("You reached the maximum of 50 units per player.");
+    if (Verdict room = checkRoomToBuy(m); !room) {
+        showNotice(room.refusal);
         m.state = Browse;
         return;
     }
-    int kind = buyDialog(m.money[player], player, m.frameImage, m.allowedUnits, m.moneySpent[player]);
-    if (kind >= 0) {
-        // The new unit stands on the barracks under the cursor and may act from its owner's next turn.
-        m.units[player][slot].spawn(m.cursorX, m.cursorY, kind, player);
-        m.selPlayer = player;
-        m.selSlot = slot;
-        m.unitsBuilt[player] += 1;
-    }
+    int kind = buyDialog(m, m.frameImage);
+    const Command buy = Command::buy(kind);
+    if (kind >= 0 && checkCommand(m, buy)) applyCommand(m, buy);
     m.state = Browse;
 }
 
@@ -60,9 +52,8 @@ void makeBuyBackground() {
 }
 } // namespace
 
-BuyDialog::BuyDialog(int& money, int player, BITMAP* frameImage, uint8_t allowedUnits, int& moneySpent)
-    : money_(money), player_(player), frameImage_(frameImage), allowedUnits_(allowedUnits),
-      moneySpent_(moneySpent) {
+BuyDialog::BuyDialog(const War& war, BITMAP* frameImage)
+    : war_(war), player_(war.currentPlayer), frameImage_(frameImage), allowedUnits_(war.allowedUnits) {
     makeBuyBackground();
     // The setup screen makes sure Militia or Warrior may be bought.
     selectedKind = allowed(Militia) ? Militia : Warrior;
@@ -77,13 +68,9 @@ int BuyDialog::step() {
 
     if (buyButton_.clicked() || (key[KEY_ENTER] && enterLatch == 0)) {
         enterLatch = 1;
-        int price = unitPrices[selectedKind];
-        if (money_ >= price) {
-            money_ -= price;
-            moneySpent_ += price;
-            return selectedKind;
-        }
-        showNotice("Not enough money!");
+        Verdict verdict = checkCommand(war_, Command::buy(selectedKind));
+        if (verdict) return selectedKind;
+        if (verdict.refusal) showNotice(verdict.refusal);
     } else if (!key[KEY_ENTER]) {
         enterLatch = 0;
     }
@@ -116,21 +103,23 @@ void BuyDialog::draw() const {
     masked_blit(unitSprites[player_][selectedKind], backBuffer, 0, 0, 380, 280, 40, 40);
 
     int gold = colourGold();
-    textprintf_centre_ex(backBuffer, uiFont, 400, 325, gold, -1, "%s", unitNames[selectedKind]);
-    textprintf_centre_ex(backBuffer, uiFont, 400, 340, gold, -1, "Costs: %i$", unitPrices[selectedKind]);
+    textprintf_centre_ex(backBuffer, uiFont, 400, 325, gold, -1, "%s", unitKinds[selectedKind].name);
+    textprintf_centre_ex(backBuffer, uiFont, 400, 340, gold, -1, "Costs: %i$", unitKinds[selectedKind].price);
     textprintf_centre_ex(backBuffer, uiFont, 400, 355, gold, -1, "Movepoints: %i",
-                         movePointsByKind[selectedKind]);
-    textprintf_centre_ex(backBuffer, uiFont, 400, 370, gold, -1, "Range: %s", rangeLabels[selectedKind]);
-    textprintf_centre_ex(backBuffer, uiFont, 400, 385, gold, -1, "Damage: %s", damageLabels[selectedKind]);
-    textprintf_ex(backBuffer, uiFont, 150, 480, gold, -1, "You have %i$.", money_);
+                         unitKinds[selectedKind].movePoints);
+    textprintf_centre_ex(backBuffer, uiFont, 400, 370, gold, -1, "Range: %s",
+                         unitKinds[selectedKind].rangeLabel);
+    textprintf_centre_ex(backBuffer, uiFont, 400, 385, gold, -1, "Damage: %s",
+                         unitKinds[selectedKind].damageLabel);
+    textprintf_ex(backBuffer, uiFont, 150, 480, gold, -1, "You have %i$.", war_.money[player_]);
 
     cancelButton_.draw();
     buyButton_.draw();
 }
 
-int buyDialog(int& money, int player, BITMAP* frameImage, uint8_t allowedUnits, int& moneySpent) {
-    if (seam::buyDialog) return seam::buyDialog(money, player, frameImage, allowedUnits, moneySpent);
-    BuyDialog dialog(money, player, frameImage, allowedUnits, moneySpent);
+int buyDialog(const War& war, BITMAP* frameImage) {
+    if (seam::buyDialog) return seam::buyDialog(war, frameImage);
+    BuyDialog dialog(war, frameImage);
     for (;;) {
         // Input once per pending tick; drawing on every pass.
         if (tickCount.load() > 0) {

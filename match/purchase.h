@@ -1,7 +1,7 @@
 // Buying units at an own barracks: the buy dialog and its backdrop.
 #pragma once
 
-#include "battlefield/units.h"
+#include "rules/war.h"
 #include "shell/widgets.h"
 
 #include <allegro.h>
@@ -18,9 +18,11 @@ class BuyDialog {
   public:
     static constexpr int stillOpen = -2;
 
-    BuyDialog(int& money, int player, BITMAP* frameImage, uint8_t allowedUnits, int& moneySpent);
-    // One tick of input: polls the pointer, then Buy, Cancel and the kind choice. Returns the bought
-    // kind, -1 when cancelled, or stillOpen.
+    // For the current player of the war, which it only reads: buying is the Buy command's.
+    BuyDialog(const War& war, BITMAP* frameImage);
+    // One tick of input: polls the pointer, then Buy, Cancel and the kind choice. Returns the kind
+    // to buy once the Buy command's check permits it (its refusal shown otherwise), -1 when
+    // cancelled, or stillOpen.
     int step();
     // Composes the dialog into the back buffer (the pointer and presenting are the loop's).
     void draw() const;
@@ -30,23 +32,21 @@ class BuyDialog {
   private:
     bool allowed(int kind) const { return (allowedUnits_ >> kind) & 1; }
 
-    int& money_;
+    const War& war_;
     int player_;
     BITMAP* frameImage_;
     uint8_t allowedUnits_;
-    int& moneySpent_;
     ImageButton buyButton_;
     ImageButton cancelButton_;
     Hotspot kindAreas_[unitKindCount];
     uint8_t digitLatch_[unitKindCount] = {};
 };
 
-// Runs the dialog until the player buys or cancels. Returns the bought kind (its price taken from
-// money and added to moneySpent), or -1 when cancelled with both untouched.
-int buyDialog(int& money, int player, BITMAP* frameImage, uint8_t allowedUnits, int& moneySpent);
+// Runs the dialog until the player chooses a kind the war lets it buy, or cancels. Returns that
+// kind, or -1 when cancelled; the war is not changed.
+int buyDialog(const War& war, BITMAP* frameImage);
 
 namespace seam {
 // When set, buyDialog hands its arguments here and returns the answer instead of opening.
-extern std::function<int(int& money, int player, BITMAP* frameImage, uint8_t allowedUnits, int& moneySpent)>
-    buyDialog;
+extern std::function<int(const War& war, BITMAP* frameImage)> buyDialog;
 } // namespace seam

@@ -1,7 +1,7 @@
 // Saving and loading a match: one saved game beside each map, written so that a failed save
 // never destroys the last good one, and read whole and checked before it replaces anything.
 #include "match/match.h"
-#include "match/savefile.h"
+#include "match/savedmatch.h"
 #include "match/savefolder.h"
 
 #include "shell/shell.h"

@@ -1,6 +1,7 @@
 // Scrolling the view, clicking the map, the next-unit search and walking the selected unit.
 #include "match/match.h"
-#include "match/reach.h"
+#include "rules/commands.h"
+#include "rules/reach.h"
 
 #include "shell/shell.h"
 #include "shell/widgets.h"
@@ -35,22 +36,12 @@ constexpr StepDirection stepDirections[4] = {
     {0, -1, KEY_UP, &Match::Latches::up},
 };
 
-void tryStep(Match& m, Unit& unit, int& ux, int& uy, const StepDirection& dir) {
-    int tx = ux + dir.dx, ty = uy + dir.dy;
-    int cost = stepCost(m, unit, tx, ty);
-    if (cost <= 0 || unit.movePoints < cost) return;
-    unit.setPosition(tx, ty);
-    ux = tx;
-    uy = ty;
-    unit.spendMovePoints(cost);
-    if (dir.dx != 0)
-        m.cursorX = ux;
-    else
-        m.cursorY = uy;
+void tryStep(Match& m, int& ux, int& uy, const StepDirection& dir) {
+    const Command step = Command::step(dir.dx, dir.dy);
+    if (!checkCommand(m, step)) return;
+    applyCommand(m, step);
+    m.selected().position(ux, uy);
     m.cursorTile = m.board->tileAt(m.cursorX, m.cursorY);
-    // A catapult or trebuchet that moves cannot shoot in the same turn.
-    if (unit.unitClass() == Siege) unit.markActed();
-    m.fieldsMoved[m.currentPlayer] += 1;
 }
 
 // A unit is spent when no neighbouring tile is both enterable and affordable; units standing
@@ -76,13 +67,8 @@ void browseScroll(Match& m) {
 
 void browseMapClick(Match& m) {
     if (!m.mapArea.clicked()) return;
-    m.cursorX = mouse_x / 40 + m.scrollX;
-    m.cursorY = mouse_y / 40 + m.scrollY;
-    // Red's units are looked at before blue's; a click on an empty tile selects nothing.
-    if (!findUnitAt(m, m.cursorX, m.cursorY, m.selPlayer, m.selSlot)) {
-        m.selPlayer = 0;
-        m.selSlot = emptySlot;
-    }
+    const Command select = Command::select(mouse_x / 40 + m.scrollX, mouse_y / 40 + m.scrollY);
+    if (checkCommand(m, select)) applyCommand(m, select);
     raiseRechecks(m);
     m.cursorTile = m.board->tileAt(m.cursorX, m.cursorY);
 }
@@ -96,27 +82,13 @@ void browseNextUnit(Match& m) {
     }
     if (key[KEY_U]) m.latch.nextUnit = 1;
 
-    // One search index for both players: each search goes on where the last one stopped.
-    int start = m.nextUnitIndex;
-    bool found = false;
-    do {
-        const Unit& unit = m.units[m.currentPlayer][m.nextUnitIndex];
-        bool hasPoints = unit.movePoints > 0;
-        if (hasPoints) {
-            m.selPlayer = m.currentPlayer;
-            m.selSlot = m.nextUnitIndex;
-            m.cursorX = unit.x;
-            m.cursorY = unit.y;
-            found = true;
-        }
-        m.nextUnitIndex = (m.nextUnitIndex + 1) % slotsPerPlayer;
-        if (found) break;
-    } while (m.nextUnitIndex != start);
-
-    if (found)
+    const Command next = Command::selectNext();
+    if (Verdict verdict = checkCommand(m, next)) {
+        applyCommand(m, next);
         centreView(m.scrollX, m.scrollY, m.cursorX, m.cursorY, m.board->maxScrollX(), m.board->maxScrollY());
-    else
-        showNotice("No unit availible.");
+    } else {
+        showNotice(verdict.refusal);
+    }
     raiseRechecks(m);
     m.cursorTile = m.board->tileAt(m.cursorX, m.cursorY);
 }
@@ -145,7 +117,7 @@ void moveTick(Match& m) {
     for (const StepDirection& dir : stepDirections) {
         uint8_t& latch = m.latch.*dir.latch;
         if (key[dir.scancode] && latch == 0) {
-            tryStep(m, unit, ux, uy, dir);
+            tryStep(m, ux, uy, dir);
             latch = 1;
             raiseRechecks(m);
         } else if (!key[dir.scancode]) {

@@ -2,7 +2,7 @@
 #include "shell/game.h"
 
 #include "battlefield/setup.h"
-#include "battlefield/units.h"
+#include "battlefield/unitsprites.h"
 #include "match/purchase.h"
 #include "shell/seam.h"
 #include "shell/shell.h"

@@ -2,6 +2,9 @@
 #include "pictures.h"
 #include "style.h"
 
+#include "rules/terrain.h"
+#include "rules/units.h"
+
 using namespace style;
 
 namespace {
@@ -87,45 +90,29 @@ void helpPage2(const std::string& dir) {
     c.text(serifBold, 20, 339, 14, "Units, terrain and keys", brown, Align::Centre);
     divider(c, 200, 478, 44);
 
-    // Units: picture, name, class, cost, move points, range, strength.
-    const char* names[7] = {"Militia", "Warrior", "Scout", "Cataphract", "Knight", "Catapult", "Trebuchet"};
-    const char* classes[7] = {"Foot", "Foot", "Mounted", "Mounted", "Mounted", "Siege", "Siege"};
-    const int costs[7] = {1000, 3000, 3000, 7000, 16000, 6000, 15000};
-    const int moves[7] = {4, 3, 8, 6, 5, 6, 5};
-    const char* ranges[7] = {"1", "1", "1", "1", "1", "2-3", "3-5"};
-    const char* strength[7] = {"Low", "Medium", "Low", "Medium", "High", "Medium", "High"};
+    // Units: picture, name, class, cost, move points, range, strength, from the game's own table.
+    const char* classes[unitClassCount] = {"Foot", "Mounted", "Siege"};
     float x = 22, y = 52;
     const float ux[7] = {x, x + 22, x + 101, x + 155, x + 194, x + 230, x + 276};
     const char* uHead[7] = {"", "Unit", "Class", "Cost", "Move", "Range", "Strength"};
     for (int i = 1; i < 7; ++i)
         c.text(sansBold, 10.5f, ux[i], y, uHead[i], brown);
     y += 16;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < unitKindCount; ++k) {
+        const UnitKindInfo& kind = unitKinds[k];
         float ry = y + k * 22;
         if (k % 2 == 0) c.rect(x - 4, ry - 2, x + 330, ry + 20, parchmentDark, 0.25f);
         c.draw(shrink(unitPicture(k, k % 2), 0, 0, 40, 40, 2), int(ux[0]), int(ry));
-        c.text(sansBold, body, ux[1], ry + 3, names[k], ink);
-        c.text(sans, body, ux[2], ry + 3, classes[k], ink);
-        c.text(sans, body, ux[3], ry + 3, std::to_string(costs[k]), ink);
-        c.text(sans, body, ux[4] + 13, ry + 3, std::to_string(moves[k]), ink, Align::Centre);
-        c.text(sans, body, ux[5] + 16, ry + 3, ranges[k], ink, Align::Centre);
-        c.text(sans, body, ux[6], ry + 3, strength[k], ink);
+        c.text(sansBold, body, ux[1], ry + 3, kind.name, ink);
+        c.text(sans, body, ux[2], ry + 3, classes[kind.unitClass], ink);
+        c.text(sans, body, ux[3], ry + 3, std::to_string(kind.price), ink);
+        c.text(sans, body, ux[4] + 13, ry + 3, std::to_string(kind.movePoints), ink, Align::Centre);
+        c.text(sans, body, ux[5] + 16, ry + 3, kind.rangeLabel, ink, Align::Centre);
+        c.text(sans, body, ux[6], ry + 3, kind.damageLabel, ink);
     }
 
-    // Terrain: picture, name, move cost per class ("-" = cannot enter), defence.
-    struct Terrain {
-        int code;
-        const char* name;
-        const char* foot;
-        const char* mounted;
-        const char* siege;
-        int defence;
-    };
-    const Terrain terrain[9] = {{0, "Street", "1", "1", "1", 0},    {6, "Bridge", "1", "1", "1", 0},
-                                {9, "River", "2", "-", "-", 0},     {14, "Grassland", "1", "1", "2", 1},
-                                {15, "Forest", "1", "2", "3", 2},   {16, "Village", "1", "1", "1", 3},
-                                {19, "Barracks", "1", "1", "1", 3}, {22, "Mountain", "2", "-", "-", 4},
-                                {23, "Castle", "1", "1", "1", 5}};
+    // Terrain: picture, name, move cost per class ("-" = cannot enter), defence, from the game's table.
+    auto cost = [](int points) { return points == 0 ? std::string("-") : std::to_string(points); };
     Canvas tiles = tileStrip();
     float tx = 368, ty = 52;
     const float tcol[6] = {tx, tx + 26, tx + 106, tx + 146, tx + 206, tx + 248};
@@ -133,15 +120,16 @@ void helpPage2(const std::string& dir) {
     for (int i = 1; i < 6; ++i)
         c.text(sansBold, 10.5f, tcol[i], ty, tHead[i], brown);
     ty += 16;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < terrainKindCount; ++i) {
+        const TerrainKind& terrain = terrainKinds[i];
         float ry = ty + i * 22;
         if (i % 2 == 0) c.rect(tx - 4, ry - 2, tx + 294, ry + 20, parchmentDark, 0.25f);
-        c.draw(shrink(tiles, terrain[i].code * 40, 0, 40, 40, 2), int(tcol[0]), int(ry));
-        c.text(sansBold, body, tcol[1], ry + 3, terrain[i].name, ink);
-        c.text(sans, body, tcol[2] + 10, ry + 3, terrain[i].foot, ink, Align::Centre);
-        c.text(sans, body, tcol[3] + 18, ry + 3, terrain[i].mounted, ink, Align::Centre);
-        c.text(sans, body, tcol[4] + 12, ry + 3, terrain[i].siege, ink, Align::Centre);
-        c.text(sans, body, tcol[5] + 18, ry + 3, std::to_string(terrain[i].defence), ink, Align::Centre);
+        c.draw(shrink(tiles, terrain.pictureCode * 40, 0, 40, 40, 2), int(tcol[0]), int(ry));
+        c.text(sansBold, body, tcol[1], ry + 3, terrain.name, ink);
+        c.text(sans, body, tcol[2] + 10, ry + 3, cost(terrain.moveCost[Foot]), ink, Align::Centre);
+        c.text(sans, body, tcol[3] + 18, ry + 3, cost(terrain.moveCost[Mounted]), ink, Align::Centre);
+        c.text(sans, body, tcol[4] + 12, ry + 3, cost(terrain.moveCost[Siege]), ink, Align::Centre);
+        c.text(sans, body, tcol[5] + 18, ry + 3, std::to_string(terrain.defence), ink, Align::Centre);
     }
     c.text(sans, 10, 22, 226, "Cost: price in $. Move: move points per turn. Range: in tiles, counted", ink);
     c.text(sans, 10, 22, 239, "along rows and columns. Repairs cost a fifth of the price per 20 life.", ink);

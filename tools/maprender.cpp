@@ -1,7 +1,7 @@
 // maprender: draws a whole .zem map with the game's tile strip, view by view through the board's own
 // drawView, into one picture (BMP, which every image tool reads the right way up) (for looking at maps and
 // for the pictures of the map guide).
-#include "battlefield/board.h"
+#include "battlefield/boardview.h"
 
 #include <allegro.h>
 
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "maprender: cannot load the tile strip \"%s\"\n", argv[1]);
         return 1;
     }
-    Board board(argv[2]);
+    BoardView board(argv[2]);
     BITMAP* view = create_bitmap(viewColumns * 40, viewRowCount * 40);
     BITMAP* whole = create_bitmap(board.width() * 40, board.height() * 40);
     board.attachTileset(tiles, 40, 40);

@@ -2,6 +2,9 @@
 #include "pictures.h"
 #include "style.h"
 
+#include "rules/settings.h"
+#include "rules/units.h"
+
 #include <cmath>
 
 using namespace style;
@@ -45,15 +48,14 @@ void mapSelect(const std::string& dir) {
     c.text(serifBold, 14, 34, 70 + 0, "Units for sale", ink);
     c.text(sans, 11, 34, 90, "Untick a kind to", ink);
     c.text(sans, 11, 34, 104, "forbid it in this war.", ink);
-    const char* names[7] = {"Militia", "Warrior", "Scout", "Cataphract", "Knight", "Catapult", "Trebuchet"};
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < unitKindCount; ++k) {
         float sx = 220 + 50 * k - ox, sy = 220 - oy;
         c.roundRect(sx - 4, sy - 4, sx + 44, sy + 44, 4, rgb(150, 120, 76));
         c.roundRect(sx - 3, sy - 3, sx + 43, sy + 43, 3.5f, rgb(206, 214, 170));
         float bx = 235 + 50 * k - ox, by = 270 - oy;
         c.rect(bx - 2, by - 2, bx + 12, by + 12, rgb(90, 56, 24));
         c.rect(bx - 1, by - 1, bx + 11, by + 11, rgb(252, 246, 228));
-        c.text(sansCondBold, 9.5f, sx + 20, by + 14, names[k], ink, Align::Centre);
+        c.text(sansCondBold, 9.5f, sx + 20, by + 14, unitKinds[k].name, ink, Align::Centre);
     }
     // Income choices, hotspots 70..360 x 380..415, and the day limits, 430..780.
     c.text(serifBold, 14, (70 + 360) / 2.0f - ox, 336 - oy, "Income per building", ink, Align::Centre);
@@ -63,17 +65,16 @@ void mapSelect(const std::string& dir) {
     c.text(sans, 10.5f, (430 + 780) / 2.0f - ox, 356 - oy,
            "after it the greater damage wins; Off: until a castle falls", ink, Align::Centre);
     divider(c, 60, 669, 320 - oy);
-    const int incomes[5] = {1000, 1500, 2000, 3000, 3500};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < incomeChoiceCount; ++i) {
         float x0 = 70 + 60 * i - ox, y0 = 380 - oy;
         plate(c, x0, y0, x0 + 51, y0 + 36, true);
-        c.text(serifBold, 14, x0 + 25.5f, y0 + 9, std::to_string(incomes[i]), gold, Align::Centre);
+        c.text(serifBold, 14, x0 + 25.5f, y0 + 9, std::to_string(incomeChoices[i]), gold, Align::Centre);
     }
-    const char* days[6] = {"Off", "30", "50", "75", "100", "150"};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < dayLimitChoiceCount; ++i) {
+        const std::string days = dayLimitChoices[i] == 0 ? "Off" : std::to_string(dayLimitChoices[i]);
         float x0 = 430 + 60 * i - ox, y0 = 380 - oy;
         plate(c, x0, y0, x0 + 51 - (i == 5 ? 1 : 0), y0 + 36, true);
-        c.text(serifBold, 14, x0 + 25.5f, y0 + 9, days[i], gold, Align::Centre);
+        c.text(serifBold, 14, x0 + 25.5f, y0 + 9, days, gold, Align::Centre);
     }
     // The chosen values are written centred at (215, 427) and (605, 427).
     plate(c, 215 - 60 - ox, 423 - oy, 215 + 60 - ox, 446 - oy, false);

@@ -2,6 +2,8 @@
 #include "pictures.h"
 #include "style.h"
 
+#include "rules/units.h"
+
 #include <cmath>
 
 namespace {
@@ -252,8 +254,8 @@ Canvas unitPicture(int kind, int player) {
 }
 
 void buildUnits(const std::string& dir) {
-    const char* names[7] = {"militia", "warrior", "scout", "cataphract", "knight", "catapult", "trebuchet"};
-    for (int k = 0; k < 7; ++k)
+    for (int k = 0; k < unitKindCount; ++k)
         for (int p = 0; p < 2; ++p)
-            unitPicture(k, p).save(dir + "/" + names[k] + std::to_string(p + 1) + ".tga", true);
+            unitPicture(k, p).save(dir + "/" + unitKinds[k].pictureStem + std::to_string(p + 1) + ".tga",
+                                   true);
 }

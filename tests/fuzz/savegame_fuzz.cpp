@@ -1,6 +1,6 @@
 // Fuzz target for the saved-game loader: any bytes either load whole or leave the match as it was;
 // a match loaded from them starts at rest, plays a few ticks with keys pressed and draws its frames.
-#include "match/savefile.h"
+#include "match/savedmatch.h"
 #include "shell/seam.h"
 #include "shell/shell.h"
 
@@ -42,17 +42,17 @@ Match& baseMatch() {
         match->mapArea = Hotspot(0, 800, 0, 440);
         match->nextUnitArea = Hotspot(132, 240, 450, 588);
         match->playlist = std::make_unique<Playlist>("");
-        match->board = std::make_unique<Board>();
+        match->board = std::make_unique<BoardView>();
         match->board->allocateTiles(30, 20);
-        match->board->attachTileset(match->tilesImage, 40, 40);
-        match->board->attachTarget(backBuffer);
+        match->view().attachTileset(match->tilesImage, 40, 40);
+        match->view().attachTarget(backBuffer);
         for (int i = 0; i < 600; ++i)
             *match->board->cellAt(i) = static_cast<int8_t>(i % 25);
         match->units[0][3].spawn(2, 2, Knight, 0);
         match->units[1][0].spawn(20, 10, Catapult, 1);
         match->selPlayer = 0, match->selSlot = 3, match->cursorX = 2, match->cursorY = 2;
         for (int k = 0; k < unitKindCount; ++k)
-            match->unitCost[k] = unitPrices[k];
+            match->unitCost[k] = unitKinds[k].price;
         return match;
     }();
     return *m;

@@ -1,7 +1,8 @@
 // Fuzz target for the .zem loader: any bytes either load a board of at least the view's size whose
 // every cell comes from the file (the last byte repeated), or are refused; a loaded board is then
 // drawn and asked its terrain everywhere, whatever codes its cells hold.
-#include "battlefield/board.h"
+#include "battlefield/boardview.h"
+#include "rules/terrain.h"
 
 #include <allegro.h>
 
@@ -25,7 +26,7 @@ BITMAP* target() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     BITMAP* strip = tileset();
-    Board board;
+    BoardView board;
     if (!board.loadMapBytes(data, size)) return 0;
     const int width = static_cast<int8_t>(data[0]), height = static_cast<int8_t>(data[1]);
     if (board.width() != width || board.height() != height || board.cellCount() != width * height)

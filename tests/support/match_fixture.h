@@ -2,7 +2,7 @@
 // started headless on it, units placed by hand, ticks run one at a time, and text found on a frame.
 #pragma once
 
-#include "battlefield/board.h"
+#include "battlefield/boardview.h"
 #include "match/match.h"
 
 #include <allegro.h>

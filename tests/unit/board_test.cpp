@@ -1,6 +1,6 @@
 // The board: loading .zem maps (good, truncated, damaged, missing), cell index rules, viewport
 // centring and drawing the view from the tile strip.
-#include "battlefield/board.h"
+#include "battlefield/boardview.h"
 #include "shell/shell.h"
 #include "support/headless.h"
 
@@ -51,7 +51,7 @@ std::vector<int> countingCells(int count) {
 
 TEST_F(MapFiles, LoadsSizesAndCellsInRowMajorOrder) {
     std::string path = writeMap("plain.zem", 20, 11, countingCells(220));
-    Board board(path);
+    BoardView board(path);
     EXPECT_EQ(board.width(), 20);
     EXPECT_EQ(board.height(), 11);
     EXPECT_EQ(board.cellCount(), 220);
@@ -66,7 +66,7 @@ TEST_F(MapFiles, LoadsSizesAndCellsInRowMajorOrder) {
 
 TEST_F(MapFiles, SizeByte0x7FIsTheLargestMap) {
     std::string path = writeMap("largest.zem", 0x7F, 0x7F, std::vector<int>(127 * 127, 14));
-    Board board(path);
+    BoardView board(path);
     EXPECT_EQ(board.width(), 127);
     EXPECT_EQ(board.height(), 127);
     EXPECT_EQ(board.tileAt(126, 126), 14);
@@ -77,14 +77,14 @@ TEST_F(MapFiles, CellsAreNotCheckedAndReadBackSignExtended) {
     cells[0] = 30;   // above the alphabet
     cells[1] = 0xE2; // -30 as a signed byte
     cells[2] = 0x80;
-    Board board(writeMap("odd.zem", 20, 11, cells));
+    BoardView board(writeMap("odd.zem", 20, 11, cells));
     EXPECT_EQ(board.tileAt(0, 0), 30);
     EXPECT_EQ(board.tileAt(1, 0), -30);
     EXPECT_EQ(board.tileAt(2, 0), -128);
 }
 
 TEST_F(MapFiles, FileEndingInsideTheCellsRepeatsTheLastCellByte) {
-    Board board(writeMap("short.zem", 20, 11, {3, 5, 7, 9, 22}));
+    BoardView board(writeMap("short.zem", 20, 11, {3, 5, 7, 9, 22}));
     EXPECT_EQ(board.tileAt(0, 0), 3);
     EXPECT_EQ(board.tileAt(3, 0), 9);
     for (int index = 4; index < 220; ++index)
@@ -94,7 +94,7 @@ TEST_F(MapFiles, FileEndingInsideTheCellsRepeatsTheLastCellByte) {
 TEST_F(MapFiles, BytesAfterTheLastCellAreIgnored) {
     std::vector<int> cells = countingCells(220);
     cells.insert(cells.end(), {24, 24, 24, 99});
-    Board board(writeMap("trailing.zem", 20, 11, cells));
+    BoardView board(writeMap("trailing.zem", 20, 11, cells));
     EXPECT_EQ(board.cellCount(), 220);
     EXPECT_EQ(board.tileAt(19, 10), 219 % 25);
 }
@@ -119,7 +119,7 @@ TEST_F(MapFiles, DamagedFilesAreFatalWithError012) {
     };
     for (const Damaged& damaged : cases) {
         std::string path = write(damaged.name, damaged.bytes);
-        EXPECT_EXIT(Board{path}, ::testing::ExitedWithCode(1),
+        EXPECT_EXIT(BoardView{path}, ::testing::ExitedWithCode(1),
                     "Error012: Map \"" + path + "\" is not a valid map")
             << damaged.name;
     }
@@ -127,11 +127,12 @@ TEST_F(MapFiles, DamagedFilesAreFatalWithError012) {
 
 TEST_F(MapFiles, MissingFileIsFatalWithError010) {
     std::string path = (folder / "nowhere.zem").string();
-    EXPECT_EXIT(Board{path}, ::testing::ExitedWithCode(1), "Error010: Map \"" + path + "\" was not found");
+    EXPECT_EXIT(BoardView{path}, ::testing::ExitedWithCode(1),
+                "Error010: Map \"" + path + "\" was not found");
 }
 
 // A board filled by hand, as the tests of the rules use it.
-void fill(Board& board, int width, int height, int (*code)(int x, int y)) {
+void fill(BoardView& board, int width, int height, int (*code)(int x, int y)) {
     board.allocateTiles(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -143,7 +144,7 @@ int byIndex(int x, int y) {
 }
 
 TEST(Board, AttachTargetOpensTheViewAndItsScrollLimits) {
-    Board board;
+    BoardView board;
     fill(board, 40, 30, byIndex);
     board.attachTarget(backBuffer);
     EXPECT_EQ(board.target(), backBuffer);
@@ -154,7 +155,7 @@ TEST(Board, AttachTargetOpensTheViewAndItsScrollLimits) {
 }
 
 TEST(Board, TileAtChecksOnlyTheIndex) {
-    Board board;
+    BoardView board;
     fill(board, 40, 30, byIndex);
     EXPECT_EQ(board.tileAt(-1, 0), -1);
     EXPECT_EQ(board.tileAt(0, 30), -1);
@@ -164,7 +165,7 @@ TEST(Board, TileAtChecksOnlyTheIndex) {
 }
 
 TEST(Board, SetTileStoresTheLowByteInsideTheCellsOnly) {
-    Board board;
+    BoardView board;
     fill(board, 40, 30, [](int, int) { return 14; });
     board.setTile(5, 6, 23);
     EXPECT_EQ(board.tileAt(5, 6), 23);
@@ -215,7 +216,7 @@ BITMAP* makeStrip() {
 }
 
 // Checks that every view tile shows cell (firstX + j, firstY + i), corners and centre of each tile.
-void expectView(const Board& board, int firstX, int firstY) {
+void expectView(const BoardView& board, int firstX, int firstY) {
     for (int i = 0; i < 11; ++i)
         for (int j = 0; j < 20; ++j) {
             Rgb want = codeColour(board.tileAt(firstX + j, firstY + i));
@@ -231,7 +232,7 @@ struct ViewCase {
 
 TEST(Board, DrawViewLimitsTheScrollToTheMapForThisDrawingOnly) {
     BITMAP* strip = makeStrip();
-    Board board;
+    BoardView board;
     fill(board, 40, 30, [](int x, int y) { return (x * 3 + y * 7) % 25; });
     board.attachTileset(strip, 40, 40);
     board.attachTarget(backBuffer);
@@ -249,7 +250,7 @@ TEST(Board, DrawViewLimitsTheScrollToTheMapForThisDrawingOnly) {
 
 TEST(Board, OneScreenMapShowsWholeAtEveryScroll) {
     BITMAP* strip = makeStrip();
-    Board board;
+    BoardView board;
     fill(board, 20, 11, [](int x, int y) { return (x + y) % 25; });
     board.attachTileset(strip, 40, 40);
     board.attachTarget(backBuffer);
@@ -264,7 +265,7 @@ TEST(Board, OneScreenMapShowsWholeAtEveryScroll) {
 
 TEST(Board, DrawTileBlitsTheCodesSquareAndClipsUnknownCodes) {
     BITMAP* strip = makeStrip();
-    Board board;
+    BoardView board;
     fill(board, 20, 11, [](int, int) { return 0; });
     board.attachTileset(strip, 40, 40);
     board.attachTarget(backBuffer);
@@ -282,7 +283,7 @@ TEST(Board, DrawTileBlitsTheCodesSquareAndClipsUnknownCodes) {
 }
 
 TEST(Board, ReplacingReferencesAfterALoadedRecord) {
-    Board board;
+    BoardView board;
     fill(board, 40, 30, byIndex);
     BITMAP* strip = makeStrip();
     board.attachTarget(backBuffer);

@@ -51,7 +51,7 @@ TEST_F(Capture, EachBuildingForEachPlayer) {
             EXPECT_EQ(m.recheckAttack, 1);
         } else {
             EXPECT_EQ(m.board->tileAt(4, 3), c.code);
-            EXPECT_EQ(unit.movePoints, movePointsByKind[unit.kind]);
+            EXPECT_EQ(unit.movePoints, unitKinds[unit.kind].movePoints);
             EXPECT_EQ(unit.acted, 0);
             EXPECT_EQ(m.latch.capture, 0); // C without the permission sets no latch
         }

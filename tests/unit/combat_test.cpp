@@ -28,7 +28,7 @@ TEST(CombatRange, EachKindReachesItsDistances) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(inRange(c.kind, 10, 10, 10 + c.dx, 10 + c.dy), c.inRange)
-            << unitNames[c.kind] << " at " << c.dx << "," << c.dy;
+            << unitKinds[c.kind].name << " at " << c.dx << "," << c.dy;
     EXPECT_FALSE(inRange(-1, 0, 0, 1, 0)); // an empty slot reaches nothing
 }
 
@@ -260,7 +260,7 @@ TEST_F(Combat, DamageUsesSinglePrecisionFactors) {
         {Cataphract, 100, Militia, 80, Forest, 62.9999962f, 62},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(unitNames[c.attackerKind]) + " vs " + unitNames[c.targetKind]);
+        SCOPED_TRACE(std::string(unitKinds[c.attackerKind].name) + " vs " + unitKinds[c.targetKind].name);
         WarTest::TearDown();
         WarTest::SetUp();
         start({{{6, 5}, c.targetTile}});
@@ -420,7 +420,7 @@ TEST_F(Combat, NoAnswerWhenASiegeUnitTakesPart) {
     };
     for (const Case& c :
          {Case{Catapult, Knight, 2}, Case{Warrior, Trebuchet, 1}, Case{Trebuchet, Militia, 4}}) {
-        SCOPED_TRACE(std::string(unitNames[c.attackerKind]) + " vs " + unitNames[c.targetKind]);
+        SCOPED_TRACE(std::string(unitKinds[c.attackerKind].name) + " vs " + unitKinds[c.targetKind].name);
         WarTest::TearDown();
         WarTest::SetUp();
         start();

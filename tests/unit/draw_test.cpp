@@ -107,8 +107,8 @@ TEST_F(MatchScreen, MountedAndSiegeUnitsShowNoCapturePicture) {
         t.place(0, 0, kind, 3, 4);
         t.select(0, 0);
         compose();
-        EXPECT_FALSE(shows(t.m.noCaptureButton)) << unitNames[kind];
-        EXPECT_FALSE(shows(t.m.captureButton)) << unitNames[kind];
+        EXPECT_FALSE(shows(t.m.noCaptureButton)) << unitKinds[kind].name;
+        EXPECT_FALSE(shows(t.m.captureButton)) << unitKinds[kind].name;
     }
 }
 

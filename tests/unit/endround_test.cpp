@@ -134,7 +134,7 @@ TEST_P(Repair, PatchesUpUnitsOnOwnBuildingsAtTheExactPrice) {
     EXPECT_EQ(unit.life, c.lifeAfter);
     EXPECT_EQ(t.m.money[c.player], c.moneyAfter);
     EXPECT_EQ(t.m.moneySpent[c.player], c.money - c.moneyAfter);
-    EXPECT_EQ(t.m.repairPrice[c.kind], repairPrices[c.kind]);
+    EXPECT_EQ(t.m.repairPrice[c.kind], unitKinds[c.kind].repairPrice);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndRound, Repair, testing::ValuesIn(repairCases),

@@ -1,7 +1,7 @@
 // The cheaper ways the match frame is composed draw exactly what the plain way draws: packed unit
 // sprites against masked_blit, and a frame without the backdrop copy against one with it; and what
 // a frame costs next to composing the same view the plain way.
-#include "battlefield/units.h"
+#include "battlefield/unitsprites.h"
 #include "bench/frame_scene.h"
 #include "match/match.h"
 #include "shell/game.h"
@@ -51,8 +51,8 @@ TEST(FrameCost, PackedUnitSpritesDrawLikeMaskedBlit) {
             fillPattern(expected, kind);
             masked_blit(unitSprites[owner][kind], expected, 0, 0, (3 + kind - 1) * 40, (2 + owner) * 40, 40,
                         40);
-            unit.drawUnit(1, 0, 40, 40);
-            EXPECT_TRUE(sameFrame(backBuffer, expected)) << unitNames[kind] << " of player " << owner;
+            drawUnit(unit, 1, 0, 40, 40);
+            EXPECT_TRUE(sameFrame(backBuffer, expected)) << unitKinds[kind].name << " of player " << owner;
         }
     destroy_bitmap(expected);
 }

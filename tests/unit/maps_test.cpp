@@ -1,6 +1,7 @@
 // The shipped maps: every map the build compiled loads, is fair, gives each player one castle and a
 // barracks beside it, holds neutral buildings, and lets every unit class march on the enemy castle.
-#include "battlefield/board.h"
+#include "battlefield/boardview.h"
+#include "rules/terrain.h"
 
 #include <gtest/gtest.h>
 
@@ -92,12 +93,12 @@ TEST(ShippedMaps, TheSetRunsFromOneScreenToTheLargestMap) {
     std::vector<std::string> maps = shippedMaps();
     EXPECT_GE(maps.size(), 6u);
     ASSERT_TRUE(fs::exists("maps/MicroZem.zem")) << "the file selector opens on it";
-    Board micro("maps/MicroZem.zem");
+    BoardView micro("maps/MicroZem.zem");
     EXPECT_EQ(micro.width(), 20);
     EXPECT_EQ(micro.height(), 11);
     bool largest = false;
     for (const std::string& path : maps) {
-        Board board(path);
+        BoardView board(path);
         largest = largest || (board.width() == 127 && board.height() == 127);
     }
     EXPECT_TRUE(largest) << "one map uses the largest size the format holds";
@@ -106,7 +107,7 @@ TEST(ShippedMaps, TheSetRunsFromOneScreenToTheLargestMap) {
 TEST(ShippedMaps, EachMapIsPlayableAndFair) {
     for (const std::string& path : shippedMaps()) {
         SCOPED_TRACE(path);
-        Board board(path);
+        BoardView board(path);
         EXPECT_EQ(static_cast<long>(fs::file_size(path)), 2L + board.cellCount()) << "one letter per cell";
         for (int index = 0; index < board.cellCount(); ++index)
             ASSERT_TRUE(*board.cellAt(index) >= 0 && *board.cellAt(index) < tileCodeCount)

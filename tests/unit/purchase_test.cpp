@@ -6,18 +6,17 @@
 using Purchase = WarTest;
 
 namespace {
-// Answers the match's dialog as a player buying `kind` would, charging its price.
+// Answers the match's dialog as a player choosing `kind` would: the dialog hands back a kind only
+// when the Buy command's check permits it, and charges nothing itself.
 struct DialogScript {
     int kind = Militia;
     int calls = 0;
     uint8_t allowedSeen = 0;
     void install() {
-        seam::buyDialog = [this](int& money, int, BITMAP*, uint8_t allowed, int& spent) {
+        seam::buyDialog = [this](const War& war, BITMAP*) {
             ++calls;
-            allowedSeen = allowed;
-            if (kind < 0 || money < unitPrices[kind]) return -1;
-            money -= unitPrices[kind];
-            spent += unitPrices[kind];
+            allowedSeen = war.allowedUnits;
+            if (kind < 0 || !checkCommand(war, Command::buy(kind))) return -1;
             return kind;
         };
     }
@@ -166,20 +165,25 @@ class BuyDialogTest : public WarTest {
             press(k);
         return dialog.step();
     }
-    int money = 0, spent = 0;
+    // The dialog of player 0 or 1 with this much money and these kinds for sale.
+    BuyDialog open(int player, int money, uint8_t allowedUnits = 127) {
+        m.currentPlayer = player;
+        m.money[player] = money;
+        m.allowedUnits = allowedUnits;
+        return BuyDialog(m, m.frameImage);
+    }
 };
 
 TEST_F(BuyDialogTest, NotEnoughMoneyKeepsTheDialogOpen) {
-    money = 2500;
-    BuyDialog dialog(money, 0, m.frameImage, 127, spent);
+    BuyDialog dialog = open(0, 2500);
     EXPECT_EQ(dialog.selectedKind, Militia);
     EXPECT_EQ(stepWith(dialog, {KEY_2}), BuyDialog::stillOpen);
     EXPECT_EQ(dialog.selectedKind, Warrior);
     EXPECT_EQ(stepWith(dialog, {KEY_ENTER}), BuyDialog::stillOpen);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0], "Not enough money!");
-    EXPECT_EQ(money, 2500);
-    EXPECT_EQ(spent, 0);
+    EXPECT_EQ(m.money[0], 2500);
+    EXPECT_EQ(m.moneySpent[0], 0);
     EXPECT_EQ(dialog.selectedKind, Warrior);
 
     EXPECT_EQ(stepWith(dialog, {KEY_ENTER, KEY_1}), BuyDialog::stillOpen); // ENTER still held
@@ -187,30 +191,30 @@ TEST_F(BuyDialogTest, NotEnoughMoneyKeepsTheDialogOpen) {
     EXPECT_EQ(stepWith(dialog, {KEY_ENTER}), BuyDialog::stillOpen);
     EXPECT_EQ(stepWith(dialog, {}), BuyDialog::stillOpen);
     EXPECT_EQ(stepWith(dialog, {KEY_ENTER}), Militia);
-    EXPECT_EQ(money, 1500);
-    EXPECT_EQ(spent, 1000);
     EXPECT_EQ(enterLatch, 1);
+    EXPECT_EQ(m.money[0], 2500) << "the dialog chooses; the Buy command charges";
+    applyCommand(m, Command::buy(Militia));
+    EXPECT_EQ(m.money[0], 1500);
+    EXPECT_EQ(m.moneySpent[0], 1000);
 }
 
 TEST_F(BuyDialogTest, EscapeCancelsWithNothingCharged) {
-    money = 20000;
-    BuyDialog dialog(money, 1, m.frameImage, 127, spent);
+    BuyDialog dialog = open(1, 20000);
     stepWith(dialog, {KEY_5});
     EXPECT_EQ(stepWith(dialog, {KEY_ESC}), -1);
     EXPECT_EQ(escLatch, 1);
-    EXPECT_EQ(money, 20000);
-    EXPECT_EQ(spent, 0);
+    EXPECT_EQ(m.money[1], 20000);
+    EXPECT_EQ(m.moneySpent[1], 0);
 
     // ESC held from before the dialog opened does not close it.
-    BuyDialog again(money, 1, m.frameImage, 127, spent);
+    BuyDialog again = open(1, 20000);
     EXPECT_EQ(stepWith(again, {KEY_ESC}), BuyDialog::stillOpen);
     EXPECT_EQ(stepWith(again, {}), BuyDialog::stillOpen);
     EXPECT_EQ(escLatch, 0);
 }
 
 TEST_F(BuyDialogTest, OnlyAllowedKindsCanBeChosen) {
-    money = 100000;
-    BuyDialog dialog(money, 0, m.frameImage, 2, spent); // Warrior only
+    BuyDialog dialog = open(0, 100000, 2); // Warrior only
     EXPECT_EQ(dialog.selectedKind, Warrior);
     for (int k : {KEY_1, KEY_3, KEY_4, KEY_5, KEY_6, KEY_7}) {
         stepWith(dialog, {k});
@@ -221,18 +225,16 @@ TEST_F(BuyDialogTest, OnlyAllowedKindsCanBeChosen) {
     dialog.step();
     EXPECT_EQ(dialog.selectedKind, Warrior);
     EXPECT_EQ(stepWith(dialog, {KEY_ENTER}), Warrior);
-    EXPECT_EQ(money, 97000);
 
     // Without Militia the dialog opens on Warrior; with a wider mask it opens on Militia.
-    BuyDialog noMilitia(money, 0, m.frameImage, 0x7E, spent);
+    BuyDialog noMilitia = open(0, 100000, 0x7E);
     EXPECT_EQ(noMilitia.selectedKind, Warrior);
-    BuyDialog all(money, 0, m.frameImage, 0x41, spent);
+    BuyDialog all = open(0, 100000, 0x41);
     EXPECT_EQ(all.selectedKind, Militia);
 }
 
 TEST_F(BuyDialogTest, DigitKeysHaveTheirOwnLatches) {
-    money = 100000;
-    BuyDialog dialog(money, 0, m.frameImage, 127, spent);
+    BuyDialog dialog = open(0, 100000);
     stepWith(dialog, {KEY_3});
     EXPECT_EQ(dialog.selectedKind, Scout);
     stepWith(dialog, {KEY_3, KEY_7}); // 7 fires, held 3 does not fire again
@@ -245,23 +247,21 @@ TEST_F(BuyDialogTest, DigitKeysHaveTheirOwnLatches) {
 }
 
 TEST_F(BuyDialogTest, ClicksChooseAndBuy) {
-    money = 7000;
-    BuyDialog dialog(money, 0, m.frameImage, 127, spent);
+    BuyDialog dialog = open(0, 7000);
     clickAt(220 + 50 * Cataphract + 5, 255); // the Cataphract square
     EXPECT_EQ(dialog.step(), BuyDialog::stillOpen);
     EXPECT_EQ(dialog.selectedKind, Cataphract);
     clickAt(200, 520); // Buy
     EXPECT_EQ(dialog.step(), Cataphract);
-    EXPECT_EQ(money, 0);
+    EXPECT_EQ(m.money[0], 7000);
 
-    BuyDialog other(money, 0, m.frameImage, 127, spent);
+    BuyDialog other = open(0, 7000);
     clickAt(500, 520); // Cancel
     EXPECT_EQ(other.step(), -1);
 }
 
 TEST_F(BuyDialogTest, PictureShowsAllowedKindsAndTheChoice) {
-    money = 4321;
-    BuyDialog dialog(money, 1, m.frameImage, 0x05, spent); // Militia and Scout
+    BuyDialog dialog = open(1, 4321, 0x05); // Militia and Scout
     stepWith(dialog, {KEY_3});
     clear_to_color(backBuffer, 0);
     dialog.draw();
@@ -295,7 +295,8 @@ TEST_F(BuyDialogTest, PictureShowsAllowedKindsAndTheChoice) {
 }
 
 TEST_F(BuyDialogTest, LoopTakesOneStepPerTickAndWaitsBetween) {
-    money = 3000;
+    m.currentPlayer = 0;
+    m.money[0] = 3000;
     // Each idle pass is one scripted tick: press 2, release, press ENTER.
     std::deque<std::vector<int>> script = {{KEY_2}, {}, {KEY_ENTER}};
     int idles = 0;
@@ -310,10 +311,9 @@ TEST_F(BuyDialogTest, LoopTakesOneStepPerTickAndWaitsBetween) {
         tickCount = 1;
     };
     tickCount = 0;
-    int kind = buyDialog(money, 0, m.frameImage, 127, spent);
+    int kind = buyDialog(m, m.frameImage);
     EXPECT_EQ(kind, Warrior);
-    EXPECT_EQ(money, 0);
-    EXPECT_EQ(spent, 3000);
+    EXPECT_EQ(m.money[0], 3000) << "the dialog chooses; the Buy command charges";
     EXPECT_EQ(idles, 3);
     EXPECT_EQ(tickCount.load(), 0);
     ASSERT_NE(buyBackground, nullptr);

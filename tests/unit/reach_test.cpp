@@ -1,6 +1,6 @@
 // Where a unit can go and what it can hit: the reach of a walk by terrain and occupied tiles, the
 // same tiles the arrow keys can walk to, the range of a blow, and the marks drawn for both.
-#include "match/reach.h"
+#include "rules/reach.h"
 
 #include "shell/shell.h"
 #include "support/headless.h"

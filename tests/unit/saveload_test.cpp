@@ -2,7 +2,7 @@
 // refusal of files that do not fit, and a failed save that keeps the older one.
 #include "match/match.h"
 #include "match/purchase.h"
-#include "match/savefile.h"
+#include "match/savedmatch.h"
 #include "shell/shell.h"
 #include "support/headless.h"
 
@@ -198,8 +198,8 @@ TEST_F(SaveLoad, RoundTripRestoresEveryFieldAndStartsAtRest) {
     EXPECT_EQ(m.board->tileAt(2, 2), RedCastle);
     EXPECT_EQ(m.board->maxScrollX(), 10);
     EXPECT_EQ(m.board->maxScrollY(), 9);
-    EXPECT_EQ(m.board->target(), backBuffer);
-    EXPECT_EQ(m.board->tileset(), m.tilesImage);
+    EXPECT_EQ(m.view().target(), backBuffer);
+    EXPECT_EQ(m.view().tileset(), m.tilesImage);
     // The loaded match is at rest, and asks for its permissions on the next tick.
     EXPECT_EQ(m.state, Browse);
     EXPECT_EQ(m.targetSlot, emptySlot);
@@ -229,7 +229,7 @@ TEST_F(SaveLoad, LoadEndsWhateverTheOldMatchWasDoing) {
     m.selPlayer = 0, m.selSlot = 0, m.cursorX = 3, m.cursorY = 4;
     chord(KEY_S);
     const SavedGame saved = captureMatch(m);
-    seam::buyDialog = [](int&, int, BITMAP*, uint8_t, int&) { return int(Militia); };
+    seam::buyDialog = [](const War&, BITMAP*) { return int(Militia); };
 
     struct Case {
         const char* name;

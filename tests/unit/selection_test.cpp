@@ -229,7 +229,7 @@ TEST_P(Step, PaysTheTerrainCostOfTheClass) {
     enterMove(t, 0, 0);
     press(KEY_RIGHT);
     t.tick();
-    int full = movePointsByKind[c.kind];
+    int full = unitKinds[c.kind].movePoints;
     if (c.cost > 0) {
         EXPECT_EQ(unit.x, 6);
         EXPECT_EQ(unit.movePoints, full - c.cost);

@@ -1,7 +1,7 @@
 // The setup screen: the kind check boxes with the Militia/Warrior coupling, income and day
 // limit, OK and Cancel by button and key, and what the match is started with.
 #include "battlefield/setup.h"
-#include "battlefield/units.h"
+#include "battlefield/unitsprites.h"
 #include "shell/seam.h"
 #include "shell/shell.h"
 #include "support/headless.h"
@@ -214,12 +214,12 @@ TEST_F(SetupScreenTest, DrawsEveryKindAndTheCurrentValues) {
                 ++drawn;
                 if (getpixel(screen, 220 + 50 * k + x, 220 + y) == colour) ++shown;
             }
-        EXPECT_GT(drawn, 0) << unitNames[k];
-        EXPECT_EQ(shown, drawn) << unitNames[k];
+        EXPECT_GT(drawn, 0) << unitKinds[k].name;
+        EXPECT_EQ(shown, drawn) << unitKinds[k].name;
         // The cross on the boxes that are still checked.
         int cross = getpixel(s.crossImage, 5, 5);
         bool checked = k < 2;
-        EXPECT_EQ(getpixel(screen, 235 + 50 * k + 5, 275) == cross, checked) << unitNames[k];
+        EXPECT_EQ(getpixel(screen, 235 + 50 * k + 5, 275) == cross, checked) << unitKinds[k].name;
     }
     closeSetupScreen(s);
 }

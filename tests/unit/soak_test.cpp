@@ -123,11 +123,8 @@ TEST(Soak, TwoHundredRoundsKeepTheMemoryFlat) {
     BoxLog boxes;
     scriptBoxes(boxes);
     Soak soak(t);
-    seam::buyDialog = [&soak](int& money, int, BITMAP*, uint8_t, int& spent) {
-        if (money < unitPrices[soak.kind]) return -1;
-        money -= unitPrices[soak.kind];
-        spent += unitPrices[soak.kind];
-        return soak.kind;
+    seam::buyDialog = [&soak](const War& war, BITMAP*) {
+        return checkCommand(war, Command::buy(soak.kind)) ? soak.kind : -1;
     };
 
     long baseline = 0, highest = 0;

@@ -1,6 +1,7 @@
 // Terrain rules: movement cost per unit class, defence and name of every tile code (and of codes
 // and positions the map does not hold), and the income of a player's buildings.
-#include "battlefield/board.h"
+#include "rules/board.h"
+#include "rules/terrain.h"
 
 #include <gtest/gtest.h>
 

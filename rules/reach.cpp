@@ -1,6 +1,6 @@
 // Where a unit can go and what it can hit: the cost of one step, the tiles a walk can still reach,
 // and the range of a blow.
-#include "match/reach.h"
+#include "rules/reach.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,7 +17,7 @@ int stepCostWith(const Board& board, const Unit& unit, int x, int y, bool occupi
 }
 } // namespace
 
-int stepCost(const Match& m, const Unit& unit, int x, int y, Occupants occupants) {
+int stepCost(const War& m, const Unit& unit, int x, int y, Occupants occupants) {
     int player, slot;
     bool occupied = occupants == Occupants::Block && findUnitAt(m, x, y, player, slot);
     return stepCostWith(*m.board, unit, x, y, occupied);
@@ -27,7 +27,7 @@ int TileSet::size() const {
     return static_cast<int>(std::count(inside_.begin(), inside_.end(), 1));
 }
 
-TileSet reachableTiles(const Match& m, const Unit& unit) {
+TileSet reachableTiles(const War& m, const Unit& unit) {
     const int points = unit.movePoints;
     if (unit.alive != 1 || points <= 0) return TileSet();
     // Every step costs at least one point, so the walk stays within `points` tiles of the start.
@@ -78,7 +78,7 @@ TileSet reachableTiles(const Match& m, const Unit& unit) {
 bool inRange(int kind, int fromX, int fromY, int toX, int toY) {
     if (kind < 0 || kind >= unitKindCount) return false;
     int distance = std::abs(toX - fromX) + std::abs(toY - fromY);
-    return minRange[kind] <= distance && distance <= maxRange[kind];
+    return unitKinds[kind].minRange <= distance && distance <= unitKinds[kind].maxRange;
 }
 
 bool canStrike(const Unit& attacker, int fromX, int fromY, const Unit& target) {

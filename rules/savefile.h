@@ -1,8 +1,9 @@
 // The saved-game file: its fixed little-endian layout, encoded and decoded field by field, and
-// the check that a file fits the running match before anything of the match is replaced.
+// the check that a file fits the running board before anything of the match is replaced.
 #pragma once
 
-#include "match/match.h"
+#include "rules/board.h"
+#include "rules/units.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +20,6 @@ constexpr int allowedUnitsOffset = 3416;
 constexpr int dayLimitOffset = 3417;
 constexpr int cellsOffset = 3421;
 } // namespace savefile
-
-constexpr int slotsPerRow = slotsPerPlayer + 1;
 
 // Everything a saved game holds, as plain values. The board's identity word and its three
 // references are not here: they are written as 0 and never read.
@@ -41,6 +40,55 @@ struct SavedGame {
     bool operator==(const SavedGame&) const = default;
 };
 
+// Every saved field once, in the order of the file. The visitor is handed the same field of each
+// record in turn (a saved game, or a match's own fields under the same names), so that writing,
+// reading, taking a match's fields and putting them back all follow this one list:
+//   zero()             a word of the running game that a file holds as 0 and never reads back,
+//   word(field...)     one 32-bit little-endian value,
+//   unit(unit...)      one unit slot, its eight words in the order of the unit record,
+//   pair(fields...)    a [red, blue] pair of words,
+//   byte(field...)     one byte,
+//   cells(cells...)    the board's cells, one byte each, cellCount of them, at the end.
+template <class Visitor, class... Records> void visitSavedFields(Visitor&& v, Records&... r) {
+    v.zero(); // the board's run-time identity
+    v.word(r.width...);
+    v.word(r.height...);
+    v.zero(); // cells, tile strip and target are references of the running game
+    v.zero();
+    v.zero();
+    v.word(r.tileWidth...);
+    v.word(r.tileHeight...);
+    v.word(r.cellCount...);
+    v.word(r.viewCols...);
+    v.word(r.viewRows...);
+    v.word(r.maxScrollX...);
+    v.word(r.maxScrollY...);
+    for (int row = 0; row < 2; ++row)
+        for (int slot = 0; slot < slotsPerRow; ++slot)
+            v.unit(r.units[row][slot]...);
+    v.pair(r.moneySpent...);
+    v.pair(r.unitsBuilt...);
+    v.pair(r.unitsKilled...);
+    v.pair(r.damageCaused...);
+    v.pair(r.fieldsMoved...);
+    v.pair(r.attacks...);
+    v.word(r.scrollX...);
+    v.word(r.scrollY...);
+    v.word(r.otherScrollX...);
+    v.word(r.otherScrollY...);
+    v.word(r.cursorX...);
+    v.word(r.cursorY...);
+    v.word(r.day...);
+    v.word(r.selPlayer...);
+    v.word(r.selSlot...);
+    v.pair(r.money...);
+    v.word(r.currentPlayer...);
+    v.word(r.income...);
+    v.byte(r.allowedUnits...);
+    v.word(r.dayLimit...);
+    v.cells(r.cells...);
+}
+
 // The bytes of a saved game: exactly cellsOffset + cells bytes.
 std::vector<uint8_t> encodeSavedGame(const SavedGame& game);
 // Reads the fields from a file's bytes; false when there are fewer bytes than the fixed part and
@@ -51,12 +99,3 @@ bool decodeSavedGame(const uint8_t* data, std::size_t size, SavedGame& game);
 // empty record, the cursor on the selected unit, the views inside the board, and settings the setup
 // screen can choose.
 bool savedGameFits(const SavedGame& game, const Board& board);
-
-// The saved fields of a match, and putting them back (the board keeps its own cell array,
-// tile strip and target; the match goes back to Browse with no fight running, and both permissions
-// are asked to be recomputed).
-SavedGame captureMatch(const Match& m);
-void restoreMatch(Match& m, const SavedGame& game);
-
-// Decode, check and restore in one: the match is changed only when the whole file fits.
-bool loadSavedBytes(Match& m, const uint8_t* data, std::size_t size);

@@ -2,7 +2,7 @@
 // match's rules and by the marks drawn on the map.
 #pragma once
 
-#include "match/match.h"
+#include "rules/war.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ enum class Occupants { Block, Ignore };
 
 // What one step of the unit onto (x, y) costs: the terrain's price for its class; 0 when the tile
 // lies off the map or is closed to its class, or (Occupants::Block) any living unit stands on it.
-int stepCost(const Match& m, const Unit& unit, int x, int y, Occupants occupants = Occupants::Block);
+int stepCost(const War& m, const Unit& unit, int x, int y, Occupants occupants = Occupants::Block);
 
 // A set of map tiles inside a rectangle of the map.
 class TileSet {
@@ -35,7 +35,11 @@ class TileSet {
 
 // The tiles the unit can still walk to this turn, step by step with the move points it has left,
 // each step by stepCost (so never through or onto another unit). Its own tile is not among them.
-TileSet reachableTiles(const Match& m, const Unit& unit);
+TileSet reachableTiles(const War& m, const Unit& unit);
+
+// Whether a unit of the kind standing on (fromX, fromY) reaches the tile (toX, toY) with a blow:
+// the distance along rows and columns lies in the kind's range.
+bool inRange(int kind, int fromX, int fromY, int toX, int toY);
 
 // Whether the attacker, standing on (fromX, fromY), can strike the unit: it lives and stands in
 // the attacker's range (inRange).

@@ -1,5 +1,5 @@
-// The unit record's operations and the unit pictures.
-#include "battlefield/units.h"
+// The unit pictures, loaded once and packed for fast drawing, and drawing units and their life bars.
+#include "battlefield/unitsprites.h"
 
 #include "shell/shell.h"
 
@@ -33,7 +33,7 @@ void loadUnitSprites() {
         for (int kind = 0; kind < unitKindCount; ++kind)
             if (!unitSprites[owner][kind]) {
                 unitSprites[owner][kind] =
-                    loadImage(std::string(unitPictureStems[kind]) + (owner == 0 ? "1.tga" : "2.tga"));
+                    loadImage(std::string(unitKinds[kind].pictureStem) + (owner == 0 ? "1.tga" : "2.tga"));
                 packSprite(packedSprites[owner][kind], unitSprites[owner][kind]);
             }
 }
@@ -52,36 +52,14 @@ void freeUnitSprites() {
             }
 }
 
-void Unit::spawn(int newX, int newY, int newKind, int newOwner) {
-    x = newX;
-    y = newY;
-    kind = newKind;
-    owner = newOwner;
-    acted = 1;
-    movePoints = 0;
-    alive = 1;
-    life = 100;
-}
-
-void Unit::takeDamage(int amount) {
-    life -= amount;
-    if (life <= 0) kill();
-}
-
-void Unit::newTurn() {
-    if (alive) {
-        movePoints = movePointsByKind[kind];
-        acted = 0;
-    }
-}
-
 namespace {
 bool inView(int x, int y, int scrollX, int scrollY) {
     return scrollX <= x && x <= scrollX + viewColumns - 1 && scrollY <= y && y <= scrollY + viewRowCount - 1;
 }
 } // namespace
 
-void Unit::drawUnit(int scrollX, int scrollY, int cellHeight, int cellWidth) const {
+void drawUnit(const Unit& unit, int scrollX, int scrollY, int cellHeight, int cellWidth) {
+    const int alive = unit.alive, x = unit.x, y = unit.y, kind = unit.kind, owner = unit.owner;
     if (alive != 1 || !inView(x, y, scrollX, scrollY)) return;
     BITMAP* sprite = unitSprites[owner][kind];
     const PackedSprite& packed = packedSprites[owner][kind];
@@ -93,7 +71,9 @@ void Unit::drawUnit(int scrollX, int scrollY, int cellHeight, int cellWidth) con
         masked_blit(sprite, backBuffer, 0, 0, left, top, 40, 40);
 }
 
-void Unit::drawLifeBar(int scrollX, int scrollY, int cellHeight, int cellWidth, BITMAP* barImage) const {
+void drawLifeBar(const Unit& unit, int scrollX, int scrollY, int cellHeight, int cellWidth,
+                 BITMAP* barImage) {
+    const int alive = unit.alive, life = unit.life, x = unit.x, y = unit.y;
     if (alive != 1 || !inView(x, y, scrollX, scrollY)) return;
     // life x 0.4 in double, rounded to float, truncated: 100 -> 40, 99 -> 39, 2 -> 0.
     int width = static_cast<int>(static_cast<float>(life * 0.4));

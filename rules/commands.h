@@ -1,0 +1,61 @@
+// Every change a player makes to the war goes through one door: a command is first checked against
+// the war as it stands at that moment, which gives permission or the refusal the game shows, and
+// only a permitted command is applied. Nothing here asks or shows anything: the match screen turns
+// keys and the pointer into commands, shows refusals and animates what the rules decided.
+#pragma once
+
+#include "rules/war.h"
+
+enum class CommandKind {
+    Select,     // the unit on the tile (x, y), or nothing; the cursor moves there either way
+    SelectNext, // the current player's next unit with move points left, from where the last search stopped
+    Step,       // the selected unit one tile in the direction (x, y): (1, 0), (0, 1), (-1, 0) or (0, -1)
+    Attack,     // the selected unit starts an attack on the enemy on the tile (x, y)
+    Capture,    // the selected foot soldier takes the building it stands on
+    Buy,        // the current player buys a unit of the kind x; it stands on the cursor's tile
+    EndTurn,    // the current player hands over to the other
+};
+
+struct Command {
+    CommandKind kind;
+    int x = 0, y = 0;
+
+    static Command select(int x, int y) { return {CommandKind::Select, x, y}; }
+    static Command selectNext() { return {CommandKind::SelectNext}; }
+    static Command step(int dx, int dy) { return {CommandKind::Step, dx, dy}; }
+    static Command attack(int x, int y) { return {CommandKind::Attack, x, y}; }
+    static Command capture() { return {CommandKind::Capture}; }
+    static Command buy(int kind) { return {CommandKind::Buy, kind}; }
+    static Command endTurn() { return {CommandKind::EndTurn}; }
+};
+
+// Permission, or a refusal: with the text the game shows for it, or none when the game refuses
+// silently (a step into a river, a click on an empty tile while picking a target).
+struct Verdict {
+    bool allowed = true;
+    const char* refusal = nullptr;
+
+    static Verdict permit() { return {}; }
+    static Verdict refuse(const char* text = nullptr) { return {false, text}; }
+    explicit operator bool() const { return allowed; }
+};
+
+// What an applied command settled that the screen has to show.
+struct Outcome {
+    bool dayLimitReached = false; // EndTurn: the war ended undecided with this hand-over
+};
+
+Verdict checkCommand(const War& war, const Command& command);
+// Applies a command that checkCommand permits against the same war.
+Outcome applyCommand(War& war, const Command& command);
+
+// The first part of Buy's check, which the barracks asks before the buy dialog opens: a free slot
+// in the current player's row.
+Verdict checkRoomToBuy(const War& war);
+
+// The permissions the panel shows and the checks of Attack and Capture are made of.
+// The selected unit is the current player's, has not acted, and an enemy stands in its range.
+bool mayAttack(const War& war);
+// The selected unit is the current player's foot soldier, with full move points, on a neutral or
+// enemy village or barracks or the enemy castle.
+bool mayCapture(const War& war);

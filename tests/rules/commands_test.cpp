@@ -1,0 +1,169 @@
+// The commands' one door: each check against the war as it stands, the refusals with the game's
+// texts, and what a permitted command changes.
+#include "rules/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A 20 x 11 war of grassland with a river column at x = 5 and a neutral village at (2, 2); red's
+// unit in slot 0 is selected at (3, 3), with the cursor on it.
+class CommandsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        war.board = std::make_unique<Board>();
+        war.board->allocateTiles(20, 11);
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 20; ++x)
+                war.board->setTile(x, y, x == 5 ? RiverFirst : Grassland);
+        war.board->setTile(2, 2, NeutralVillage);
+        for (int k = 0; k < unitKindCount; ++k) {
+            war.unitCost[k] = unitKinds[k].price;
+            war.repairPrice[k] = unitKinds[k].repairPrice;
+        }
+        place(0, 0, Militia, 3, 3);
+        war.selPlayer = 0, war.selSlot = 0, war.cursorX = 3, war.cursorY = 3;
+    }
+    Unit& place(int player, int slot, int kind, int x, int y) {
+        Unit& u = war.units[player][slot];
+        u.spawn(x, y, kind, player);
+        u.newTurn();
+        return u;
+    }
+    std::string refusal(const Command& c) {
+        Verdict v = checkCommand(war, c);
+        EXPECT_FALSE(v);
+        return v.refusal ? v.refusal : "";
+    }
+
+    War war;
+};
+
+TEST_F(CommandsTest, StepsPayTheTerrainAndMoveTheCursorAlong) {
+    Unit& militia = war.units[0][0];
+    ASSERT_TRUE(checkCommand(war, Command::step(1, 0)));
+    applyCommand(war, Command::step(1, 0));
+    EXPECT_EQ(militia.x, 4);
+    EXPECT_EQ(war.cursorX, 4);
+    EXPECT_EQ(militia.movePoints, 3);
+    EXPECT_EQ(war.fieldsMoved[0], 1);
+    applyCommand(war, Command::step(1, 0)); // foot soldiers wade at 2
+    EXPECT_EQ(militia.movePoints, 1);
+    EXPECT_TRUE(checkCommand(war, Command::step(1, 0))) << "one point buys a step onto the grass";
+    EXPECT_EQ(refusal(Command::step(0, 1)), "") << "but not one along the river";
+}
+
+TEST_F(CommandsTest, StepRefusalsAreSilent) {
+    struct Case {
+        const char* name;
+        int kind, points, dx, dy;
+        bool blocker, otherPlayersTurn;
+        bool allowed;
+    } cases[] = {
+        {"grass", Scout, 8, 1, 0, false, false, true},
+        {"no points", Militia, 0, 1, 0, false, false, false},
+        {"another unit on the tile", Militia, 4, 0, 1, true, false, false},
+        {"not this player's turn", Militia, 4, 1, 0, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Unit& u = place(0, 0, c.kind, 3, 3);
+        u.movePoints = c.points;
+        war.units[1][0] = Unit();
+        if (c.blocker) place(1, 0, Militia, 3 + c.dx, 3 + c.dy);
+        war.currentPlayer = c.otherPlayersTurn ? 1 : 0;
+        Verdict v = checkCommand(war, Command::step(c.dx, c.dy));
+        EXPECT_EQ(bool(v), c.allowed);
+        EXPECT_EQ(v.refusal, nullptr);
+    }
+    // Mounted units cannot enter the river at all.
+    place(0, 0, Scout, 4, 3);
+    EXPECT_EQ(refusal(Command::step(1, 0)), "");
+}
+
+TEST_F(CommandsTest, AttackChecksTheTargetAndNamesAnOutOfRangeOne) {
+    place(1, 7, Militia, 6, 3); // three tiles away
+    place(1, 8, Warrior, 4, 3); // next to the militia
+    EXPECT_EQ(refusal(Command::attack(6, 3)), "You can't attack this unit.");
+    EXPECT_EQ(refusal(Command::attack(9, 9)), "") << "no enemy there: nothing is said";
+    ASSERT_TRUE(checkCommand(war, Command::attack(4, 3)));
+    applyCommand(war, Command::attack(4, 3));
+    EXPECT_EQ(war.targetSlot, 8);
+    war.units[0][0].markActed(); // a spent attacker may no longer start one
+    EXPECT_EQ(refusal(Command::attack(4, 3)), "");
+}
+
+TEST_F(CommandsTest, CaptureTakesTheBuildingAndIsCheckedWhenItFires) {
+    Unit& militia = place(0, 0, Militia, 2, 2);
+    war.cursorX = war.cursorY = 2;
+    ASSERT_TRUE(mayCapture(war));
+    applyCommand(war, Command::capture());
+    EXPECT_EQ(war.board->tileAt(2, 2), RedVillage);
+    EXPECT_EQ(militia.movePoints, 0);
+    EXPECT_EQ(militia.acted, 1);
+    // The same unit again, or a knight on a neutral village: refused.
+    EXPECT_EQ(refusal(Command::capture()), "");
+    war.board->setTile(2, 2, NeutralVillage);
+    place(0, 0, Knight, 2, 2);
+    EXPECT_EQ(refusal(Command::capture()), "");
+}
+
+TEST_F(CommandsTest, NextUnitSaysSoWhenNoneHasPointsLeft) {
+    war.units[0][0].clearMovePoints();
+    EXPECT_EQ(refusal(Command::selectNext()), "No unit availible.");
+    place(0, 4, Scout, 10, 7);
+    war.nextUnitIndex = 2;
+    ASSERT_TRUE(checkCommand(war, Command::selectNext()));
+    applyCommand(war, Command::selectNext());
+    EXPECT_EQ(war.selSlot, 4);
+    EXPECT_EQ(war.cursorX, 10);
+    EXPECT_EQ(war.nextUnitIndex, 5);
+}
+
+TEST_F(CommandsTest, BuyPaysAndPlacesOnTheCursorOrSaysWhyNot) {
+    war.money[0] = 3500;
+    war.allowedUnits = 0x03; // Militia and Warrior
+    war.cursorX = 8, war.cursorY = 6;
+    EXPECT_EQ(refusal(Command::buy(Scout)), "") << "a kind the setup forbade";
+    EXPECT_EQ(refusal(Command::buy(Knight)), "");
+    ASSERT_TRUE(checkCommand(war, Command::buy(Warrior)));
+    applyCommand(war, Command::buy(Warrior));
+    const Unit& bought = war.units[0][1]; // slot 0 holds the militia
+    EXPECT_EQ(bought.kind, Warrior);
+    EXPECT_EQ(bought.x, 8);
+    EXPECT_EQ(bought.y, 6);
+    EXPECT_EQ(bought.acted, 1);
+    EXPECT_EQ(war.selSlot, 1);
+    EXPECT_EQ(war.money[0], 500);
+    EXPECT_EQ(war.moneySpent[0], 3000);
+    EXPECT_EQ(war.unitsBuilt[0], 1);
+    EXPECT_EQ(refusal(Command::buy(Militia)), "Not enough money!");
+
+    war.money[0] = 100000;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot)
+        place(0, slot, Militia, slot % 20, slot / 20);
+    EXPECT_EQ(refusal(Command::buy(Militia)), "You reached the maximum of 50 units per player.");
+    EXPECT_EQ(std::string(checkRoomToBuy(war).refusal), "You reached the maximum of 50 units per player.");
+}
+
+TEST_F(CommandsTest, EndTurnHandsOverPaysAndEndsAtTheDayLimit) {
+    war.board->setTile(9, 9, BlueVillage);
+    war.income = 1500;
+    war.dayLimit = 3;
+    war.day = 3;
+    applyCommand(war, Command::endTurn());
+    EXPECT_EQ(war.currentPlayer, 1);
+    EXPECT_EQ(war.money[1], 1500);
+    EXPECT_EQ(war.day, 3);
+    Outcome last = applyCommand(war, Command::endTurn());
+    EXPECT_EQ(war.day, 4);
+    EXPECT_TRUE(last.dayLimitReached);
+    EXPECT_EQ(war.endCode, 1);
+    EXPECT_EQ(war.currentPlayer, 0) << "the hand-over still runs to its end";
+}
+
+} // namespace
