@@ -51,15 +51,34 @@ void pickTargetTick(Match& m) {
     m.state = Strike;
 }
 
+namespace {
+// The blow the match is animating, as the rules decided it when it began.
+Blow runningBlow(const Match& m) {
+    return {m.pendingDamage, static_cast<int>(m.pendingDamage), m.struckKind};
+}
+
+void beginBlow(Match& m, const Blow& blow) {
+    m.pendingDamage = blow.exact;
+    m.struckKind = blow.struckKind;
+}
+
+// One life point comes off on every second tick, until the blow's damage is taken or the struck
+// unit dies. False once the blow has landed.
+bool animateBlow(Match& m, Unit& struck) {
+    if (m.strikeStep < 2 * runningBlow(m).damage && struck.alive == 1) {
+        if (m.strikeStep % 2 == 1) struck.takeDamage(1);
+        m.strikeStep += 1;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 void strikeTick(Match& m) {
-    Unit& attacker = m.selected();
-    Unit& target = m.target();
     if (m.pendingDamage == 0) {
-        m.struckKind = target.kind;
-        m.pendingDamage = blowDamage(attacker, target, m.board->defenceAt(target.x, target.y));
+        beginBlow(m, decideStrike(m));
         char question[64];
-        std::snprintf(question, sizeof question, "You will do %i damage. Attack?",
-                      static_cast<int>(m.pendingDamage));
+        std::snprintf(question, sizeof question, "You will do %i damage. Attack?", runningBlow(m).damage);
         // While the question is up, the panel's free space keeps showing what the fight will cost.
         if (!askYesNo(question, [&m] { drawFightPreview(m, true); })) {
             m.state = PickTarget;
@@ -67,53 +86,22 @@ void strikeTick(Match& m) {
             return;
         }
     }
-
-    // One life point comes off on every second tick.
-    int damage = static_cast<int>(m.pendingDamage);
-    if (m.strikeStep < 2 * damage && target.alive == 1) {
-        if (m.strikeStep % 2 == 1) target.takeDamage(1);
-        m.strikeStep += 1;
-        return;
-    }
+    if (animateBlow(m, m.target())) return;
 
     // The strike is over: the attacker has spent its turn.
-    attacker.markActed();
-    attacker.clearMovePoints();
+    bool answered = settleStrike(m, runningBlow(m));
     m.strikeStep = 0;
     m.recheckAttack = 1;
     m.recheckCapture = 1;
-    bool targetDied = target.alive != 1;
-    if (attacker.unitClass() == Siege || classOfKind(m.struckKind) == Siege || targetDied) {
-        if (targetDied) m.unitsKilled[m.currentPlayer] += 1;
-        m.state = Browse;
-    } else {
-        m.state = CounterStrike;
-    }
-    m.attacks[m.currentPlayer] += 1;
-    // Damage in money counts the whole blow, priced by what the target was when struck.
-    m.damageCaused[m.currentPlayer] += damageInMoney(m, damage, m.struckKind);
+    m.state = answered ? CounterStrike : Browse;
     m.pendingDamage = 0;
 }
 
 void counterStrikeTick(Match& m) {
-    Unit& attacker = m.selected();
-    Unit& target = m.target();
-    if (m.pendingDamage == 0) {
-        m.struckKind = attacker.kind;
-        // The cursor stands on the attacker's tile: that is the defence the answer meets.
-        m.pendingDamage = blowDamage(target, attacker, m.board->defenceAt(m.cursorX, m.cursorY));
-    }
+    if (m.pendingDamage == 0) beginBlow(m, decideAnswer(m));
+    if (animateBlow(m, m.selected())) return;
 
-    int damage = static_cast<int>(m.pendingDamage);
-    if (m.strikeStep < 2 * damage && attacker.alive == 1) {
-        if (m.strikeStep % 2 == 1) attacker.takeDamage(1);
-        m.strikeStep += 1;
-        return;
-    }
-
-    int answering = m.currentPlayer ^ 1;
-    if (attacker.alive != 1) m.unitsKilled[answering] += 1;
-    m.damageCaused[answering] += damageInMoney(m, damage, m.struckKind);
+    settleAnswer(m, runningBlow(m));
     m.pendingDamage = 0;
     m.strikeStep = 0;
     m.state = Browse;

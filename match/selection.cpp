@@ -128,6 +128,7 @@ void moveTick(Match& m) {
     // Parking keeps the points left for later in the turn.
     if (m.parkButton.clicked() || (key[KEY_ENTER] && enterLatch == 0)) {
         enterLatch = 1;
+        if (checkCommand(m, Command::park())) applyCommand(m, Command::park());
         m.state = Browse;
     } else if (!key[KEY_ENTER]) {
         enterLatch = 0;

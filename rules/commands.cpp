@@ -186,6 +186,10 @@ Verdict checkCommand(const War& war, const Command& command) {
         return Verdict::refuse("No unit availible.");
     case CommandKind::Step:
         return checkStep(war, command.x, command.y);
+    case CommandKind::Park: {
+        const Unit& unit = war.selected();
+        return unit.alive == 1 && war.selPlayer == war.currentPlayer ? Verdict::permit() : Verdict::refuse();
+    }
     case CommandKind::Attack: {
         if (!mayAttack(war)) return Verdict::refuse();
         if (enemySlotAt(war, command.x, command.y) == emptySlot) return Verdict::refuse();
@@ -218,6 +222,9 @@ Outcome applyCommand(War& war, const Command& command) {
         break;
     case CommandKind::Step:
         applyStep(war, command.x, command.y);
+        break;
+    case CommandKind::Park:
+        // The points left stay with the unit: the walk is the match screen's, the war keeps no trace of it.
         break;
     case CommandKind::Attack:
         war.targetSlot = enemySlotAt(war, command.x, command.y);

@@ -10,6 +10,7 @@ enum class CommandKind {
     Select,     // the unit on the tile (x, y), or nothing; the cursor moves there either way
     SelectNext, // the current player's next unit with move points left, from where the last search stopped
     Step,       // the selected unit one tile in the direction (x, y): (1, 0), (0, 1), (-1, 0) or (0, -1)
+    Park,       // the selected unit stops walking and keeps the move points it has left for later in the turn
     Attack,     // the selected unit starts an attack on the enemy on the tile (x, y)
     Capture,    // the selected foot soldier takes the building it stands on
     Buy,        // the current player buys a unit of the kind x; it stands on the cursor's tile
@@ -23,6 +24,7 @@ struct Command {
     static Command select(int x, int y) { return {CommandKind::Select, x, y}; }
     static Command selectNext() { return {CommandKind::SelectNext}; }
     static Command step(int dx, int dy) { return {CommandKind::Step, dx, dy}; }
+    static Command park() { return {CommandKind::Park}; }
     static Command attack(int x, int y) { return {CommandKind::Attack, x, y}; }
     static Command capture() { return {CommandKind::Capture}; }
     static Command buy(int kind) { return {CommandKind::Buy, kind}; }

@@ -14,3 +14,48 @@ float blowDamage(const Unit& striker, const Unit& struck, int struckDefence) {
 int damageInMoney(const War& war, int damage, int struckKind) {
     return damage * war.unitCost[struckKind] / 100;
 }
+
+Blow decideStrike(const War& war) {
+    const Unit& target = war.target();
+    float exact = blowDamage(war.selected(), target, war.board->defenceAt(target.x, target.y));
+    return {exact, static_cast<int>(exact), target.kind};
+}
+
+Blow decideAnswer(const War& war) {
+    const Unit& attacker = war.selected();
+    float exact = blowDamage(war.target(), attacker, war.board->defenceAt(war.cursorX, war.cursorY));
+    return {exact, static_cast<int>(exact), attacker.kind};
+}
+
+void landBlow(Unit& struck, const Blow& blow) {
+    for (int point = 0; point < blow.damage && struck.alive == 1; ++point)
+        struck.takeDamage(1);
+}
+
+bool settleStrike(War& war, const Blow& blow) {
+    Unit& attacker = war.selected();
+    attacker.markActed();
+    attacker.clearMovePoints();
+    int player = war.currentPlayer;
+    bool targetDied = war.target().alive != 1;
+    if (targetDied) war.unitsKilled[player] += 1;
+    war.attacks[player] += 1;
+    // Damage in money counts the whole blow, priced by what the target was when struck.
+    war.damageCaused[player] += damageInMoney(war, blow.damage, blow.struckKind);
+    return !(targetDied || attacker.unitClass() == Siege || classOfKind(blow.struckKind) == Siege);
+}
+
+void settleAnswer(War& war, const Blow& blow) {
+    int answering = war.currentPlayer ^ 1;
+    if (war.selected().alive != 1) war.unitsKilled[answering] += 1;
+    war.damageCaused[answering] += damageInMoney(war, blow.damage, blow.struckKind);
+}
+
+void fightOut(War& war) {
+    Blow strike = decideStrike(war);
+    landBlow(war.target(), strike);
+    if (!settleStrike(war, strike)) return;
+    Blow answer = decideAnswer(war);
+    landBlow(war.selected(), answer);
+    settleAnswer(war, answer);
+}

@@ -1,6 +1,7 @@
 // The commands' one door: each check against the war as it stands, the refusals with the game's
 // texts, and what a permitted command changes.
 #include "rules/commands.h"
+#include "rules/fight.h"
 
 #include <gtest/gtest.h>
 
@@ -167,3 +168,56 @@ TEST_F(CommandsTest, EndTurnHandsOverPaysAndEndsAtTheDayLimit) {
 }
 
 } // namespace
+
+TEST_F(CommandsTest, ParkKeepsThePointsLeftAndNeedsOwnUnit) {
+    applyCommand(war, Command::step(1, 0));
+    ASSERT_TRUE(checkCommand(war, Command::park()));
+    applyCommand(war, Command::park());
+    EXPECT_EQ(war.units[0][0].movePoints, 3);
+    EXPECT_TRUE(checkCommand(war, Command::step(-1, 0))) << "a parked unit walks on later in the turn";
+    war.currentPlayer = 1;
+    EXPECT_EQ(refusal(Command::park()), "");
+}
+
+// The whole fight at once: the blows, kills and statistics the animated fight settles.
+TEST_F(CommandsTest, FightOutStrikesAnswersAndCounts) {
+    struct Case {
+        const char* what;
+        int attacker, defender, attackerLife, defenderLife;
+        int attackerAfter, defenderAfter, killsRed, killsBlue, damageRed, damageBlue;
+    };
+    auto money = [](int damage, int kind) { return damage * unitKinds[kind].price / 100; };
+    // Grassland (defence 1) under both. Knight on Militia: 105 * (1 - 0.1) = 94.5 -> 94, and the
+    // Militia's answer 1 * 0.06 * 0.9 takes nothing. Warrior on Warrior: 49, the answer
+    // 55 * 0.51 * 0.9 = 25.2 -> 25. A Catapult two tiles off draws no answer.
+    const Case cases[] = {
+        {"knight, militia survives", Knight, Militia, 100, 100, 100, 6, 0, 0, money(94, Militia), 0},
+        {"warrior duel", Warrior, Warrior, 100, 100, 75, 51, 0, 0, money(49, Warrior), money(25, Warrior)},
+        {"a kill stops the blow", Knight, Militia, 100, 20, 100, 0, 1, 0, money(102, Militia), 0},
+        {"the answer kills", Militia, Knight, 10, 100, 0, 100, 0, 1, 0, money(103, Militia)},
+        {"a catapult draws no answer", Catapult, Warrior, 100, 100, 100, 24, 0, 0, money(76, Warrior), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        war = War();
+        SetUp();
+        int bx = c.attacker == Catapult ? 1 : 4;
+        Unit& red = place(0, 0, c.attacker, 3, 3);
+        Unit& blue = place(1, 4, c.defender, bx, 3);
+        red.life = c.attackerLife, blue.life = c.defenderLife;
+        ASSERT_TRUE(checkCommand(war, Command::attack(bx, 3)));
+        applyCommand(war, Command::attack(bx, 3));
+        fightOut(war);
+        EXPECT_EQ(red.alive == 1 ? red.life : 0, c.attackerAfter);
+        EXPECT_EQ(blue.alive == 1 ? blue.life : 0, c.defenderAfter);
+        EXPECT_EQ(war.unitsKilled[0], c.killsRed);
+        EXPECT_EQ(war.unitsKilled[1], c.killsBlue);
+        EXPECT_EQ(war.damageCaused[0], c.damageRed);
+        EXPECT_EQ(war.damageCaused[1], c.damageBlue);
+        EXPECT_EQ(war.attacks[0], 1);
+        if (red.alive == 1) {
+            EXPECT_EQ(red.acted, 1) << "the attacker has spent its turn";
+            EXPECT_EQ(red.movePoints, 0);
+        }
+    }
+}
