@@ -7,31 +7,17 @@
 
 void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit) {
     m.mapPath = mapPath;
-    m.income = income;
-    m.allowedUnits = static_cast<uint8_t>(allowedUnits);
-    m.dayLimit = dayLimit;
 
     pollMouse();
-    for (int p = 0; p < 2; ++p) {
-        m.moneySpent[p] = m.unitsBuilt[p] = m.unitsKilled[p] = 0;
-        m.damageCaused[p] = m.fieldsMoved[p] = m.attacks[p] = 0;
-    }
-    m.winner = -1;
-    for (int k = 0; k < unitKindCount; ++k)
-        m.unitCost[k] = unitKinds[k].price;
 
     m.playlist = std::make_unique<Playlist>();
     m.playlist->play();
 
     m.lifebarImage = loadImage("lifebar.tga");
     m.lifebarBigImage = loadImage("lifebarBig.tga");
-    for (auto& row : m.units)
-        for (Unit& unit : row)
-            unit = Unit();
     m.frameCount = 0;
     m.fps = 36;
     m.fpsCountdown = 35;
-    m.nextUnitIndex = 0;
     m.latch = Match::Latches();
 
     m.parkButton = ImageButton(370, 520, 450, 490, "park1.tga", "park2.tga");
@@ -49,26 +35,18 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.mapArea = Hotspot(0, 800, 0, 440);
     m.nextUnitArea = Hotspot(132, 240, 450, 588);
 
-    m.cursorX = m.cursorY = 0;
     m.frameImage = loadImage("rahmen.tga");
     m.state = Browse;
-    m.selPlayer = 0;
-    m.selSlot = emptySlot;
     m.scrollX = m.scrollY = m.otherScrollX = m.otherScrollY = 0;
-    m.day = 1;
     m.history = WarHistory();
 
     m.infoImage = loadImage("info.tga");
     m.tilesImage = loadImage("tiles.tga");
-    m.board = std::make_unique<BoardView>(mapPath);
+    // The war itself: settings, no units, prices, red paid, day 1.
+    beginWar(m, std::make_unique<BoardView>(mapPath), income, allowedUnits, dayLimit);
     m.view().attachTileset(m.tilesImage, 40, 40);
     m.reachTilesImage = makeReachTiles(m.tilesImage);
     m.view().attachTarget(backBuffer);
-
-    // Red is paid before its first turn; blue when its own first turn begins.
-    m.money[0] = m.money[1] = 0;
-    m.board->addIncome(m.money[0], 0, m.income);
-    m.currentPlayer = 0;
 
     // Each player's first view is centred on its castle (the last one found in row order).
     const Board& board = *m.board;
@@ -85,10 +63,8 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.recheckAttack = 1;
     m.canCapture = 0;
     m.recheckCapture = 1;
-    m.targetSlot = emptySlot;
     m.pendingDamage = 0;
     m.strikeStep = 0;
-    m.endCode = 0;
 }
 
 namespace {

@@ -1,5 +1,8 @@
-// Reading a .zem map's bytes into the board, and cell access.
+// Reading a .zem map's bytes or file into the board, and cell access.
 #include "rules/board.h"
+
+#include <cstdio>
+#include <vector>
 
 bool Board::loadMapBytes(const uint8_t* data, std::size_t size) {
     // Sizes are signed bytes. A map must hold at least one cell and cover the whole 20 x 11 view.
@@ -58,4 +61,14 @@ void centreView(int& scrollX, int& scrollY, int tileX, int tileY, int maxScrollX
     if (scrollY < 0) scrollY = 0;
     if (scrollX > maxScrollX) scrollX = maxScrollX;
     if (scrollY > maxScrollY) scrollY = maxScrollY;
+}
+
+MapRead readMapFile(const char* path, Board& board) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return MapRead::NotFound;
+    // Bytes after the cells of the largest map the format can hold are never read.
+    std::vector<uint8_t> bytes(largestMapFileSize);
+    std::size_t size = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return board.loadMapBytes(bytes.data(), size) ? MapRead::Read : MapRead::NotValid;
 }

@@ -77,5 +77,9 @@ class Board {
     int32_t maxScrollY_ = 0;
 };
 
+// Reading a .zem map file into a board, for play without a screen.
+enum class MapRead { Read, NotFound, NotValid };
+MapRead readMapFile(const char* path, Board& board);
+
 // Sets a viewport so that the tile lies near its middle; the maximum wins when it is negative.
 void centreView(int& scrollX, int& scrollY, int tileX, int tileY, int maxScrollX, int maxScrollY);

@@ -3,12 +3,13 @@
 
 #include "rules/reach.h"
 
-namespace {
 // Neutral villages and barracks, and the other player's village, barracks and castle.
 bool capturableBy(int player, int code) {
     return code == NeutralVillage || code == BlueVillage - player || code == NeutralBarracks ||
            code == BlueBarracks - player || code == BlueCastle - player;
 }
+
+namespace {
 
 bool ownBuilding(int code, int player) {
     return code == player + RedVillage || code == player + RedBarracks || code == player + RedCastle;
@@ -166,9 +167,11 @@ bool mayAttack(const War& war) {
 }
 
 bool mayCapture(const War& war) {
-    const Unit& unit = war.selected();
-    if (unit.alive != 1 || war.selPlayer != war.currentPlayer) return false;
-    if (unit.unitClass() != Foot) return false;
+    return war.selPlayer == war.currentPlayer && unitMayCapture(war, war.selected());
+}
+
+bool unitMayCapture(const War& war, const Unit& unit) {
+    if (unit.alive != 1 || unit.unitClass() != Foot) return false;
     // Full move points: it has not moved, fought or captured this turn, and was not bought this turn.
     if (unit.movePoints != unitKinds[unit.kind].movePoints) return false;
     // The building the unit stands on (the cursor stands there too).

@@ -58,6 +58,12 @@ Verdict checkRoomToBuy(const War& war);
 // The permissions the panel shows and the checks of Attack and Capture are made of.
 // The selected unit is the current player's, has not acted, and an enemy stands in its range.
 bool mayAttack(const War& war);
+// Whether the player may take a building with this tile code: a neutral village or barracks, or
+// the other player's village, barracks or castle.
+bool capturableBy(int player, int code);
+// The rule of mayCapture for a unit of the current player's row, selected or not: a living foot
+// soldier with full move points on a building the current player may take.
+bool unitMayCapture(const War& war, const Unit& unit);
 // The selected unit is the current player's foot soldier, with full move points, on a neutral or
 // enemy village or barracks or the enemy castle.
 bool mayCapture(const War& war);

@@ -1,5 +1,7 @@
-// Looking units up on the board.
+// The start of a war, and looking units up on the board.
 #include "rules/war.h"
+
+#include <utility>
 
 bool findUnitAt(const War& war, int x, int y, int& player, int& slot) {
     for (int p = 0; p < 2; ++p)
@@ -12,4 +14,31 @@ bool findUnitAt(const War& war, int x, int y, int& player, int& slot) {
             }
         }
     return false;
+}
+
+void beginWar(War& war, std::unique_ptr<Board> board, int income, int allowedUnits, int dayLimit) {
+    war.income = income;
+    war.allowedUnits = static_cast<uint8_t>(allowedUnits);
+    war.dayLimit = dayLimit;
+    war.board = std::move(board);
+    for (auto& row : war.units)
+        for (Unit& unit : row)
+            unit = Unit();
+    war.currentPlayer = 0;
+    war.day = 1;
+    war.money[0] = war.money[1] = 0;
+    war.board->addIncome(war.money[0], 0, war.income);
+    war.endCode = 0;
+    war.winner = -1;
+    war.cursorX = war.cursorY = 0;
+    war.selPlayer = 0;
+    war.selSlot = emptySlot;
+    war.targetSlot = emptySlot;
+    war.nextUnitIndex = 0;
+    for (int k = 0; k < unitKindCount; ++k)
+        war.unitCost[k] = unitKinds[k].price;
+    for (int p = 0; p < 2; ++p) {
+        war.moneySpent[p] = war.unitsBuilt[p] = war.unitsKilled[p] = 0;
+        war.damageCaused[p] = war.fieldsMoved[p] = war.attacks[p] = 0;
+    }
 }

@@ -47,6 +47,12 @@ struct War {
     const Unit& target() const { return units[selPlayer ^ 1][targetSlot]; }
 };
 
+// Sets the war up for red's first turn on the board: the settings, no units and no statistics, the
+// unit prices, red paid its first income (blue is paid when its own first turn begins), day 1, the
+// cursor on the top left tile and nothing selected. The repair prices are left as they are: every
+// hand-over sets them.
+void beginWar(War& war, std::unique_ptr<Board> board, int income, int allowedUnits, int dayLimit);
+
 // A living unit of either player on the tile, as (player, slot); false when there is none. Red's
 // units are looked at before blue's.
 bool findUnitAt(const War& war, int x, int y, int& player, int& slot);

@@ -1,0 +1,319 @@
+// The computer opponent: each time it is asked, it plans the next thing worth doing (a capture, the
+// best strike, a walk, a purchase) against the war as it stands, and hands out its commands one by one.
+#include "ai/players.h"
+
+#include "rules/fight.h"
+#include "rules/reach.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+// Below this life a unit goes home to be patched up; on its own building it stays until it has
+// this much again.
+constexpr int retreatLife = 40;
+constexpr int healedLife = 80;
+// Enemies this close to the castle (along rows and columns) are a threat to it.
+constexpr int castleWatch = 7;
+
+int manhattan(int a, int b, int width) {
+    return std::abs(a % width - b % width) + std::abs(a / width - b / width);
+}
+
+bool ownBuildingCode(int code, int player) {
+    return code == RedVillage + player || code == RedBarracks + player || code == RedCastle + player;
+}
+} // namespace
+
+Command ComputerPlayer::next(const War& war) {
+    if (turnNumber(war) != turn_) beginTurn(war);
+    while (queue_.empty()) {
+        if (!(planCapture(war) || planAttack(war) || planMove(war) || planBuy(war)))
+            return Command::endTurn();
+    }
+    Command command = queue_.front();
+    queue_.pop_front();
+    return command;
+}
+
+void ComputerPlayer::beginTurn(const War& war) {
+    turn_ = turnNumber(war);
+    me_ = war.currentPlayer;
+    done_.clear();
+    claimed_.clear();
+    queue_.clear();
+    threats_ = Threats(war, me_ ^ 1, occupancy(war));
+    const int mine = armyValue(war, me_), theirs = armyValue(war, me_ ^ 1);
+    ahead_ = mine > theirs + theirs / 2;
+}
+
+// A foot soldier standing on a building it may take takes it; the enemy castle first.
+bool ComputerPlayer::planCapture(const War& war) {
+    int best = -1;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+        const Unit& unit = war.units[me_][slot];
+        if (done_.count(slot) || !unitMayCapture(war, unit)) continue;
+        if (best < 0 || war.board->tileAt(unit.x, unit.y) == BlueCastle - me_) best = slot;
+    }
+    if (best < 0) return false;
+    const Unit& unit = war.units[me_][best];
+    done_.insert(best);
+    queue_.push_back(Command::select(unit.x, unit.y));
+    queue_.push_back(Command::capture());
+    return true;
+}
+
+// The strike worth the most over all units and all tiles they can strike from: damage in money
+// taken minus the answer's, more for a kill, much more for an enemy taking one of our buildings.
+bool ComputerPlayer::planAttack(const War& war) {
+    const Board& board = *war.board;
+    const int width = board.width();
+    const std::vector<char> occupied = occupancy(war);
+    int bestScore = 0, bestSlot = -1, bestTile = -1, bestTarget = -1;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+        const Unit& unit = war.units[me_][slot];
+        if (unit.alive != 1 || unit.acted != 0 || done_.count(slot)) continue;
+        // A siege engine that moves cannot shoot: it strikes only from where it stands.
+        const bool walks = unit.unitClass() != Siege;
+        const int reach = (walks ? unit.movePoints : 0) + unitKinds[unit.kind].maxRange;
+        bool enemyNear = false;
+        for (int enemySlot = 0; enemySlot < slotsPerPlayer && !enemyNear; ++enemySlot) {
+            const Unit& enemy = war.units[me_ ^ 1][enemySlot];
+            enemyNear = enemy.alive == 1 && std::abs(enemy.x - unit.x) + std::abs(enemy.y - unit.y) <= reach;
+        }
+        if (!enemyNear) continue;
+        Unit standing = unit;
+        if (!walks) standing.movePoints = 0;
+        const Walks walk(war, standing, occupied);
+        const bool weak = unit.life <= retreatLife;
+        for (int tile : walk.tiles()) {
+            const int x = tile % width, y = tile / width;
+            const bool moved = tile != walk.tiles().front();
+            for (int enemySlot = 0; enemySlot < slotsPerPlayer; ++enemySlot) {
+                const Unit& enemy = war.units[me_ ^ 1][enemySlot];
+                if (!canStrike(unit, x, y, enemy)) continue;
+                const StrikeForecast forecast = forecastStrike(war, unit, x, y, enemy);
+                if (weak && !forecast.kills && (moved || forecast.loss > 0)) continue;
+                int score = forecast.gain - forecast.loss;
+                if (forecast.kills) score += unitValue(enemy.kind, enemy.life) / 2 + 300;
+                const int code = board.tileAt(enemy.x, enemy.y);
+                if (code == RedCastle + me_) score += 20000;
+                else if (enemy.unitClass() == Foot && ownBuildingCode(code, me_)) score += 3000;
+                // What standing there afterwards may cost, lightly: the strike is the point.
+                Unit after = unit;
+                after.life -= forecast.answer;
+                if (after.life > 0 && moved) score -= threats_.danger(war, after, x, y) / 4;
+                if (score > bestScore) bestScore = score, bestSlot = slot, bestTile = tile, bestTarget = enemySlot;
+            }
+        }
+    }
+    if (bestSlot < 0) return false;
+    const Unit& unit = war.units[me_][bestSlot];
+    Unit standing = unit;
+    if (unit.unitClass() == Siege) standing.movePoints = 0;
+    const Walks walk(war, standing, occupied);
+    const Unit& enemy = war.units[me_ ^ 1][bestTarget];
+    done_.insert(bestSlot);
+    queueWalk(queue_, unit, walk, bestTile % width, bestTile / width, Command::attack(enemy.x, enemy.y));
+    return true;
+}
+
+// Where a unit is headed: home for repair when hurt, a building to take for a foot soldier, an
+// enemy near the castle, else the nearest enemy, else the enemy castle. -1: it stays.
+int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& buildings) {
+    const Board& board = *war.board;
+    const int width = board.width();
+    const int here = unit.x + unit.y * width;
+    const int unitClass = unit.unitClass();
+    const std::vector<char> occupied = occupancy(war);
+    auto walkDistance = [&](int tile) { return fields_.between(board, unit.x, unit.y, tile % width, tile / width, unitClass); };
+
+    const bool onOwnBuilding = ownBuildingCode(board.tileAt(unit.x, unit.y), me_);
+    if (onOwnBuilding && unit.life < healedLife && war.money[me_] >= unitKinds[unit.kind].repairPrice) return -1;
+    if (unit.life <= retreatLife) {
+        int best = -1, bestDistance = unreachable;
+        for (int tile : buildings.own) {
+            if ((occupied[tile] && tile != here) || claimed_.count(tile)) continue;
+            const int distance = walkDistance(tile);
+            if (distance < bestDistance) best = tile, bestDistance = distance;
+        }
+        if (best >= 0) {
+            claimed_.insert(best);
+            return best;
+        }
+    }
+
+    // Enemies at the gate come first for those near enough to help.
+    int threat = -1, threatDistance = unreachable;
+    if (buildings.ownCastle >= 0)
+        for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+            const Unit& enemy = war.units[me_ ^ 1][slot];
+            if (enemy.alive != 1) continue;
+            const int tile = enemy.x + enemy.y * width;
+            if (manhattan(tile, buildings.ownCastle, width) > castleWatch) continue;
+            const int distance = manhattan(tile, here, width);
+            if (distance < threatDistance) threat = tile, threatDistance = distance;
+        }
+    if (threat >= 0 && threatDistance <= 2 * unitKinds[unit.kind].movePoints) return threat;
+
+    if (unitClass == Foot) {
+        // The nearest few by the crow's way, then the real walk; the enemy castle counts as nearer.
+        std::vector<std::pair<int, int>> nearest;
+        for (int tile : buildings.capturable) {
+            if ((occupied[tile] && tile != here) || claimed_.count(tile)) continue;
+            nearest.push_back({manhattan(tile, here, width), tile});
+        }
+        std::sort(nearest.begin(), nearest.end());
+        if (nearest.size() > 4) nearest.resize(4);
+        if (buildings.enemyCastle >= 0 && !claimed_.count(buildings.enemyCastle) &&
+            (!occupied[buildings.enemyCastle] || buildings.enemyCastle == here))
+            nearest.push_back({0, buildings.enemyCastle});
+        int best = -1, bestScore = unreachable;
+        for (const auto& [crow, tile] : nearest) {
+            int distance = walkDistance(tile);
+            if (distance >= unreachable) continue;
+            if (tile == buildings.enemyCastle) distance -= 8;
+            if (distance < bestScore) best = tile, bestScore = distance;
+        }
+        if (best >= 0) {
+            claimed_.insert(best);
+            return best;
+        }
+    }
+
+    int nearestEnemy = -1, enemyDistance = unreachable;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+        const Unit& enemy = war.units[me_ ^ 1][slot];
+        if (enemy.alive != 1) continue;
+        const int tile = enemy.x + enemy.y * width;
+        const int distance = manhattan(tile, here, width);
+        if (distance < enemyDistance) nearestEnemy = tile, enemyDistance = distance;
+    }
+    if (nearestEnemy >= 0) return nearestEnemy;
+    return buildings.enemyCastle;
+}
+
+// One unit's walk toward its goal: the tile of its walks nearest the goal, kept out of the enemy's
+// reach when what it would risk there outweighs the way it makes.
+bool ComputerPlayer::planMove(const War& war) {
+    const Board& board = *war.board;
+    const int width = board.width();
+    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+        const Unit& unit = war.units[me_][slot];
+        if (unit.alive != 1 || done_.count(slot) || unit.movePoints <= 0) continue;
+        if (unit.unitClass() == Siege && unit.acted) continue;
+        done_.insert(slot);
+        const Buildings buildings = buildingsOf(war, me_);
+        const int goal = moveGoal(war, unit, buildings);
+        if (goal < 0) return true;
+        const std::vector<char> occupied = occupancy(war);
+        const Walks walks(war, unit, occupied);
+        if (walks.tiles().size() <= 1) return true;
+        const std::vector<int>& field = fields_.to(board, goal % width, goal / width, unit.unitClass());
+        const bool siege = unit.unitClass() == Siege;
+        const bool goingHome = unit.life <= retreatLife;
+        const int stepWeight = std::max(60, unitKinds[unit.kind].price / 25);
+        const int dangerPercent = goingHome || siege ? 100 : ahead_ ? 30 : 60;
+        int goalOccupiedByEnemy = 0;
+        {
+            int player, other;
+            goalOccupiedByEnemy = findUnitAt(war, goal % width, goal / width, player, other) && player != me_;
+        }
+        long bestScore = 0;
+        int best = -1;
+        for (int tile : walks.tiles()) {
+            int distance = field[tile];
+            if (distance >= unreachable) continue;
+            const int code = board.tileAt(tile % width, tile / width);
+            // Others than foot soldiers leave the buildings to take free for those who can.
+            if (unit.unitClass() != Foot && capturableBy(me_, code)) continue;
+            // A siege engine wants its target at the far end of its range, not next to it.
+            if (siege && goalOccupiedByEnemy) {
+                const int range = manhattan(tile, goal, width);
+                distance = std::max(0, distance - unitKinds[unit.kind].maxRange);
+                if (range < unitKinds[unit.kind].minRange) distance += 4;
+            }
+            long score = -static_cast<long>(distance) * stepWeight;
+            Unit there = unit;
+            score -= static_cast<long>(threats_.danger(war, there, tile % width, tile / width)) * dangerPercent / 100;
+            if (code == RedBarracks + me_ && !goingHome) score -= 400; // the barracks stays free to buy at
+            if (goingHome && ownBuildingCode(code, me_)) score += 5000;
+            if (best < 0 || score > bestScore) bestScore = score, best = tile;
+        }
+        if (best < 0 || best == walks.tiles().front()) return true;
+        queueWalk(queue_, unit, walks, best % width, best / width, Command::park());
+        return true;
+    }
+    return false;
+}
+
+// The kind to buy: foot soldiers while there are buildings to take, else the kind that trades best
+// against the enemy's army (what it would take off them less what they would take off it), among
+// those the money allows at every free barracks.
+int ComputerPlayer::chooseKind(const War& war) const {
+    const Buildings buildings = buildingsOf(war, me_);
+    auto allowed = [&](int kind) { return ((war.allowedUnits >> kind) & 1) != 0; };
+    const int money = war.money[me_];
+    int foot = 0, units = 0;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+        const Unit& unit = war.units[me_][slot];
+        if (unit.alive != 1) continue;
+        ++units;
+        foot += unit.unitClass() == Foot;
+    }
+    const int wantFoot = std::min(8, 2 + static_cast<int>(buildings.capturable.size()) / 2);
+    if (foot < wantFoot) {
+        if (allowed(Warrior) && money >= unitKinds[Warrior].price && units >= 2) return Warrior;
+        if (allowed(Militia) && money >= unitKinds[Militia].price) return Militia;
+        if (allowed(Warrior) && money >= unitKinds[Warrior].price) return Warrior;
+    }
+    int freeBarracks = 0;
+    for (int tile : buildings.barracks) {
+        int player, slot;
+        freeBarracks += !findUnitAt(war, tile % war.board->width(), tile / war.board->width(), player, slot);
+    }
+    const int budget = money / std::max(1, freeBarracks);
+    // Against no army yet, a guess: warriors.
+    int enemyKinds[unitKindCount] = {};
+    int enemies = 0;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+        const Unit& enemy = war.units[me_ ^ 1][slot];
+        if (enemy.alive == 1) ++enemyKinds[enemy.kind], ++enemies;
+    }
+    if (enemies == 0) enemyKinds[Warrior] = enemies = 1;
+    int best = -1;
+    long bestScore = 0;
+    for (int pass = 0; pass < 2 && best < 0; ++pass)
+        for (int kind = 0; kind < unitKindCount; ++kind) {
+            const int price = unitKinds[kind].price;
+            if (!allowed(kind) || price > money || (pass == 0 && price > budget)) continue;
+            long value = 0, risk = 0;
+            for (int other = 0; other < unitKindCount; ++other) {
+                value += static_cast<long>(enemyKinds[other] * baseDamage[kind][other] * unitKinds[other].price / 100);
+                risk += static_cast<long>(enemyKinds[other] * baseDamage[other][kind] * price / 100);
+            }
+            const long score = (value - risk * 6 / 10) / enemies;
+            if (best < 0 || score > bestScore) best = kind, bestScore = score;
+        }
+    return best;
+}
+
+// One purchase at a free barracks, when the money and the slots allow.
+bool ComputerPlayer::planBuy(const War& war) {
+    int units = 0;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot)
+        units += war.units[me_][slot].alive == 1;
+    if (units >= slotsPerPlayer) return false;
+    const Buildings buildings = buildingsOf(war, me_);
+    const int width = war.board->width();
+    for (int tile : buildings.barracks) {
+        int player, slot;
+        if (findUnitAt(war, tile % width, tile / width, player, slot)) continue;
+        const int kind = chooseKind(war);
+        if (kind < 0) return false;
+        queue_.push_back(Command::select(tile % width, tile / width));
+        queue_.push_back(Command::buy(kind));
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,25 @@
+// A whole war between two players, turn by turn, without a screen.
+#include "ai/headless.h"
+
+#include "rules/settings.h"
+
+#include <utility>
+
+WarResult playWar(std::unique_ptr<Board> board, Player& red, Player& blue, int dayLimit,
+                  const std::function<void(const War&)>& afterTurn) {
+    War war;
+    beginWar(war, std::move(board), incomeChoices[0], 127, dayLimit);
+    WarResult result;
+    Player* players[2] = {&red, &blue};
+    while (war.endCode == 0) {
+        const int mover = war.currentPlayer;
+        const TurnReport report = playTurn(war, *players[mover]);
+        result.refused[mover] += report.refused;
+        result.commands[mover] += report.commands;
+        result.cutShort[mover] += report.cutShort;
+        if (afterTurn) afterTurn(war);
+    }
+    result.winner = war.winner;
+    result.days = war.day > dayLimit ? dayLimit : war.day;
+    return result;
+}

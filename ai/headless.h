@@ -1,0 +1,21 @@
+// A whole war between two players without a screen, for the arena, the tests and the benchmark.
+#pragma once
+
+#include "ai/player.h"
+
+#include <functional>
+#include <memory>
+
+struct WarResult {
+    int winner = -1;       // 0 red, 1 blue; -1: the day limit came first
+    int days = 0;          // the day the war ended on
+    int refused[2] = {0, 0};
+    int commands[2] = {0, 0};
+    int cutShort[2] = {0, 0}; // turns the driver ended for a player going round in circles
+};
+
+// Plays a war on the board from its first day (the setup's first income choice, every unit kind
+// allowed) until a castle falls or the day limit (1 or more) ends it. afterTurn, when given, sees
+// the war after every turn.
+WarResult playWar(std::unique_ptr<Board> board, Player& red, Player& blue, int dayLimit,
+                  const std::function<void(const War&)>& afterTurn = nullptr);

@@ -1,0 +1,202 @@
+// Walking distances, walks, threats and forecasts for the players of ai/.
+#include "ai/plan.h"
+
+#include "rules/fight.h"
+#include "rules/reach.h"
+
+#include <algorithm>
+#include <functional>
+#include <queue>
+#include <utility>
+
+namespace {
+constexpr int stepDirections[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+using Entry = std::pair<int, int>; // cost, tile index
+using OpenList = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
+} // namespace
+
+const std::vector<int>& DistanceFields::to(const Board& board, int goalX, int goalY, int unitClass) {
+    const int width = board.width(), height = board.height();
+    const int64_t key = (static_cast<int64_t>(goalX + goalY * width) << 2) | unitClass;
+    auto found = fields_.find(key);
+    if (found != fields_.end() && board_ == &board) return found->second;
+    if (fields_.size() > 400 || board_ != &board) fields_.clear();
+    board_ = &board;
+
+    std::vector<int> field(static_cast<std::size_t>(width * height), unreachable);
+    // Walked backwards from the goal: the way from a tile to its neighbour costs what entering the
+    // neighbour costs.
+    OpenList open;
+    const int goal = goalX + goalY * width;
+    if (goal >= 0 && goal < width * height) {
+        field[goal] = 0;
+        open.push({0, goal});
+    }
+    while (!open.empty()) {
+        auto [cost, index] = open.top();
+        open.pop();
+        if (cost > field[index]) continue;
+        const int x = index % width, y = index / width;
+        const int enter = board.moveCost(x, y, unitClass);
+        if (enter <= 0) continue; // nobody of the class walks through here
+        for (const auto& step : stepDirections) {
+            const int nx = x + step[0], ny = y + step[1];
+            if (nx < 0 || nx >= width || ny < 0 || ny >= height) continue;
+            const int next = nx + ny * width;
+            if (cost + enter >= field[next]) continue;
+            field[next] = cost + enter;
+            open.push({cost + enter, next});
+        }
+    }
+    return fields_.emplace(key, std::move(field)).first->second;
+}
+
+std::vector<char> occupancy(const War& war) {
+    const Board& board = *war.board;
+    std::vector<char> occupied(static_cast<std::size_t>(board.width() * board.height()), 0);
+    for (const auto& row : war.units)
+        for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+            const Unit& unit = row[slot];
+            if (unit.alive == 1 && unit.x >= 0 && unit.x < board.width() && unit.y >= 0 &&
+                unit.y < board.height())
+                occupied[unit.x + unit.y * board.width()] = 1;
+        }
+    return occupied;
+}
+
+Walks::Walks(const War& war, const Unit& unit, const std::vector<char>& occupied)
+    : width_(war.board->width()), height_(war.board->height()), startX_(unit.x), startY_(unit.y) {
+    const int start = unit.x + unit.y * width_;
+    tiles_.push_back(start);
+    const bool mayWalk = unit.alive == 1 && unit.movePoints > 0 && !(unit.unitClass() == Siege && unit.acted);
+    if (!mayWalk) return;
+    std::unordered_map<int, int> spent;
+    spent[start] = 0;
+    OpenList open;
+    open.push({0, start});
+    while (!open.empty()) {
+        auto [cost, index] = open.top();
+        open.pop();
+        if (cost > spent[index]) continue;
+        if (index != start) tiles_.push_back(index);
+        const int x = index % width_, y = index / width_;
+        for (const auto& step : stepDirections) {
+            const int nx = x + step[0], ny = y + step[1];
+            if (nx < 0 || nx >= width_ || ny < 0 || ny >= height_) continue;
+            const int next = nx + ny * width_;
+            if (occupied[next]) continue;
+            // The step rule itself; who stands where was looked up once, above.
+            const int price = stepCost(war, unit, nx, ny, Occupants::Ignore);
+            if (price <= 0 || cost + price > unit.movePoints) continue;
+            auto known = spent.find(next);
+            if (known != spent.end() && known->second <= cost + price) continue;
+            spent[next] = cost + price;
+            parent_[next] = index;
+            open.push({cost + price, next});
+        }
+    }
+}
+
+bool Walks::reaches(int x, int y) const {
+    const int index = x + y * width_;
+    return (x == startX_ && y == startY_) || parent_.count(index) != 0;
+}
+
+std::vector<Command> Walks::stepsTo(int x, int y) const {
+    std::vector<Command> steps;
+    int index = x + y * width_;
+    const int start = startX_ + startY_ * width_;
+    while (index != start) {
+        auto found = parent_.find(index);
+        if (found == parent_.end()) return {};
+        const int from = found->second;
+        steps.push_back(Command::step(index % width_ - from % width_, index / width_ - from / width_));
+        index = from;
+    }
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
+Threats::Threats(const War& war, int enemy, const std::vector<char>& occupied)
+    : width_(war.board->width()), enemy_(enemy),
+      masks_(static_cast<std::size_t>(war.board->width() * war.board->height()), 0) {
+    const int height = war.board->height();
+    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+        Unit walker = war.units[enemy][slot];
+        if (walker.alive != 1) continue;
+        walker.acted = 0;
+        walker.movePoints = walker.unitClass() == Siege ? 0 : unitKinds[walker.kind].movePoints;
+        const Walks walks(war, walker, occupied);
+        const int reach = unitKinds[walker.kind].maxRange;
+        for (int from : walks.tiles()) {
+            const int fx = from % width_, fy = from / width_;
+            for (int y = std::max(0, fy - reach); y <= std::min(height - 1, fy + reach); ++y)
+                for (int x = std::max(0, fx - reach); x <= std::min(width_ - 1, fx + reach); ++x)
+                    if (inRange(walker.kind, fx, fy, x, y)) masks_[x + y * width_] |= uint64_t{1} << slot;
+        }
+    }
+}
+
+int Threats::danger(const War& war, const Unit& unit, int x, int y) const {
+    uint64_t mask = at(x, y);
+    if (!mask) return 0;
+    const int defence = war.board->defenceAt(x, y);
+    float taken = 0;
+    for (int slot = 0; slot < slotsPerPlayer && mask; ++slot, mask >>= 1) {
+        if (!(mask & 1)) continue;
+        const Unit& enemy = war.units[enemy_][slot];
+        if (enemy.alive != 1) continue;
+        taken += static_cast<int>(blowDamage(enemy, unit, defence));
+    }
+    const int points = std::min(static_cast<int>(taken), unit.life);
+    return unitValue(unit.kind, points);
+}
+
+int armyValue(const War& war, int player) {
+    int value = 0;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+        const Unit& unit = war.units[player][slot];
+        if (unit.alive == 1) value += unitValue(unit.kind, unit.life);
+    }
+    return value;
+}
+
+StrikeForecast forecastStrike(const War& war, const Unit& attacker, int x, int y, const Unit& target) {
+    StrikeForecast forecast;
+    // The same arithmetic as decideStrike and decideAnswer, with the attacker on (x, y).
+    Unit striker = attacker;
+    striker.x = x;
+    striker.y = y;
+    forecast.damage = static_cast<int>(blowDamage(striker, target, war.board->defenceAt(target.x, target.y)));
+    forecast.kills = forecast.damage >= target.life;
+    forecast.gain = unitValue(target.kind, std::min(forecast.damage, target.life));
+    if (forecast.kills || striker.unitClass() == Siege || target.unitClass() == Siege) return forecast;
+    Unit answering = target;
+    answering.life -= forecast.damage;
+    forecast.answer = static_cast<int>(blowDamage(answering, striker, war.board->defenceAt(x, y)));
+    forecast.loss = unitValue(attacker.kind, std::min(forecast.answer, attacker.life));
+    return forecast;
+}
+
+void queueWalk(std::deque<Command>& queue, const Unit& unit, const Walks& walks, int x, int y,
+               const Command& last) {
+    queue.push_back(Command::select(unit.x, unit.y));
+    for (const Command& step : walks.stepsTo(x, y))
+        queue.push_back(step);
+    queue.push_back(last);
+}
+
+Buildings buildingsOf(const War& war, int player) {
+    Buildings buildings;
+    const Board& board = *war.board;
+    for (int index = 0; index < board.cellCount(); ++index) {
+        const int code = *board.cellAt(index);
+        if (code == RedVillage + player || code == RedBarracks + player || code == RedCastle + player)
+            buildings.own.push_back(index);
+        if (code == RedBarracks + player) buildings.barracks.push_back(index);
+        if (code == RedCastle + player) buildings.ownCastle = index;
+        if (capturableBy(player, code)) buildings.capturable.push_back(index);
+        if (code == BlueCastle - player) buildings.enemyCastle = index;
+    }
+    return buildings;
+}

@@ -1,0 +1,92 @@
+// Making players by name, the buying door, and the driver that plays a player's turn headless.
+#include "ai/player.h"
+
+#include "ai/players.h"
+#include "rules/fight.h"
+
+#include <cstring>
+
+namespace {
+struct NamedKind {
+    const char* name;
+    PlayerKind kind;
+};
+constexpr NamedKind playerNames[] = {
+    {"computer", PlayerKind::Computer},
+    {"greedy", PlayerKind::Greedy},
+    {"random", PlayerKind::Random},
+    {"idle", PlayerKind::Idle},
+};
+} // namespace
+
+bool playerKindByName(const std::string& name, PlayerKind& kind) {
+    for (const NamedKind& named : playerNames)
+        if (name == named.name) {
+            kind = named.kind;
+            return true;
+        }
+    return false;
+}
+
+const char* playerKindName(PlayerKind kind) {
+    for (const NamedKind& named : playerNames)
+        if (named.kind == kind) return named.name;
+    return "?";
+}
+
+std::unique_ptr<Player> makePlayer(PlayerKind kind, uint32_t seed) {
+    switch (kind) {
+    case PlayerKind::Computer:
+        return std::make_unique<ComputerPlayer>();
+    case PlayerKind::Greedy:
+        return std::make_unique<GreedyPlayer>();
+    case PlayerKind::Random:
+        return std::make_unique<RandomPlayer>(seed);
+    case PlayerKind::Idle:
+        break;
+    }
+    return std::make_unique<IdlePlayer>();
+}
+
+bool atBuyingDoor(const War& war) {
+    int player, slot;
+    return war.board->tileAt(war.cursorX, war.cursorY) == war.currentPlayer + RedBarracks &&
+           !war.hasSelection() && !findUnitAt(war, war.cursorX, war.cursorY, player, slot);
+}
+
+Verdict checkPlayerCommand(const War& war, const Command& command) {
+    if (command.kind == CommandKind::Buy && !atBuyingDoor(war)) return Verdict::refuse();
+    return checkCommand(war, command);
+}
+
+bool playCommand(War& war, const Command& command, Outcome* outcome) {
+    if (!checkPlayerCommand(war, command)) return false;
+    Outcome result = applyCommand(war, command);
+    // The attack question is answered yes: the strike and its answer follow at once.
+    if (command.kind == CommandKind::Attack) fightOut(war);
+    if (outcome) *outcome = result;
+    return true;
+}
+
+TurnReport playTurn(War& war, Player& player) {
+    TurnReport report;
+    const int mover = war.currentPlayer;
+    while (war.endCode == 0 && war.currentPlayer == mover) {
+        Command command = player.next(war);
+        if (report.commands >= commandsPerTurnLimit || report.refused >= refusalsPerTurnLimit) {
+            command = Command::endTurn();
+            report.cutShort = true;
+        }
+        report.commands += 1;
+        Outcome outcome;
+        if (!playCommand(war, command, &outcome)) {
+            report.refused += 1;
+            continue;
+        }
+        if (command.kind == CommandKind::EndTurn) {
+            report.dayLimitReached = outcome.dayLimitReached;
+            break;
+        }
+    }
+    return report;
+}

@@ -1,0 +1,56 @@
+// Players that are not a person at the keyboard: the interface the match and the arena drive them
+// through, one command at a time, and the driver that plays one of their turns without a screen.
+#pragma once
+
+#include "rules/commands.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A player is asked for one command at a time for the side to move, seeing the war as it stands,
+// until it answers EndTurn. One command at a time, so that a screen can show each selection, step
+// and strike at its own pace; the player may be asked again after anything it asked for happened
+// (an applied Attack has been fought out by then).
+class Player {
+  public:
+    virtual ~Player() = default;
+    virtual Command next(const War& war) = 0;
+};
+
+enum class PlayerKind { Computer, Greedy, Random, Idle };
+
+// "computer", "greedy", "random", "idle"; false for any other name.
+bool playerKindByName(const std::string& name, PlayerKind& kind);
+const char* playerKindName(PlayerKind kind);
+// The random player draws from the seed; the others ignore it.
+std::unique_ptr<Player> makePlayer(PlayerKind kind, uint32_t seed = 1);
+
+// Whether a Buy now goes through the same door as a person's: the cursor on an own barracks with no
+// unit standing there and nothing selected. The Buy command's own check only asks for room, the
+// kind and the money; the match screen opens the buy dialog only at such a barracks.
+bool atBuyingDoor(const War& war);
+
+// The checks a player's command passes: checkCommand, and for Buy the buying door.
+Verdict checkPlayerCommand(const War& war, const Command& command);
+
+// What one turn of a player came to.
+struct TurnReport {
+    int commands = 0;      // commands asked for, EndTurn included
+    int refused = 0;       // commands the checks refused; they change nothing
+    bool dayLimitReached = false;
+    bool cutShort = false; // the player was stopped and its turn ended for it
+};
+
+// The most commands one turn may take, and the most refusals, before the driver ends the turn
+// for a player that goes round in circles.
+constexpr int commandsPerTurnLimit = 20000;
+constexpr int refusalsPerTurnLimit = 200;
+
+// Applies one command of the player to move: checked first, an Attack fought out at once (the
+// attack question answered yes). Returns false when refused (nothing changed).
+bool playCommand(War& war, const Command& command, Outcome* outcome = nullptr);
+
+// Plays the current player's whole turn: asks the player for commands until an EndTurn is
+// applied, or the war ends.
+TurnReport playTurn(War& war, Player& player);

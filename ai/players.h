@@ -1,0 +1,73 @@
+// The players of ai/: the computer opponent, the two baselines it is measured against, and the
+// player who only ends turns.
+#pragma once
+
+#include "ai/plan.h"
+#include "ai/player.h"
+
+#include <deque>
+#include <random>
+#include <set>
+
+// Only ends its turns.
+class IdlePlayer : public Player {
+  public:
+    Command next(const War&) override { return Command::endTurn(); }
+};
+
+// Each turn: buys the dearest unit it can afford at each free barracks; each unit captures where
+// it stands when it can, else strikes the target where its blow does the most damage in money, else
+// walks onto a building it may take within its reach, else toward the enemy castle.
+class GreedyPlayer : public Player {
+  public:
+    Command next(const War& war) override;
+
+  private:
+    void plan(const War& war);
+    int turn_ = -1;
+    std::set<int> done_; // slots that had their go this turn
+    bool bought_ = false;
+    std::deque<Command> queue_;
+    DistanceFields fields_;
+};
+
+// Random commands a person could give, drawn from a seeded generator: only ones the checks permit.
+class RandomPlayer : public Player {
+  public:
+    explicit RandomPlayer(uint32_t seed) : random_(seed) {}
+    Command next(const War& war) override;
+
+  private:
+    std::mt19937 random_;
+    int turn_ = -1;
+    int given_ = 0;
+};
+
+// The computer opponent; how it thinks is told in docs/ai.md.
+class ComputerPlayer : public Player {
+  public:
+    Command next(const War& war) override;
+
+  private:
+    void beginTurn(const War& war);
+    bool planCapture(const War& war);
+    bool planAttack(const War& war);
+    bool planMove(const War& war);
+    bool planBuy(const War& war);
+    int chooseKind(const War& war) const;
+    int moveGoal(const War& war, const Unit& unit, const Buildings& buildings);
+
+    int turn_ = -1;
+    int me_ = 0;
+    std::set<int> done_;     // slots that had their go this turn
+    std::set<int> claimed_;  // tiles a foot soldier is on its way to take, this turn
+    std::deque<Command> queue_;
+    DistanceFields fields_;
+    Threats threats_;
+    bool ahead_ = false;     // our army is clearly the stronger
+};
+
+// The turn's number, counting both players' turns: a player sees a new one begin.
+inline int turnNumber(const War& war) {
+    return war.day * 2 + war.currentPlayer;
+}

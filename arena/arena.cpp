@@ -1,0 +1,137 @@
+// dravik-arena: plays headless wars between two players of ai/ on one or more maps, and prints a
+// table of how each side fared.
+#include "ai/headless.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr const char* usage =
+    "usage: dravik-arena [--red=PLAYER] [--blue=PLAYER] [--matches=N] [--seed=S] [--day-limit=D] MAP.zem...\n"
+    "  PLAYER: computer, greedy, random or idle (default: computer against greedy)\n"
+    "  N: matches per map, 1 or more (default 10); S: the random players' seed (default 1);\n"
+    "  D: the day the war ends undecided at, 1 or more (default 100)\n";
+
+int refuse(const char* why) {
+    std::fprintf(stderr, "dravik-arena: %s\n%s", why, usage);
+    return 2;
+}
+
+// A whole decimal number from min on, and nothing after it.
+bool readNumber(const char* text, long min, long& value) {
+    if (!*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long read = std::strtol(text, &end, 10);
+    if (*end || errno || read < min || read > 1000000000L) return false;
+    value = read;
+    return true;
+}
+
+struct Side {
+    int wins = 0, losses = 0, draws = 0, refused = 0, cutShort = 0;
+};
+} // namespace
+
+int main(int argc, char** argv) {
+    PlayerKind kinds[2] = {PlayerKind::Computer, PlayerKind::Greedy};
+    long matches = 10, seed = 1, dayLimit = 100;
+    std::vector<std::string> maps;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        auto option = [&](const char* name) -> const char* {
+            const std::size_t length = std::strlen(name);
+            return std::strncmp(arg, name, length) == 0 ? arg + length : nullptr;
+        };
+        if (const char* value = option("--red=")) {
+            if (!playerKindByName(value, kinds[0])) return refuse("unknown red player");
+        } else if (const char* value = option("--blue=")) {
+            if (!playerKindByName(value, kinds[1])) return refuse("unknown blue player");
+        } else if (const char* value = option("--matches=")) {
+            if (!readNumber(value, 1, matches)) return refuse("--matches takes a number from 1 on");
+        } else if (const char* value = option("--seed=")) {
+            if (!readNumber(value, 0, seed)) return refuse("--seed takes a number from 0 on");
+        } else if (const char* value = option("--day-limit=")) {
+            if (!readNumber(value, 1, dayLimit)) return refuse("--day-limit takes a number from 1 on");
+        } else if (std::strcmp(arg, "--help") == 0) {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (arg[0] == '-') {
+            return refuse("unknown option");
+        } else {
+            maps.push_back(arg);
+        }
+    }
+    if (maps.empty()) return refuse("no map given");
+    // Every map is read once before the first match, so a bad name stops the run at once.
+    for (const std::string& map : maps) {
+        Board board;
+        if (MapRead read = readMapFile(map.c_str(), board); read != MapRead::Read) {
+            std::fprintf(stderr, "dravik-arena: %s: %s\n", map.c_str(),
+                         read == MapRead::NotFound ? "cannot open the map" : "not a usable map");
+            return 2;
+        }
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    std::printf("%-12s %-9s %-5s %5s %7s %6s %9s %8s\n", "map", "player", "side", "wins", "losses", "draws",
+                "avg-days", "refused");
+    Side total[2];
+    long played = 0;
+    for (const std::string& map : maps) {
+        Side sides[2];
+        long days = 0;
+        std::string name = map.substr(map.find_last_of('/') + 1);
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".zem") == 0) name.resize(name.size() - 4);
+        for (long match = 0; match < matches; ++match) {
+            auto board = std::make_unique<Board>();
+            readMapFile(map.c_str(), *board);
+            auto red = makePlayer(kinds[0], static_cast<uint32_t>(seed * 2 + match * 7919));
+            auto blue = makePlayer(kinds[1], static_cast<uint32_t>(seed * 2 + 1 + match * 7919));
+            // The progress line is written again at most five times a second.
+            auto shown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+            const WarResult result = playWar(std::move(board), *red, *blue, static_cast<int>(dayLimit),
+                                             [&](const War& war) {
+                                                 const auto now = std::chrono::steady_clock::now();
+                                                 if (now - shown < std::chrono::milliseconds(200)) return;
+                                                 shown = now;
+                                                 std::fprintf(stderr, "\r%s: match %ld of %ld, day %d   ",
+                                                              name.c_str(), match + 1, matches, war.day);
+                                             });
+            ++played;
+            days += result.days;
+            for (int p = 0; p < 2; ++p) {
+                Side& side = sides[p];
+                if (result.winner < 0) side.draws += 1;
+                else if (result.winner == p) side.wins += 1;
+                else side.losses += 1;
+                side.refused += result.refused[p];
+                side.cutShort += result.cutShort[p];
+            }
+        }
+        std::fprintf(stderr, "\r%60s\r", "");
+        for (int p = 0; p < 2; ++p) {
+            const Side& side = sides[p];
+            std::printf("%-12s %-9s %-5s %5d %7d %6d %9.1f %8d\n", name.c_str(), playerKindName(kinds[p]),
+                        p == 0 ? "red" : "blue", side.wins, side.losses, side.draws,
+                        static_cast<double>(days) / static_cast<double>(matches), side.refused);
+            total[p].wins += side.wins, total[p].losses += side.losses, total[p].draws += side.draws;
+            total[p].refused += side.refused, total[p].cutShort += side.cutShort;
+        }
+        std::fflush(stdout);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%ld matches, day limit %ld, seed %ld, in %.1f s (%.1f matches a minute)\n", played, dayLimit, seed,
+                seconds, seconds > 0 ? played * 60.0 / seconds : 0.0);
+    for (int p = 0; p < 2; ++p)
+        if (total[p].cutShort)
+            std::printf("%s (%s): %d turns ended by the arena after too many commands or refusals\n",
+                        playerKindName(kinds[p]), p == 0 ? "red" : "blue", total[p].cutShort);
+    return 0;
+}
