@@ -20,6 +20,11 @@ int manhattan(int a, int b, int width) {
     return std::abs(a % width - b % width) + std::abs(a / width - b / width);
 }
 
+// The ring of tiles around the enemy castle is kept free for the foot soldiers who take it.
+bool besideEnemyCastle(int tile, const Buildings& buildings, int width) {
+    return buildings.enemyCastle >= 0 && manhattan(tile, buildings.enemyCastle, width) == 1;
+}
+
 bool ownBuildingCode(int code, int player) {
     return code == RedVillage + player || code == RedBarracks + player || code == RedCastle + player;
 }
@@ -44,7 +49,7 @@ void ComputerPlayer::beginTurn(const War& war) {
     queue_.clear();
     threats_ = Threats(war, me_ ^ 1, occupancy(war));
     const int mine = armyValue(war, me_), theirs = armyValue(war, me_ ^ 1);
-    ahead_ = mine > theirs + theirs / 2;
+    ahead_ = mine > theirs + theirs / 4;
 }
 
 // A foot soldier standing on a building it may take takes it; the enemy castle first.
@@ -69,6 +74,7 @@ bool ComputerPlayer::planAttack(const War& war) {
     const Board& board = *war.board;
     const int width = board.width();
     const std::vector<char> occupied = occupancy(war);
+    const Buildings buildings = buildingsOf(war, me_);
     int bestScore = 0, bestSlot = -1, bestTile = -1, bestTarget = -1;
     for (int slot = 0; slot < slotsPerPlayer; ++slot) {
         const Unit& unit = war.units[me_][slot];
@@ -89,12 +95,14 @@ bool ComputerPlayer::planAttack(const War& war) {
         for (int tile : walk.tiles()) {
             const int x = tile % width, y = tile / width;
             const bool moved = tile != walk.tiles().front();
+            if (moved && unit.unitClass() != Foot && besideEnemyCastle(tile, buildings, width)) continue;
             for (int enemySlot = 0; enemySlot < slotsPerPlayer; ++enemySlot) {
                 const Unit& enemy = war.units[me_ ^ 1][enemySlot];
                 if (!canStrike(unit, x, y, enemy)) continue;
                 const StrikeForecast forecast = forecastStrike(war, unit, x, y, enemy);
                 if (weak && !forecast.kills && (moved || forecast.loss > 0)) continue;
-                int score = forecast.gain - forecast.loss;
+                // Clearly the stronger, it trades more freely.
+                int score = forecast.gain - (ahead_ ? forecast.loss / 2 : forecast.loss);
                 if (forecast.kills) score += unitValue(enemy.kind, enemy.life) / 2 + 300;
                 const int code = board.tileAt(enemy.x, enemy.y);
                 if (code == RedCastle + me_) score += 20000;
@@ -213,7 +221,7 @@ bool ComputerPlayer::planMove(const War& war) {
         const bool siege = unit.unitClass() == Siege;
         const bool goingHome = unit.life <= retreatLife;
         const int stepWeight = std::max(60, unitKinds[unit.kind].price / 25);
-        const int dangerPercent = goingHome || siege ? 100 : ahead_ ? 30 : 60;
+        const int dangerPercent = goingHome || siege ? 100 : ahead_ ? 20 : 60;
         int goalOccupiedByEnemy = 0;
         {
             int player, other;
@@ -226,7 +234,8 @@ bool ComputerPlayer::planMove(const War& war) {
             if (distance >= unreachable) continue;
             const int code = board.tileAt(tile % width, tile / width);
             // Others than foot soldiers leave the buildings to take free for those who can.
-            if (unit.unitClass() != Foot && capturableBy(me_, code)) continue;
+            if (unit.unitClass() != Foot && (capturableBy(me_, code) || besideEnemyCastle(tile, buildings, width)))
+                continue;
             // A siege engine wants its target at the far end of its range, not next to it.
             if (siege && goalOccupiedByEnemy) {
                 const int range = manhattan(tile, goal, width);
@@ -238,6 +247,7 @@ bool ComputerPlayer::planMove(const War& war) {
             score -= static_cast<long>(threats_.danger(war, there, tile % width, tile / width)) * dangerPercent / 100;
             if (code == RedBarracks + me_ && !goingHome) score -= 400; // the barracks stays free to buy at
             if (goingHome && ownBuildingCode(code, me_)) score += 5000;
+            score += static_cast<long>(random_() % static_cast<unsigned>(stepWeight / 2 + 1));
             if (best < 0 || score > bestScore) bestScore = score, best = tile;
         }
         if (best < 0 || best == walks.tiles().front()) return true;
@@ -273,6 +283,8 @@ int ComputerPlayer::chooseKind(const War& war) const {
         freeBarracks += !findUnitAt(war, tile % war.board->width(), tile / war.board->width(), player, slot);
     }
     const int budget = money / std::max(1, freeBarracks);
+    // The rows hold fifty units: a big army only grows by dear ones, and saves up for them.
+    const int cheapest = units < 12 ? 0 : units < 25 ? unitKinds[Warrior].price : unitKinds[Catapult].price;
     // Against no army yet, a guess: warriors.
     int enemyKinds[unitKindCount] = {};
     int enemies = 0;
@@ -286,7 +298,7 @@ int ComputerPlayer::chooseKind(const War& war) const {
     for (int pass = 0; pass < 2 && best < 0; ++pass)
         for (int kind = 0; kind < unitKindCount; ++kind) {
             const int price = unitKinds[kind].price;
-            if (!allowed(kind) || price > money || (pass == 0 && price > budget)) continue;
+            if (!allowed(kind) || price > money || price < cheapest || (pass == 0 && price > budget)) continue;
             long value = 0, risk = 0;
             for (int other = 0; other < unitKindCount; ++other) {
                 value += static_cast<long>(enemyKinds[other] * baseDamage[kind][other] * unitKinds[other].price / 100);

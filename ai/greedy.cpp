@@ -37,9 +37,13 @@ void GreedyPlayer::plan(const War& war) {
         }
         const Walks walks(war, unit, occupied);
         if (unit.acted == 0) {
+            // A siege engine that moves cannot shoot: it strikes only from where it stands.
+            Unit standing = unit;
+            if (unit.unitClass() == Siege) standing.movePoints = 0;
+            const Walks strikes(war, standing, occupied);
             // The blow that does the most damage in money, from any tile of its walks.
             int bestGain = 0, bestTile = -1, bestTarget = -1;
-            for (int tile : walks.tiles()) {
+            for (int tile : strikes.tiles()) {
                 const int x = tile % width, y = tile / width;
                 for (int enemySlot = 0; enemySlot < slotsPerPlayer; ++enemySlot) {
                     const Unit& enemy = war.units[me ^ 1][enemySlot];
@@ -50,7 +54,7 @@ void GreedyPlayer::plan(const War& war) {
             }
             if (bestTarget >= 0) {
                 const Unit& enemy = war.units[me ^ 1][bestTarget];
-                queueWalk(queue_, unit, walks, bestTile % width, bestTile / width,
+                queueWalk(queue_, unit, strikes, bestTile % width, bestTile / width,
                           Command::attack(enemy.x, enemy.y));
                 return;
             }

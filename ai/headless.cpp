@@ -1,14 +1,12 @@
 // A whole war between two players, turn by turn, without a screen.
 #include "ai/headless.h"
 
-#include "rules/settings.h"
-
 #include <utility>
 
-WarResult playWar(std::unique_ptr<Board> board, Player& red, Player& blue, int dayLimit,
+WarResult playWar(std::unique_ptr<Board> board, Player& red, Player& blue, int income, int dayLimit,
                   const std::function<void(const War&)>& afterTurn) {
     War war;
-    beginWar(war, std::move(board), incomeChoices[0], 127, dayLimit);
+    beginWar(war, std::move(board), income, 127, dayLimit);
     WarResult result;
     Player* players[2] = {&red, &blue};
     while (war.endCode == 0) {

@@ -14,8 +14,8 @@ struct WarResult {
     int cutShort[2] = {0, 0}; // turns the driver ended for a player going round in circles
 };
 
-// Plays a war on the board from its first day (the setup's first income choice, every unit kind
-// allowed) until a castle falls or the day limit (1 or more) ends it. afterTurn, when given, sees
-// the war after every turn.
-WarResult playWar(std::unique_ptr<Board> board, Player& red, Player& blue, int dayLimit,
+// Plays a war on the board from its first day (every unit kind allowed, the income per building
+// given) until a castle falls or the day limit (1 or more) ends it. afterTurn, when given, sees the
+// war after every turn.
+WarResult playWar(std::unique_ptr<Board> board, Player& red, Player& blue, int income, int dayLimit,
                   const std::function<void(const War&)>& afterTurn = nullptr);

@@ -37,7 +37,7 @@ const char* playerKindName(PlayerKind kind) {
 std::unique_ptr<Player> makePlayer(PlayerKind kind, uint32_t seed) {
     switch (kind) {
     case PlayerKind::Computer:
-        return std::make_unique<ComputerPlayer>();
+        return std::make_unique<ComputerPlayer>(seed);
     case PlayerKind::Greedy:
         return std::make_unique<GreedyPlayer>();
     case PlayerKind::Random:

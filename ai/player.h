@@ -23,7 +23,8 @@ enum class PlayerKind { Computer, Greedy, Random, Idle };
 // "computer", "greedy", "random", "idle"; false for any other name.
 bool playerKindByName(const std::string& name, PlayerKind& kind);
 const char* playerKindName(PlayerKind kind);
-// The random player draws from the seed; the others ignore it.
+// The random player draws its commands from the seed, the computer a little chance between walks
+// of nearly equal worth; the others ignore it.
 std::unique_ptr<Player> makePlayer(PlayerKind kind, uint32_t seed = 1);
 
 // Whether a Buy now goes through the same door as a person's: the cursor on an own barracks with no

@@ -46,6 +46,9 @@ class RandomPlayer : public Player {
 // The computer opponent; how it thinks is told in docs/ai.md.
 class ComputerPlayer : public Player {
   public:
+    // The seed stirs a little chance into the choice between walks of nearly equal worth, so that
+    // two wars between the same players differ.
+    explicit ComputerPlayer(uint32_t seed = 1) : random_(seed) {}
     Command next(const War& war) override;
 
   private:
@@ -65,6 +68,7 @@ class ComputerPlayer : public Player {
     DistanceFields fields_;
     Threats threats_;
     bool ahead_ = false;     // our army is clearly the stronger
+    std::mt19937 random_;
 };
 
 // The turn's number, counting both players' turns: a player sees a new one begin.

@@ -1,6 +1,7 @@
 // dravik-arena: plays headless wars between two players of ai/ on one or more maps, and prints a
 // table of how each side fared.
 #include "ai/headless.h"
+#include "rules/settings.h"
 
 #include <cerrno>
 #include <chrono>
@@ -14,8 +15,8 @@ namespace {
 constexpr const char* usage =
     "usage: dravik-arena [--red=PLAYER] [--blue=PLAYER] [--matches=N] [--seed=S] [--day-limit=D] MAP.zem...\n"
     "  PLAYER: computer, greedy, random or idle (default: computer against greedy)\n"
-    "  N: matches per map, 1 or more (default 10); S: the random players' seed (default 1);\n"
-    "  D: the day the war ends undecided at, 1 or more (default 100)\n";
+    "  N: matches per map, 1 or more (default 10); S: the seed of the players' chance and of the\n"
+    "  income each match starts with (default 1); D: the last day of a war, 1 or more (default 150)\n";
 
 int refuse(const char* why) {
     std::fprintf(stderr, "dravik-arena: %s\n%s", why, usage);
@@ -40,7 +41,7 @@ struct Side {
 
 int main(int argc, char** argv) {
     PlayerKind kinds[2] = {PlayerKind::Computer, PlayerKind::Greedy};
-    long matches = 10, seed = 1, dayLimit = 100;
+    long matches = 10, seed = 1, dayLimit = 150;
     std::vector<std::string> maps;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -95,7 +96,9 @@ int main(int argc, char** argv) {
             auto blue = makePlayer(kinds[1], static_cast<uint32_t>(seed * 2 + 1 + match * 7919));
             // The progress line is written again at most five times a second.
             auto shown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-            const WarResult result = playWar(std::move(board), *red, *blue, static_cast<int>(dayLimit),
+            // The matches go round the setup's income choices, so that the run sees poor and rich wars.
+            const int income = incomeChoices[(seed + match) % incomeChoiceCount];
+            const WarResult result = playWar(std::move(board), *red, *blue, income, static_cast<int>(dayLimit),
                                              [&](const War& war) {
                                                  const auto now = std::chrono::steady_clock::now();
                                                  if (now - shown < std::chrono::milliseconds(200)) return;
