@@ -1,0 +1,193 @@
+// The computer player's choices in small wars, the baselines' and the driver's honesty, and the
+// start of a war without a screen.
+#include "ai/headless.h"
+#include "ai/plan.h"
+#include "ai/players.h"
+#include "rules/fight.h"
+#include "rules/reach.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+// A 20 x 11 war of grassland, red to move on day 2 with money to spare; units placed by the test
+// are ready to act.
+class ChoicesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto board = std::make_unique<Board>();
+        board->allocateTiles(20, 11);
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 20; ++x)
+                board->setTile(x, y, Grassland);
+        beginWar(war, std::move(board), 1000, 127, 0);
+        war.day = 2;
+        war.money[0] = war.money[1] = 2000; // no barracks: only the units on the map act
+        for (int k = 0; k < unitKindCount; ++k)
+            war.repairPrice[k] = unitKinds[k].repairPrice;
+    }
+    Unit& place(int player, int slot, int kind, int x, int y, int life = 100) {
+        Unit& unit = war.units[player][slot];
+        unit.spawn(x, y, kind, player);
+        unit.newTurn();
+        unit.life = life;
+        return unit;
+    }
+    // The computer plays red's turn; every command it gives must pass the checks.
+    TurnReport computerTurn() {
+        TurnReport report = playTurn(war, computer);
+        EXPECT_EQ(report.refused, 0);
+        EXPECT_FALSE(report.cutShort);
+        return report;
+    }
+    War war;
+    ComputerPlayer computer;
+};
+
+TEST_F(ChoicesTest, TakesTheKillOverAStrikeOnAHealthyUnit) {
+    place(0, 0, Warrior, 5, 5);
+    place(1, 0, Militia, 8, 5, 100);
+    place(1, 1, Militia, 5, 8, 30);
+    computerTurn();
+    EXPECT_EQ(war.units[1][1].alive, 0) << "the wounded militia in reach is killed";
+    EXPECT_EQ(war.units[1][0].life, 100) << "the healthy one is left alone";
+    EXPECT_EQ(war.unitsKilled[0], 1);
+}
+
+TEST_F(ChoicesTest, KeepsAMilitiaOutOfAKnightsReachWhenNothingIsGainedThere) {
+    war.board->setTile(0, 5, RedCastle);
+    war.board->setTile(19, 5, BlueCastle);
+    const Unit& militia = place(0, 0, Militia, 2, 5);
+    const Unit& knight = place(1, 0, Knight, 12, 5);
+    computerTurn();
+    EXPECT_GT(militia.x, 2) << "it still walks toward the enemy castle";
+    // All grassland: the knight walks its move points next turn and strikes one tile further.
+    const int distance = std::abs(militia.x - knight.x) + std::abs(militia.y - knight.y);
+    EXPECT_GT(distance, unitKinds[Knight].movePoints + unitKinds[Knight].maxRange);
+}
+
+TEST_F(ChoicesTest, WalksOntoAVillageInReachAndTakesItNextTurn) {
+    war.board->setTile(7, 4, NeutralVillage);
+    war.board->setTile(19, 10, BlueCastle);
+    const Unit& militia = place(0, 0, Militia, 4, 5);
+    computerTurn();
+    EXPECT_EQ(militia.x, 7);
+    EXPECT_EQ(militia.y, 4);
+    IdlePlayer idle;
+    playTurn(war, idle);
+    computerTurn();
+    EXPECT_EQ(war.board->tileAt(7, 4), RedVillage);
+}
+
+TEST_F(ChoicesTest, PullsAUnitAt20LifeBackToItsVillageForRepair) {
+    war.board->setTile(5, 5, RedVillage);
+    const Unit& warrior = place(0, 0, Warrior, 8, 5, 20);
+    place(1, 0, Warrior, 10, 5);
+    computerTurn();
+    EXPECT_EQ(warrior.x, 5);
+    EXPECT_EQ(warrior.y, 5);
+    EXPECT_EQ(warrior.life, 20) << "it did not fight on the way";
+    IdlePlayer idle;
+    playTurn(war, idle);
+    EXPECT_EQ(warrior.life, 40) << "its owner's next turn patches it up";
+}
+
+TEST_F(ChoicesTest, BuysOnlyThroughTheBarracksDoor) {
+    war.board->setTile(3, 3, RedBarracks);
+    war.money[0] = 3000;
+    war.cursorX = 6, war.cursorY = 6;
+    EXPECT_FALSE(checkPlayerCommand(war, Command::buy(Militia))) << "the cursor is not on a barracks";
+    ASSERT_TRUE(playCommand(war, Command::select(3, 3)));
+    ASSERT_TRUE(playCommand(war, Command::buy(Militia)));
+    EXPECT_FALSE(checkPlayerCommand(war, Command::buy(Militia))) << "a unit stands on the barracks now";
+    EXPECT_TRUE(checkCommand(war, Command::buy(Militia))) << "the rules' own check only asks for money and room";
+}
+
+TEST_F(ChoicesTest, WalksAgreeWithTheReachOfTheRulesAndTheirStepsArePermitted) {
+    war.board->setTile(6, 4, RiverFirst);
+    war.board->setTile(6, 5, Forest);
+    war.board->setTile(7, 5, Mountain);
+    place(0, 0, Scout, 5, 5);
+    place(0, 1, Militia, 4, 5);
+    place(1, 0, Warrior, 5, 7);
+    for (int slot : {0, 1}) {
+        const Unit& unit = war.units[0][slot];
+        const Walks walks(war, unit, occupancy(war));
+        const TileSet reach = reachableTiles(war, unit);
+        EXPECT_EQ(static_cast<int>(walks.tiles().size()), reach.size() + 1);
+        for (int tile : walks.tiles()) {
+            const int x = tile % 20, y = tile / 20;
+            if (tile != walks.tiles().front()) {
+                EXPECT_TRUE(reach.contains(x, y)) << x << "," << y;
+            }
+        }
+        // Walking the steps to the farthest tile passes every check.
+        const int far = walks.tiles().back();
+        const int startX = unit.x, startY = unit.y;
+        ASSERT_TRUE(playCommand(war, Command::select(unit.x, unit.y)));
+        for (const Command& step : walks.stepsTo(far % 20, far / 20))
+            ASSERT_TRUE(playCommand(war, step));
+        EXPECT_EQ(unit.x + unit.y * 20, far);
+        war.units[0][slot].setPosition(startX, startY);
+        war.units[0][slot].newTurn();
+    }
+}
+
+TEST(BeginWar, SetsTheFirstDayUpAndPaysRedOnly) {
+    War war;
+    war.units[1][3].spawn(1, 1, Knight, 1);
+    war.day = 9;
+    war.damageCaused[1] = 5;
+    auto board = std::make_unique<Board>();
+    board->allocateTiles(20, 11);
+    for (int index = 0; index < 220; ++index)
+        *board->cellAt(index) = Grassland;
+    board->setTile(1, 1, RedCastle);
+    board->setTile(2, 1, RedVillage);
+    board->setTile(18, 9, BlueCastle);
+    beginWar(war, std::move(board), 1500, 0x13, 50);
+    EXPECT_EQ(war.income, 1500);
+    EXPECT_EQ(war.allowedUnits, 0x13);
+    EXPECT_EQ(war.dayLimit, 50);
+    EXPECT_EQ(war.money[0], 3000);
+    EXPECT_EQ(war.money[1], 0);
+    EXPECT_EQ(war.day, 1);
+    EXPECT_EQ(war.currentPlayer, 0);
+    EXPECT_EQ(war.units[1][3], Unit());
+    EXPECT_EQ(war.damageCaused[1], 0);
+    EXPECT_EQ(war.selSlot, emptySlot);
+    EXPECT_EQ(war.targetSlot, emptySlot);
+    EXPECT_EQ(war.winner, -1);
+    EXPECT_EQ(war.unitCost[Knight], unitKinds[Knight].price);
+}
+
+// Every player, on a shipped map, against each other: no command of the computer or the greedy
+// player is refused, and the random player's are checked ones too.
+TEST(PlayedWar, NoCommandOfTheComputerIsRefused) {
+    const PlayerKind opponents[] = {PlayerKind::Computer, PlayerKind::Greedy, PlayerKind::Random};
+    for (PlayerKind opponent : opponents)
+        for (int computerSide = 0; computerSide < 2; ++computerSide) {
+            SCOPED_TRACE(std::string(playerKindName(opponent)) + (computerSide ? " as red" : " as blue"));
+            auto board = std::make_unique<Board>();
+            ASSERT_EQ(readMapFile(RUN_DIR "/maps/MicroZem.zem", *board), MapRead::Read);
+            auto computer = makePlayer(PlayerKind::Computer, 3);
+            auto other = makePlayer(opponent, 4);
+            Player& red = computerSide == 0 ? *computer : *other;
+            Player& blue = computerSide == 0 ? *other : *computer;
+            const WarResult result = playWar(std::move(board), red, blue, 2000, 60);
+            EXPECT_EQ(result.refused[computerSide], 0);
+            EXPECT_EQ(result.cutShort[computerSide], 0);
+            EXPECT_GT(result.commands[computerSide], 60);
+            if (opponent == PlayerKind::Greedy) {
+                EXPECT_EQ(result.refused[computerSide ^ 1], 0);
+            }
+            if (opponent == PlayerKind::Random) {
+                EXPECT_EQ(result.winner, computerSide);
+            }
+        }
+}
+
+} // namespace
