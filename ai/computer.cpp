@@ -20,9 +20,9 @@ int manhattan(int a, int b, int width) {
     return std::abs(a % width - b % width) + std::abs(a / width - b / width);
 }
 
-// The ring of tiles around the enemy castle is kept free for the foot soldiers who take it.
+// Two rings of tiles around the enemy castle are kept free for the foot soldiers who take it.
 bool besideEnemyCastle(int tile, const Buildings& buildings, int width) {
-    return buildings.enemyCastle >= 0 && manhattan(tile, buildings.enemyCastle, width) == 1;
+    return buildings.enemyCastle >= 0 && manhattan(tile, buildings.enemyCastle, width) <= 2;
 }
 
 bool ownBuildingCode(int code, int player) {
@@ -173,8 +173,8 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
         }
         std::sort(nearest.begin(), nearest.end());
         if (nearest.size() > 4) nearest.resize(4);
-        if (buildings.enemyCastle >= 0 && !claimed_.count(buildings.enemyCastle) &&
-            (!occupied[buildings.enemyCastle] || buildings.enemyCastle == here))
+        // The castle is everyone's goal: whoever gets there first takes it.
+        if (buildings.enemyCastle >= 0 && (!occupied[buildings.enemyCastle] || buildings.enemyCastle == here))
             nearest.push_back({0, buildings.enemyCastle});
         int best = -1, bestScore = unreachable;
         for (const auto& [crow, tile] : nearest) {
@@ -184,7 +184,7 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
             if (distance < bestScore) best = tile, bestScore = distance;
         }
         if (best >= 0) {
-            claimed_.insert(best);
+            if (best != buildings.enemyCastle) claimed_.insert(best);
             return best;
         }
     }
@@ -198,7 +198,8 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
         if (distance < enemyDistance) nearestEnemy = tile, enemyDistance = distance;
     }
     if (nearestEnemy >= 0) return nearestEnemy;
-    return buildings.enemyCastle;
+    // With no enemy left to fight, only foot soldiers have anywhere to go.
+    return unitClass == Foot ? buildings.enemyCastle : -1;
 }
 
 // One unit's walk toward its goal: the tile of its walks nearest the goal, kept out of the enemy's
@@ -206,9 +207,11 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
 bool ComputerPlayer::planMove(const War& war) {
     const Board& board = *war.board;
     const int width = board.width();
-    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+    // Foot soldiers walk first, so that the others do not stand in the way to the buildings.
+    for (int pass = 0, slot = 0; pass < 2; slot = (slot + 1) % slotsPerPlayer, pass += slot == 0) {
         const Unit& unit = war.units[me_][slot];
         if (unit.alive != 1 || done_.count(slot) || unit.movePoints <= 0) continue;
+        if ((unit.unitClass() == Foot) != (pass == 0)) continue;
         if (unit.unitClass() == Siege && unit.acted) continue;
         done_.insert(slot);
         const Buildings buildings = buildingsOf(war, me_);
@@ -272,10 +275,13 @@ int ComputerPlayer::chooseKind(const War& war) const {
         foot += unit.unitClass() == Foot;
     }
     const int wantFoot = std::min(8, 2 + static_cast<int>(buildings.capturable.size()) / 2);
-    if (foot < wantFoot) {
+    // The rows hold fifty units: room is kept for the foot soldiers who take buildings.
+    const bool roomOnlyForFoot = units - foot >= slotsPerPlayer - wantFoot;
+    if (foot < wantFoot || roomOnlyForFoot) {
         if (allowed(Warrior) && money >= unitKinds[Warrior].price && units >= 2) return Warrior;
         if (allowed(Militia) && money >= unitKinds[Militia].price) return Militia;
         if (allowed(Warrior) && money >= unitKinds[Warrior].price) return Warrior;
+        if (roomOnlyForFoot) return -1;
     }
     int freeBarracks = 0;
     for (int tile : buildings.barracks) {
