@@ -48,6 +48,8 @@ void ComputerPlayer::beginTurn(const War& war) {
     claimed_.clear();
     queue_.clear();
     threats_ = Threats(war, me_ ^ 1, occupancy(war));
+    buildingsStale_ = true;
+    strikesFound_ = false;
     const int mine = armyValue(war, me_), theirs = armyValue(war, me_ ^ 1);
     ahead_ = mine > theirs + theirs / 4;
 }
@@ -65,75 +67,104 @@ bool ComputerPlayer::planCapture(const War& war) {
     done_.insert(best);
     queue_.push_back(Command::select(unit.x, unit.y));
     queue_.push_back(Command::capture());
+    buildingsStale_ = true;
     return true;
+}
+
+const Buildings& ComputerPlayer::buildings(const War& war) {
+    if (buildingsStale_) buildings_ = buildingsOf(war, me_);
+    buildingsStale_ = false;
+    return buildings_;
 }
 
 // The strike worth the most over all units and all tiles they can strike from: damage in money
 // taken minus the answer's, more for a kill, much more for an enemy taking one of our buildings.
+// The strikes are looked for once a turn; before one is made it is worked out again against the war
+// as it stands then, and put back in line when it has become worth less than the next.
 bool ComputerPlayer::planAttack(const War& war) {
+    const int width = war.board->width();
+    const std::vector<char> occupied = occupancy(war);
+    if (!strikesFound_) {
+        strikesFound_ = true;
+        strikes_.clear();
+        for (int slot = 0; slot < slotsPerPlayer; ++slot)
+            for (int enemySlot = 0; enemySlot < slotsPerPlayer; ++enemySlot) {
+                PlannedStrike strike = bestStrike(war, slot, enemySlot, occupied, nullptr);
+                if (strike.score > 0) strikes_.push_back(strike);
+            }
+    }
+    while (!strikes_.empty()) {
+        auto best = std::max_element(strikes_.begin(), strikes_.end(),
+                                     [](const PlannedStrike& a, const PlannedStrike& b) { return a.score < b.score; });
+        const PlannedStrike planned = *best;
+        strikes_.erase(best);
+        std::unique_ptr<Walks> walks;
+        const PlannedStrike now = bestStrike(war, planned.slot, planned.target, occupied, &walks);
+        if (now.score <= 0) continue;
+        int nextScore = 0;
+        for (const PlannedStrike& other : strikes_)
+            nextScore = std::max(nextScore, other.score);
+        if (now.score < nextScore) {
+            strikes_.push_back(now);
+            continue;
+        }
+        const Unit& unit = war.units[me_][now.slot];
+        const Unit& enemy = war.units[me_ ^ 1][now.target];
+        done_.insert(now.slot);
+        queueWalk(queue_, unit, *walks, now.tile % width, now.tile / width, Command::attack(enemy.x, enemy.y));
+        return true;
+    }
+    return false;
+}
+
+ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slot, int target,
+                                                         const std::vector<char>& occupied,
+                                                         std::unique_ptr<Walks>* keepWalks) {
+    PlannedStrike best{slot, target, -1, 0};
     const Board& board = *war.board;
     const int width = board.width();
-    const std::vector<char> occupied = occupancy(war);
-    const Buildings buildings = buildingsOf(war, me_);
-    int bestScore = 0, bestSlot = -1, bestTile = -1, bestTarget = -1;
-    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
-        const Unit& unit = war.units[me_][slot];
-        if (unit.alive != 1 || unit.acted != 0 || done_.count(slot)) continue;
-        // A siege engine that moves cannot shoot: it strikes only from where it stands.
-        const bool walks = unit.unitClass() != Siege;
-        const int reach = (walks ? unit.movePoints : 0) + unitKinds[unit.kind].maxRange;
-        bool enemyNear = false;
-        for (int enemySlot = 0; enemySlot < slotsPerPlayer && !enemyNear; ++enemySlot) {
-            const Unit& enemy = war.units[me_ ^ 1][enemySlot];
-            enemyNear = enemy.alive == 1 && std::abs(enemy.x - unit.x) + std::abs(enemy.y - unit.y) <= reach;
-        }
-        if (!enemyNear) continue;
-        Unit standing = unit;
-        if (!walks) standing.movePoints = 0;
-        const Walks walk(war, standing, occupied);
-        const bool weak = unit.life <= retreatLife;
-        for (int tile : walk.tiles()) {
-            const int x = tile % width, y = tile / width;
-            const bool moved = tile != walk.tiles().front();
-            if (moved && unit.unitClass() != Foot && besideEnemyCastle(tile, buildings, width)) continue;
-            for (int enemySlot = 0; enemySlot < slotsPerPlayer; ++enemySlot) {
-                const Unit& enemy = war.units[me_ ^ 1][enemySlot];
-                if (!canStrike(unit, x, y, enemy)) continue;
-                const StrikeForecast forecast = forecastStrike(war, unit, x, y, enemy);
-                if (weak && !forecast.kills && (moved || forecast.loss > 0)) continue;
-                // Clearly the stronger, it trades more freely.
-                int score = forecast.gain - (ahead_ ? forecast.loss / 2 : forecast.loss);
-                if (forecast.kills) score += unitValue(enemy.kind, enemy.life) / 2 + 300;
-                const int code = board.tileAt(enemy.x, enemy.y);
-                if (code == RedCastle + me_) score += 20000;
-                else if (enemy.unitClass() == Foot && ownBuildingCode(code, me_)) score += 3000;
-                // What standing there afterwards may cost, lightly: the strike is the point.
-                Unit after = unit;
-                after.life -= forecast.answer;
-                if (after.life > 0 && moved) score -= threats_.danger(war, after, x, y) / 4;
-                if (score > bestScore) bestScore = score, bestSlot = slot, bestTile = tile, bestTarget = enemySlot;
-            }
-        }
-    }
-    if (bestSlot < 0) return false;
-    const Unit& unit = war.units[me_][bestSlot];
+    const Unit& unit = war.units[me_][slot];
+    const Unit& enemy = war.units[me_ ^ 1][target];
+    if (unit.alive != 1 || unit.acted != 0 || done_.count(slot) || enemy.alive != 1) return best;
+    // A siege engine that moves cannot shoot: it strikes only from where it stands.
     Unit standing = unit;
     if (unit.unitClass() == Siege) standing.movePoints = 0;
-    const Walks walk(war, standing, occupied);
-    const Unit& enemy = war.units[me_ ^ 1][bestTarget];
-    done_.insert(bestSlot);
-    queueWalk(queue_, unit, walk, bestTile % width, bestTile / width, Command::attack(enemy.x, enemy.y));
-    return true;
+    const int reach = standing.movePoints + unitKinds[unit.kind].maxRange;
+    if (std::abs(enemy.x - unit.x) + std::abs(enemy.y - unit.y) > reach) return best;
+    auto walks = std::make_unique<Walks>(war, standing, occupied);
+    const Buildings& buildings = this->buildings(war);
+    const bool weak = unit.life <= retreatLife;
+    const int code = board.tileAt(enemy.x, enemy.y);
+    for (int tile : walks->tiles()) {
+        const int x = tile % width, y = tile / width;
+        if (!canStrike(unit, x, y, enemy)) continue;
+        const bool moved = tile != walks->tiles().front();
+        if (moved && unit.unitClass() != Foot && besideEnemyCastle(tile, buildings, width)) continue;
+        const StrikeForecast forecast = forecastStrike(war, unit, x, y, enemy);
+        if (weak && !forecast.kills && (moved || forecast.loss > 0)) continue;
+        // Clearly the stronger, it trades more freely.
+        int score = forecast.gain - (ahead_ ? forecast.loss / 2 : forecast.loss);
+        if (forecast.kills) score += unitValue(enemy.kind, enemy.life) / 2 + 300;
+        if (code == RedCastle + me_) score += 20000;
+        else if (enemy.unitClass() == Foot && ownBuildingCode(code, me_)) score += 3000;
+        // What standing there afterwards may cost, lightly: the strike is the point.
+        Unit after = unit;
+        after.life -= forecast.answer;
+        if (after.life > 0 && moved) score -= threats_.danger(war, after, x, y) / 4;
+        if (score > best.score) best.score = score, best.tile = tile;
+    }
+    if (keepWalks) *keepWalks = std::move(walks);
+    return best;
 }
 
 // Where a unit is headed: home for repair when hurt, a building to take for a foot soldier, an
 // enemy near the castle, else the nearest enemy, else the enemy castle. -1: it stays.
-int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& buildings) {
+int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& buildings,
+                             const std::vector<char>& occupied) {
     const Board& board = *war.board;
     const int width = board.width();
     const int here = unit.x + unit.y * width;
     const int unitClass = unit.unitClass();
-    const std::vector<char> occupied = occupancy(war);
     auto walkDistance = [&](int tile) { return fields_.between(board, unit.x, unit.y, tile % width, tile / width, unitClass); };
 
     const bool onOwnBuilding = ownBuildingCode(board.tileAt(unit.x, unit.y), me_);
@@ -214,10 +245,10 @@ bool ComputerPlayer::planMove(const War& war) {
         if ((unit.unitClass() == Foot) != (pass == 0)) continue;
         if (unit.unitClass() == Siege && unit.acted) continue;
         done_.insert(slot);
-        const Buildings buildings = buildingsOf(war, me_);
-        const int goal = moveGoal(war, unit, buildings);
-        if (goal < 0) return true;
+        const Buildings& buildings = this->buildings(war);
         const std::vector<char> occupied = occupancy(war);
+        const int goal = moveGoal(war, unit, buildings, occupied);
+        if (goal < 0) return true;
         const Walks walks(war, unit, occupied);
         if (walks.tiles().size() <= 1) return true;
         const std::vector<int>& field = fields_.to(board, goal % width, goal / width, unit.unitClass());
@@ -263,8 +294,8 @@ bool ComputerPlayer::planMove(const War& war) {
 // The kind to buy: foot soldiers while there are buildings to take, else the kind that trades best
 // against the enemy's army (what it would take off them less what they would take off it), among
 // those the money allows at every free barracks.
-int ComputerPlayer::chooseKind(const War& war) const {
-    const Buildings buildings = buildingsOf(war, me_);
+int ComputerPlayer::chooseKind(const War& war) {
+    const Buildings& buildings = this->buildings(war);
     auto allowed = [&](int kind) { return ((war.allowedUnits >> kind) & 1) != 0; };
     const int money = war.money[me_];
     int foot = 0, units = 0;
@@ -322,7 +353,7 @@ bool ComputerPlayer::planBuy(const War& war) {
     for (int slot = 0; slot < slotsPerPlayer; ++slot)
         units += war.units[me_][slot].alive == 1;
     if (units >= slotsPerPlayer) return false;
-    const Buildings buildings = buildingsOf(war, me_);
+    const Buildings& buildings = this->buildings(war);
     const int width = war.board->width();
     for (int tile : buildings.barracks) {
         int player, slot;

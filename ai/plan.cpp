@@ -15,40 +15,52 @@ using Entry = std::pair<int, int>; // cost, tile index
 using OpenList = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
 } // namespace
 
-const std::vector<int>& DistanceFields::to(const Board& board, int goalX, int goalY, int unitClass) {
+std::vector<int> walkingDistances(const Board& board, const std::vector<int>& goals, int unitClass) {
     const int width = board.width(), height = board.height();
+    std::vector<int> field(static_cast<std::size_t>(width * height), unreachable);
+    // Walked backwards from the goals: the way from a tile to its neighbour costs what entering the
+    // neighbour costs. A step costs 1 to 3 points, so the open tiles wait in four buckets by cost.
+    constexpr int buckets = 4;
+    std::vector<int> open[buckets];
+    int waiting = 0;
+    for (int goal : goals)
+        if (goal >= 0 && goal < width * height && field[goal] != 0) {
+            field[goal] = 0;
+            open[0].push_back(goal);
+            ++waiting;
+        }
+    for (int cost = 0; waiting > 0; ++cost) {
+        std::vector<int>& bucket = open[cost % buckets];
+        for (std::size_t i = 0; i < bucket.size(); ++i) {
+            const int index = bucket[i];
+            --waiting;
+            if (field[index] != cost) continue; // reached cheaper since
+            const int x = index % width, y = index / width;
+            const int enter = board.moveCost(x, y, unitClass);
+            if (enter <= 0) continue; // nobody of the class walks through here
+            for (const auto& step : stepDirections) {
+                const int nx = x + step[0], ny = y + step[1];
+                if (nx < 0 || nx >= width || ny < 0 || ny >= height) continue;
+                const int next = nx + ny * width;
+                if (cost + enter >= field[next]) continue;
+                field[next] = cost + enter;
+                open[(cost + enter) % buckets].push_back(next);
+                ++waiting;
+            }
+        }
+        bucket.clear();
+    }
+    return field;
+}
+
+const std::vector<int>& DistanceFields::to(const Board& board, int goalX, int goalY, int unitClass) {
+    const int width = board.width();
     const int64_t key = (static_cast<int64_t>(goalX + goalY * width) << 2) | unitClass;
     auto found = fields_.find(key);
     if (found != fields_.end() && board_ == &board) return found->second;
     if (fields_.size() > 400 || board_ != &board) fields_.clear();
     board_ = &board;
-
-    std::vector<int> field(static_cast<std::size_t>(width * height), unreachable);
-    // Walked backwards from the goal: the way from a tile to its neighbour costs what entering the
-    // neighbour costs.
-    OpenList open;
-    const int goal = goalX + goalY * width;
-    if (goal >= 0 && goal < width * height) {
-        field[goal] = 0;
-        open.push({0, goal});
-    }
-    while (!open.empty()) {
-        auto [cost, index] = open.top();
-        open.pop();
-        if (cost > field[index]) continue;
-        const int x = index % width, y = index / width;
-        const int enter = board.moveCost(x, y, unitClass);
-        if (enter <= 0) continue; // nobody of the class walks through here
-        for (const auto& step : stepDirections) {
-            const int nx = x + step[0], ny = y + step[1];
-            if (nx < 0 || nx >= width || ny < 0 || ny >= height) continue;
-            const int next = nx + ny * width;
-            if (cost + enter >= field[next]) continue;
-            field[next] = cost + enter;
-            open.push({cost + enter, next});
-        }
-    }
-    return fields_.emplace(key, std::move(field)).first->second;
+    return fields_.emplace(key, walkingDistances(board, {goalX + goalY * width}, unitClass)).first->second;
 }
 
 std::vector<char> occupancy(const War& war) {
@@ -70,36 +82,50 @@ Walks::Walks(const War& war, const Unit& unit, const std::vector<char>& occupied
     tiles_.push_back(start);
     const bool mayWalk = unit.alive == 1 && unit.movePoints > 0 && !(unit.unitClass() == Siege && unit.acted);
     if (!mayWalk) return;
-    std::unordered_map<int, int> spent;
-    spent[start] = 0;
+    // Every step costs at least one point, so the walk stays within `points` tiles of the start.
+    const int points = unit.movePoints;
+    left_ = std::max(0, unit.x - points);
+    top_ = std::max(0, unit.y - points);
+    boxWidth_ = std::min(width_ - 1, unit.x + points) - left_ + 1;
+    boxHeight_ = std::min(height_ - 1, unit.y + points) - top_ + 1;
+    if (boxWidth_ <= 0 || boxHeight_ <= 0) return;
+    parent_.assign(static_cast<std::size_t>(boxWidth_ * boxHeight_), -1);
+    std::vector<int> spent(parent_.size(), unreachable);
+    spent[local(unit.x, unit.y)] = 0;
     OpenList open;
     open.push({0, start});
     while (!open.empty()) {
         auto [cost, index] = open.top();
         open.pop();
-        if (cost > spent[index]) continue;
-        if (index != start) tiles_.push_back(index);
         const int x = index % width_, y = index / width_;
+        if (cost > spent[local(x, y)]) continue;
+        if (index != start) tiles_.push_back(index);
         for (const auto& step : stepDirections) {
             const int nx = x + step[0], ny = y + step[1];
-            if (nx < 0 || nx >= width_ || ny < 0 || ny >= height_) continue;
+            const int box = local(nx, ny);
+            if (box < 0) continue;
             const int next = nx + ny * width_;
             if (occupied[next]) continue;
-            // The step rule itself; who stands where was looked up once, above.
+            // The step rule itself; who stands where was looked up once, by the caller.
             const int price = stepCost(war, unit, nx, ny, Occupants::Ignore);
-            if (price <= 0 || cost + price > unit.movePoints) continue;
-            auto known = spent.find(next);
-            if (known != spent.end() && known->second <= cost + price) continue;
-            spent[next] = cost + price;
-            parent_[next] = index;
+            if (price <= 0 || cost + price > points || cost + price >= spent[box]) continue;
+            spent[box] = cost + price;
+            parent_[box] = index;
             open.push({cost + price, next});
         }
     }
 }
 
+int Walks::local(int x, int y) const {
+    x -= left_;
+    y -= top_;
+    return x >= 0 && x < boxWidth_ && y >= 0 && y < boxHeight_ ? x + y * boxWidth_ : -1;
+}
+
 bool Walks::reaches(int x, int y) const {
-    const int index = x + y * width_;
-    return (x == startX_ && y == startY_) || parent_.count(index) != 0;
+    if (x == startX_ && y == startY_) return true;
+    const int box = local(x, y);
+    return box >= 0 && parent_[box] >= 0;
 }
 
 std::vector<Command> Walks::stepsTo(int x, int y) const {
@@ -107,9 +133,9 @@ std::vector<Command> Walks::stepsTo(int x, int y) const {
     int index = x + y * width_;
     const int start = startX_ + startY_ * width_;
     while (index != start) {
-        auto found = parent_.find(index);
-        if (found == parent_.end()) return {};
-        const int from = found->second;
+        const int box = local(index % width_, index / width_);
+        if (box < 0 || parent_[box] < 0) return {};
+        const int from = parent_[box];
         steps.push_back(Command::step(index % width_ - from % width_, index / width_ - from / width_));
         index = from;
     }

@@ -12,6 +12,10 @@
 
 constexpr int unreachable = 1 << 29;
 
+// The move points a unit of the class pays to walk from each tile to the nearest of the goal tiles
+// over the terrain alone (units ignored); unreachable when it cannot. Index x + y * width.
+std::vector<int> walkingDistances(const Board& board, const std::vector<int>& goals, int unitClass);
+
 // Walking distances over the terrain alone (units ignored), in move points, to one goal tile for
 // one unit class. The terrain never changes in a war (a captured building costs the same to enter),
 // so the fields are kept for the whole war; the cache is emptied when it grows too big or the
@@ -48,9 +52,12 @@ class Walks {
     std::vector<Command> stepsTo(int x, int y) const;
 
   private:
+    // Index in the rectangle of the map around the start that a walk can stay in; -1 outside it.
+    int local(int x, int y) const;
     int width_ = 0, height_ = 0, startX_ = 0, startY_ = 0;
+    int left_ = 0, top_ = 0, boxWidth_ = 0, boxHeight_ = 0;
     std::vector<int> tiles_;
-    std::unordered_map<int, int> parent_; // tile index -> the tile it was entered from
+    std::vector<int> parent_; // per rectangle cell: the map tile it was entered from, -1 when not reached
 };
 
 // The enemy units that could strike each tile next turn, as a mask of their slots: each walks with

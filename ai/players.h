@@ -6,6 +6,7 @@
 #include "ai/player.h"
 
 #include <deque>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -55,10 +56,19 @@ class ComputerPlayer : public Player {
     void beginTurn(const War& war);
     bool planCapture(const War& war);
     bool planAttack(const War& war);
+    struct PlannedStrike {
+        int slot, target, tile, score;
+    };
+    // The unit's best strike on the enemy, from the tiles it can strike from; score 0 when none is
+    // worth making. keepWalks, when given, receives the unit's walks.
+    PlannedStrike bestStrike(const War& war, int slot, int target, const std::vector<char>& occupied,
+                             std::unique_ptr<Walks>* keepWalks);
     bool planMove(const War& war);
     bool planBuy(const War& war);
-    int chooseKind(const War& war) const;
-    int moveGoal(const War& war, const Unit& unit, const Buildings& buildings);
+    int chooseKind(const War& war);
+    int moveGoal(const War& war, const Unit& unit, const Buildings& buildings, const std::vector<char>& occupied);
+    // The buildings as they stand: looked up again only after a capture.
+    const Buildings& buildings(const War& war);
 
     int turn_ = -1;
     int me_ = 0;
@@ -68,6 +78,10 @@ class ComputerPlayer : public Player {
     DistanceFields fields_;
     Threats threats_;
     bool ahead_ = false;     // our army is clearly the stronger
+    Buildings buildings_;
+    std::vector<PlannedStrike> strikes_; // the strikes found this turn and not yet made or dropped
+    bool strikesFound_ = false;
+    bool buildingsStale_ = true;
     std::mt19937 random_;
 };
 
