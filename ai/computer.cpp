@@ -305,21 +305,25 @@ int ComputerPlayer::chooseKind(const War& war) {
         ++units;
         foot += unit.unitClass() == Foot;
     }
-    const int wantFoot = std::min(8, 2 + static_cast<int>(buildings.capturable.size()) / 2);
-    // The rows hold fifty units: room is kept for the foot soldiers who take buildings.
-    const bool roomOnlyForFoot = units - foot >= slotsPerPlayer - wantFoot;
-    if (foot < wantFoot || roomOnlyForFoot) {
-        if (allowed(Warrior) && money >= unitKinds[Warrior].price && units >= 2) return Warrior;
-        if (allowed(Militia) && money >= unitKinds[Militia].price) return Militia;
-        if (allowed(Warrior) && money >= unitKinds[Warrior].price) return Warrior;
-        if (roomOnlyForFoot) return -1;
-    }
     int freeBarracks = 0;
     for (int tile : buildings.barracks) {
         int player, slot;
         freeBarracks += !findUnitAt(war, tile % war.board->width(), tile / war.board->width(), player, slot);
     }
     const int budget = money / std::max(1, freeBarracks);
+    // Each barracks sells one unit a turn: when the money allows more than a cheap one at each,
+    // the army grows by strength, with a couple of foot soldiers kept for the buildings.
+    const bool rich = budget >= unitKinds[Cataphract].price;
+    int wantFoot = std::min(8, 2 + static_cast<int>(buildings.capturable.size()) / 2);
+    if (rich) wantFoot = std::min(wantFoot, 3);
+    // The rows hold fifty units: room is kept for the foot soldiers who take buildings.
+    const bool roomOnlyForFoot = units - foot >= slotsPerPlayer - wantFoot;
+    if (foot < wantFoot || roomOnlyForFoot) {
+        if (allowed(Warrior) && money >= unitKinds[Warrior].price && (units >= 2 || rich)) return Warrior;
+        if (allowed(Militia) && money >= unitKinds[Militia].price) return Militia;
+        if (allowed(Warrior) && money >= unitKinds[Warrior].price) return Warrior;
+        if (roomOnlyForFoot) return -1;
+    }
     // The rows hold fifty units: a big army only grows by dear ones, and saves up for them.
     const int cheapest = units < 12 ? 0 : units < 25 ? unitKinds[Warrior].price : unitKinds[Catapult].price;
     // Against no army yet, a guess: warriors.
