@@ -157,6 +157,12 @@ ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slo
     return best;
 }
 
+bool ComputerPlayer::goalOccupiedByEnemy(const War& war, int goal) const {
+    int player, slot;
+    const int width = war.board->width();
+    return findUnitAt(war, goal % width, goal / width, player, slot) && player != me_;
+}
+
 // Where a unit is headed: home for repair when hurt, a building to take for a foot soldier, an
 // enemy near the castle, else the nearest enemy, else the enemy castle. -1: it stays.
 int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& buildings,
@@ -251,16 +257,20 @@ bool ComputerPlayer::planMove(const War& war) {
         if (goal < 0) return true;
         const Walks walks(war, unit, occupied);
         if (walks.tiles().size() <= 1) return true;
-        const std::vector<int>& field = fields_.to(board, goal % width, goal / width, unit.unitClass());
+        // A foot soldier on its way to a building looks for the way around its own crowd.
+        std::vector<int> aroundCrowd;
+        if (unit.unitClass() == Foot && !goalOccupiedByEnemy(war, goal)) {
+            std::vector<char> crowded = occupied;
+            crowded[unit.x + unit.y * width] = 0;
+            aroundCrowd = walkingDistances(board, {goal}, Foot, &crowded);
+        }
+        const std::vector<int>& field =
+            aroundCrowd.empty() ? fields_.to(board, goal % width, goal / width, unit.unitClass()) : aroundCrowd;
         const bool siege = unit.unitClass() == Siege;
         const bool goingHome = unit.life <= retreatLife;
         const int stepWeight = std::max(60, unitKinds[unit.kind].price / 25);
         const int dangerPercent = goingHome || siege ? 100 : ahead_ ? 20 : 60;
-        int goalOccupiedByEnemy = 0;
-        {
-            int player, other;
-            goalOccupiedByEnemy = findUnitAt(war, goal % width, goal / width, player, other) && player != me_;
-        }
+        const bool enemyAtGoal = goalOccupiedByEnemy(war, goal);
         long bestScore = 0;
         int best = -1;
         for (int tile : walks.tiles()) {
@@ -271,7 +281,7 @@ bool ComputerPlayer::planMove(const War& war) {
             if (unit.unitClass() != Foot && (capturableBy(me_, code) || besideEnemyCastle(tile, buildings, width)))
                 continue;
             // A siege engine wants its target at the far end of its range, not next to it.
-            if (siege && goalOccupiedByEnemy) {
+            if (siege && enemyAtGoal) {
                 const int range = manhattan(tile, goal, width);
                 distance = std::max(0, distance - unitKinds[unit.kind].maxRange);
                 if (range < unitKinds[unit.kind].minRange) distance += 4;

@@ -15,12 +15,14 @@ using Entry = std::pair<int, int>; // cost, tile index
 using OpenList = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
 } // namespace
 
-std::vector<int> walkingDistances(const Board& board, const std::vector<int>& goals, int unitClass) {
+std::vector<int> walkingDistances(const Board& board, const std::vector<int>& goals, int unitClass,
+                                  const std::vector<char>* crowded) {
     const int width = board.width(), height = board.height();
     std::vector<int> field(static_cast<std::size_t>(width * height), unreachable);
     // Walked backwards from the goals: the way from a tile to its neighbour costs what entering the
-    // neighbour costs. A step costs 1 to 3 points, so the open tiles wait in four buckets by cost.
-    constexpr int buckets = 4;
+    // neighbour costs. A step costs 1 to 3 points (and a crowded tile crowdCost more), so the open
+    // tiles wait in eight buckets by cost.
+    constexpr int buckets = 8;
     std::vector<int> open[buckets];
     int waiting = 0;
     for (int goal : goals)
@@ -36,8 +38,9 @@ std::vector<int> walkingDistances(const Board& board, const std::vector<int>& go
             --waiting;
             if (field[index] != cost) continue; // reached cheaper since
             const int x = index % width, y = index / width;
-            const int enter = board.moveCost(x, y, unitClass);
+            int enter = board.moveCost(x, y, unitClass);
             if (enter <= 0) continue; // nobody of the class walks through here
+            if (crowded && (*crowded)[index]) enter += crowdCost;
             for (const auto& step : stepDirections) {
                 const int nx = x + step[0], ny = y + step[1];
                 if (nx < 0 || nx >= width || ny < 0 || ny >= height) continue;

@@ -13,8 +13,11 @@
 constexpr int unreachable = 1 << 29;
 
 // The move points a unit of the class pays to walk from each tile to the nearest of the goal tiles
-// over the terrain alone (units ignored); unreachable when it cannot. Index x + y * width.
-std::vector<int> walkingDistances(const Board& board, const std::vector<int>& goals, int unitClass);
+// over the terrain alone (units ignored); unreachable when it cannot. Index x + y * width. With
+// crowded, a tile flagged there costs crowdCost more to pass: the way around a crowd is preferred.
+constexpr int crowdCost = 4;
+std::vector<int> walkingDistances(const Board& board, const std::vector<int>& goals, int unitClass,
+                                  const std::vector<char>* crowded = nullptr);
 
 // Walking distances over the terrain alone (units ignored), in move points, to one goal tile for
 // one unit class. The terrain never changes in a war (a captured building costs the same to enter),

@@ -64,6 +64,7 @@ class ComputerPlayer : public Player {
     PlannedStrike bestStrike(const War& war, int slot, int target, const std::vector<char>& occupied,
                              std::unique_ptr<Walks>* keepWalks);
     bool planMove(const War& war);
+    bool goalOccupiedByEnemy(const War& war, int goal) const;
     bool planBuy(const War& war);
     int chooseKind(const War& war);
     int moveGoal(const War& war, const Unit& unit, const Buildings& buildings, const std::vector<char>& occupied);
