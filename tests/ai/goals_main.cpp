@@ -1,0 +1,63 @@
+// The arena's goals for the computer player in a reduced run: on every shipped map, as red and as
+// blue, it beats the random player, takes the idle player's castle before day 100, wins at least
+// 90 % against the greedy player, and never has a command refused. The full run is in docs/ai.md.
+#include "ai/headless.h"
+#include "rules/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+const char* const shippedMaps[] = {"Delta", "Frontier", "Highlands", "Kingdoms", "MicroZem", "TwinFords"};
+// The arena's own day limit.
+constexpr int dayLimit = 150;
+
+struct Tally {
+    int played = 0, won = 0;
+};
+
+// One war with the computer on the side given; match picks the income and the seeds as the arena
+// does for that match with seed 1.
+WarResult warAgainst(const char* map, PlayerKind opponent, int computerSide, int match, int limit = dayLimit) {
+    auto board = std::make_unique<Board>();
+    const std::string path = std::string(RUN_DIR "/maps/") + map + ".zem";
+    EXPECT_EQ(readMapFile(path.c_str(), *board), MapRead::Read) << path;
+    auto computer = makePlayer(PlayerKind::Computer, static_cast<uint32_t>(2 + computerSide + match * 7919));
+    auto other = makePlayer(opponent, static_cast<uint32_t>(3 - computerSide + match * 7919));
+    Player& red = computerSide == 0 ? *computer : *other;
+    Player& blue = computerSide == 0 ? *other : *computer;
+    const WarResult result =
+        playWar(std::move(board), red, blue, incomeChoices[(1 + match) % incomeChoiceCount], limit);
+    EXPECT_EQ(result.refused[computerSide], 0) << map << ": the computer had commands refused";
+    EXPECT_EQ(result.cutShort[computerSide], 0) << map << ": the computer went round in circles";
+    return result;
+}
+
+TEST(ArenaGoals, BeatsRandomEveryMatch) {
+    for (const char* map : shippedMaps)
+        for (int side = 0; side < 2; ++side)
+            EXPECT_EQ(warAgainst(map, PlayerKind::Random, side, 0).winner, side) << map << ", side " << side;
+}
+
+TEST(ArenaGoals, TakesTheIdleCastleBeforeDay100) {
+    for (const char* map : shippedMaps)
+        for (int side = 0; side < 2; ++side) {
+            const WarResult result = warAgainst(map, PlayerKind::Idle, side, 4, 99); // the setup's lowest income
+            EXPECT_EQ(result.winner, side) << map << ", side " << side << ": no castle by day 99";
+        }
+}
+
+TEST(ArenaGoals, BeatsGreedyNineTimesInTen) {
+    Tally tally;
+    for (const char* map : shippedMaps)
+        for (int side = 0; side < 2; ++side)
+            for (int match = 0; match < 2; ++match) {
+                const WarResult result = warAgainst(map, PlayerKind::Greedy, side, match);
+                ++tally.played;
+                tally.won += result.winner == side;
+                EXPECT_NE(result.winner, side ^ 1) << map << ", side " << side << ", match " << match << ": lost";
+            }
+    EXPECT_GE(tally.won * 10, tally.played * 9) << tally.won << " wins in " << tally.played;
+}
+} // namespace
