@@ -50,6 +50,7 @@ void ComputerPlayer::beginTurn(const War& war) {
     threats_ = Threats(war, me_ ^ 1, occupancy(war));
     buildingsStale_ = true;
     strikesFound_ = false;
+    std::fill(std::begin(chasers_), std::end(chasers_), 0);
     const int mine = armyValue(war, me_), theirs = armyValue(war, me_ ^ 1);
     ahead_ = mine > theirs + theirs / 4;
 }
@@ -226,15 +227,21 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
         }
     }
 
+    // The nearest enemy that not already enough of ours are after; four can stand around one.
     int nearestEnemy = -1, enemyDistance = unreachable;
-    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
-        const Unit& enemy = war.units[me_ ^ 1][slot];
-        if (enemy.alive != 1) continue;
-        const int tile = enemy.x + enemy.y * width;
-        const int distance = manhattan(tile, here, width);
-        if (distance < enemyDistance) nearestEnemy = tile, enemyDistance = distance;
+    for (int pass = 0; pass < 2 && nearestEnemy < 0; ++pass)
+        for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+            const Unit& enemy = war.units[me_ ^ 1][slot];
+            if (enemy.alive != 1 || (pass == 0 && chasers_[slot] >= 4)) continue;
+            const int tile = enemy.x + enemy.y * width;
+            const int distance = manhattan(tile, here, width);
+            if (distance < enemyDistance) nearestEnemy = tile, enemyDistance = distance;
+        }
+    if (nearestEnemy >= 0) {
+        int player, slot;
+        if (findUnitAt(war, nearestEnemy % width, nearestEnemy / width, player, slot)) chasers_[slot] += 1;
+        return nearestEnemy;
     }
-    if (nearestEnemy >= 0) return nearestEnemy;
     // With no enemy left to fight, only foot soldiers have anywhere to go.
     return unitClass == Foot ? buildings.enemyCastle : -1;
 }

@@ -82,6 +82,7 @@ class ComputerPlayer : public Player {
     Buildings buildings_;
     std::vector<PlannedStrike> strikes_; // the strikes found this turn and not yet made or dropped
     bool strikesFound_ = false;
+    int chasers_[slotsPerPlayer] = {}; // per enemy slot: how many of ours are after it this turn
     bool buildingsStale_ = true;
     std::mt19937 random_;
 };
