@@ -311,7 +311,7 @@ bool ComputerPlayer::planMove(const War& war) {
 // The kind to buy: foot soldiers while there are buildings to take, else the kind that trades best
 // against the enemy's army (what it would take off them less what they would take off it), among
 // those the money allows at every free barracks.
-int ComputerPlayer::chooseKind(const War& war) {
+int ComputerPlayer::chooseKind(const War& war, int barracks) {
     const Buildings& buildings = this->buildings(war);
     auto allowed = [&](int kind) { return ((war.allowedUnits >> kind) & 1) != 0; };
     const int money = war.money[me_];
@@ -335,7 +335,14 @@ int ComputerPlayer::chooseKind(const War& war) {
     if (rich) wantFoot = std::min(wantFoot, 3);
     // The rows hold fifty units: room is kept for the foot soldiers who take buildings.
     const bool roomOnlyForFoot = units - foot >= slotsPerPlayer - wantFoot;
-    if (foot < wantFoot || roomOnlyForFoot) {
+    // With the enemy at the door, a fighter comes first.
+    bool besieged = false;
+    for (int slot = 0; slot < slotsPerPlayer && !besieged; ++slot) {
+        const Unit& enemy = war.units[me_ ^ 1][slot];
+        besieged = enemy.alive == 1 && manhattan(enemy.x + enemy.y * war.board->width(), barracks,
+                                                 war.board->width()) <= castleWatch;
+    }
+    if ((foot < wantFoot && !besieged) || roomOnlyForFoot) {
         if (allowed(Warrior) && money >= unitKinds[Warrior].price && (units >= 2 || rich)) return Warrior;
         if (allowed(Militia) && money >= unitKinds[Militia].price) return Militia;
         if (allowed(Warrior) && money >= unitKinds[Warrior].price) return Warrior;
@@ -379,7 +386,7 @@ bool ComputerPlayer::planBuy(const War& war) {
     for (int tile : buildings.barracks) {
         int player, slot;
         if (findUnitAt(war, tile % width, tile / width, player, slot)) continue;
-        const int kind = chooseKind(war);
+        const int kind = chooseKind(war, tile);
         if (kind < 0) return false;
         queue_.push_back(Command::select(tile % width, tile / width));
         queue_.push_back(Command::buy(kind));

@@ -66,7 +66,7 @@ class ComputerPlayer : public Player {
     bool planMove(const War& war);
     bool goalOccupiedByEnemy(const War& war, int goal) const;
     bool planBuy(const War& war);
-    int chooseKind(const War& war);
+    int chooseKind(const War& war, int barracks);
     int moveGoal(const War& war, const Unit& unit, const Buildings& buildings, const std::vector<char>& occupied);
     // The buildings as they stand: looked up again only after a capture.
     const Buildings& buildings(const War& war);
