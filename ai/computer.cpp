@@ -32,13 +32,21 @@ bool ownBuildingCode(int code, int player) {
 
 Command ComputerPlayer::next(const War& war) {
     if (turnNumber(war) != turn_) beginTurn(war);
-    while (queue_.empty()) {
-        if (!(planCapture(war) || planAttack(war) || planMove(war) || planBuy(war)))
-            return Command::endTurn();
+    for (;;) {
+        while (queue_.empty()) {
+            if (!(planCapture(war) || planAttack(war) || planMove(war) || planBuy(war)))
+                return Command::endTurn();
+        }
+        Command command = queue_.front();
+        queue_.pop_front();
+        // The plan was made for the war as it stood; should the war have come out otherwise
+        // meanwhile (the screen driving it might do more than the rules), the rest of the plan is
+        // dropped instead of asking for what would be refused.
+        if (checkPlayerCommand(war, command)) return command;
+        queue_.clear();
+        ++droppedInWar_;
+        if (++dropped_ > refusalsPerTurnLimit / 2) return Command::endTurn();
     }
-    Command command = queue_.front();
-    queue_.pop_front();
-    return command;
 }
 
 void ComputerPlayer::beginTurn(const War& war) {
@@ -50,6 +58,7 @@ void ComputerPlayer::beginTurn(const War& war) {
     threats_ = Threats(war, me_ ^ 1, occupancy(war));
     buildingsStale_ = true;
     strikesFound_ = false;
+    dropped_ = 0;
     std::fill(std::begin(chasers_), std::end(chasers_), 0);
     const int mine = armyValue(war, me_), theirs = armyValue(war, me_ ^ 1);
     ahead_ = mine > theirs + theirs / 4;

@@ -51,6 +51,8 @@ class ComputerPlayer : public Player {
     // two wars between the same players differ.
     explicit ComputerPlayer(uint32_t seed = 1) : random_(seed) {}
     Command next(const War& war) override;
+    // Plans dropped, over the war so far, because a command of theirs would have been refused.
+    int droppedPlans() const { return droppedInWar_; }
 
   private:
     void beginTurn(const War& war);
@@ -82,6 +84,8 @@ class ComputerPlayer : public Player {
     Buildings buildings_;
     std::vector<PlannedStrike> strikes_; // the strikes found this turn and not yet made or dropped
     bool strikesFound_ = false;
+    int dropped_ = 0; // plans dropped this turn because the war came out otherwise
+    int droppedInWar_ = 0;
     int chasers_[slotsPerPlayer] = {}; // per enemy slot: how many of ours are after it this turn
     bool buildingsStale_ = true;
     std::mt19937 random_;

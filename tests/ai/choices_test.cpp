@@ -40,6 +40,7 @@ class ChoicesTest : public ::testing::Test {
     TurnReport computerTurn() {
         TurnReport report = playTurn(war, computer);
         EXPECT_EQ(report.refused, 0);
+        EXPECT_EQ(computer.droppedPlans(), 0);
         EXPECT_FALSE(report.cutShort);
         return report;
     }
@@ -179,6 +180,7 @@ TEST(PlayedWar, NoCommandOfTheComputerIsRefused) {
             Player& blue = computerSide == 0 ? *other : *computer;
             const WarResult result = playWar(std::move(board), red, blue, 2000, 60);
             EXPECT_EQ(result.refused[computerSide], 0);
+            EXPECT_EQ(static_cast<ComputerPlayer&>(*computer).droppedPlans(), 0) << "it planned a refused command";
             EXPECT_EQ(result.cutShort[computerSide], 0);
             EXPECT_GT(result.commands[computerSide], 60);
             if (opponent == PlayerKind::Greedy) {
