@@ -11,7 +11,7 @@
 namespace {
 // Below this life a unit goes home to be patched up; on its own building it stays until it has
 // this much again.
-constexpr int retreatLife = 40;
+constexpr int retreatLife = 30;
 constexpr int healedLife = 80;
 // Enemies this close to the castle (along rows and columns) are a threat to it.
 constexpr int castleWatch = 7;
@@ -341,7 +341,7 @@ int ComputerPlayer::chooseKind(const War& war, int barracks) {
     // the army grows by strength, with a couple of foot soldiers kept for the buildings.
     const bool rich = budget >= unitKinds[Cataphract].price;
     int wantFoot = std::min(8, 2 + static_cast<int>(buildings.capturable.size()) / 2);
-    if (rich) wantFoot = std::min(wantFoot, 3);
+    if (rich) wantFoot = std::min(wantFoot, 6);
     // The rows hold fifty units: room is kept for the foot soldiers who take buildings.
     const bool roomOnlyForFoot = units - foot >= slotsPerPlayer - wantFoot;
     // With the enemy at the door, a fighter comes first.
