@@ -104,8 +104,9 @@ bool ComputerPlayer::planAttack(const War& war) {
             }
     }
     while (!strikes_.empty()) {
-        auto best = std::max_element(strikes_.begin(), strikes_.end(),
-                                     [](const PlannedStrike& a, const PlannedStrike& b) { return a.score < b.score; });
+        auto best = std::max_element(
+            strikes_.begin(), strikes_.end(),
+            [](const PlannedStrike& a, const PlannedStrike& b) { return a.score < b.score; });
         const PlannedStrike planned = *best;
         strikes_.erase(best);
         std::unique_ptr<Walks> walks;
@@ -121,7 +122,8 @@ bool ComputerPlayer::planAttack(const War& war) {
         const Unit& unit = war.units[me_][now.slot];
         const Unit& enemy = war.units[me_ ^ 1][now.target];
         done_.insert(now.slot);
-        queueWalk(queue_, unit, *walks, now.tile % width, now.tile / width, Command::attack(enemy.x, enemy.y));
+        queueWalk(queue_, unit, *walks, now.tile % width, now.tile / width,
+                  Command::attack(enemy.x, enemy.y));
         return true;
     }
     return false;
@@ -155,8 +157,10 @@ ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slo
         // Clearly the stronger, it trades more freely.
         int score = forecast.gain - (ahead_ ? forecast.loss / 2 : forecast.loss);
         if (forecast.kills) score += unitValue(enemy.kind, enemy.life) / 2 + 300;
-        if (code == RedCastle + me_) score += 20000;
-        else if (enemy.unitClass() == Foot && ownBuildingCode(code, me_)) score += 3000;
+        if (code == RedCastle + me_)
+            score += 20000;
+        else if (enemy.unitClass() == Foot && ownBuildingCode(code, me_))
+            score += 3000;
         // What standing there afterwards may cost, lightly: the strike is the point.
         Unit after = unit;
         after.life -= forecast.answer;
@@ -181,10 +185,13 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
     const int width = board.width();
     const int here = unit.x + unit.y * width;
     const int unitClass = unit.unitClass();
-    auto walkDistance = [&](int tile) { return fields_.between(board, unit.x, unit.y, tile % width, tile / width, unitClass); };
+    auto walkDistance = [&](int tile) {
+        return fields_.between(board, unit.x, unit.y, tile % width, tile / width, unitClass);
+    };
 
     const bool onOwnBuilding = ownBuildingCode(board.tileAt(unit.x, unit.y), me_);
-    if (onOwnBuilding && unit.life < healedLife && war.money[me_] >= unitKinds[unit.kind].repairPrice) return -1;
+    if (onOwnBuilding && unit.life < healedLife && war.money[me_] >= unitKinds[unit.kind].repairPrice)
+        return -1;
     if (unit.life <= retreatLife) {
         int best = -1, bestDistance = unreachable;
         for (int tile : buildings.own) {
@@ -261,59 +268,64 @@ bool ComputerPlayer::planMove(const War& war) {
     const Board& board = *war.board;
     const int width = board.width();
     // Foot soldiers walk first, so that the others do not stand in the way to the buildings.
-    for (int pass = 0, slot = 0; pass < 2; slot = (slot + 1) % slotsPerPlayer, pass += slot == 0) {
-        const Unit& unit = war.units[me_][slot];
-        if (unit.alive != 1 || done_.count(slot) || unit.movePoints <= 0) continue;
-        if ((unit.unitClass() == Foot) != (pass == 0)) continue;
-        if (unit.unitClass() == Siege && unit.acted) continue;
-        done_.insert(slot);
-        const Buildings& buildings = this->buildings(war);
-        const std::vector<char> occupied = occupancy(war);
-        const int goal = moveGoal(war, unit, buildings, occupied);
-        if (goal < 0) return true;
-        const Walks walks(war, unit, occupied);
-        if (walks.tiles().size() <= 1) return true;
-        // A foot soldier on its way to a building looks for the way around its own crowd.
-        std::vector<int> aroundCrowd;
-        if (unit.unitClass() == Foot && !goalOccupiedByEnemy(war, goal)) {
-            std::vector<char> crowded = occupied;
-            crowded[unit.x + unit.y * width] = 0;
-            aroundCrowd = walkingDistances(board, {goal}, Foot, &crowded);
-        }
-        const std::vector<int>& field =
-            aroundCrowd.empty() ? fields_.to(board, goal % width, goal / width, unit.unitClass()) : aroundCrowd;
-        const bool siege = unit.unitClass() == Siege;
-        const bool goingHome = unit.life <= retreatLife;
-        const int stepWeight = std::max(60, unitKinds[unit.kind].price / 25);
-        const int dangerPercent = goingHome || siege ? 100 : ahead_ ? 20 : 60;
-        const bool enemyAtGoal = goalOccupiedByEnemy(war, goal);
-        long bestScore = 0;
-        int best = -1;
-        for (int tile : walks.tiles()) {
-            int distance = field[tile];
-            if (distance >= unreachable) continue;
-            const int code = board.tileAt(tile % width, tile / width);
-            // Others than foot soldiers leave the buildings to take free for those who can.
-            if (unit.unitClass() != Foot && (capturableBy(me_, code) || besideEnemyCastle(tile, buildings, width)))
-                continue;
-            // A siege engine wants its target at the far end of its range, not next to it.
-            if (siege && enemyAtGoal) {
-                const int range = manhattan(tile, goal, width);
-                distance = std::max(0, distance - unitKinds[unit.kind].maxRange);
-                if (range < unitKinds[unit.kind].minRange) distance += 4;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+            const Unit& unit = war.units[me_][slot];
+            if (unit.alive != 1 || done_.count(slot) || unit.movePoints <= 0) continue;
+            if ((unit.unitClass() == Foot) != (pass == 0)) continue;
+            if (unit.unitClass() == Siege && unit.acted) continue;
+            done_.insert(slot);
+            const Buildings& buildings = this->buildings(war);
+            const std::vector<char> occupied = occupancy(war);
+            const int goal = moveGoal(war, unit, buildings, occupied);
+            if (goal < 0) return true;
+            const Walks walks(war, unit, occupied);
+            if (walks.tiles().size() <= 1) return true;
+            // A foot soldier on its way to a building looks for the way around its own crowd.
+            std::vector<int> aroundCrowd;
+            if (unit.unitClass() == Foot && !goalOccupiedByEnemy(war, goal)) {
+                std::vector<char> crowded = occupied;
+                crowded[unit.x + unit.y * width] = 0;
+                aroundCrowd = walkingDistances(board, {goal}, Foot, &crowded);
             }
-            long score = -static_cast<long>(distance) * stepWeight;
-            Unit there = unit;
-            score -= static_cast<long>(threats_.danger(war, there, tile % width, tile / width)) * dangerPercent / 100;
-            if (code == RedBarracks + me_ && !goingHome) score -= 400; // the barracks stays free to buy at
-            if (goingHome && ownBuildingCode(code, me_)) score += 5000;
-            score += static_cast<long>(random_() % static_cast<unsigned>(stepWeight / 2 + 1));
-            if (best < 0 || score > bestScore) bestScore = score, best = tile;
+            const std::vector<int>& field =
+                aroundCrowd.empty() ? fields_.to(board, goal % width, goal / width, unit.unitClass())
+                                    : aroundCrowd;
+            const bool siege = unit.unitClass() == Siege;
+            const bool goingHome = unit.life <= retreatLife;
+            const int stepWeight = std::max(60, unitKinds[unit.kind].price / 25);
+            const int dangerPercent = goingHome || siege ? 100 : ahead_ ? 20 : 60;
+            const bool enemyAtGoal = goalOccupiedByEnemy(war, goal);
+            long bestScore = 0;
+            int best = -1;
+            for (int tile : walks.tiles()) {
+                int distance = field[tile];
+                if (distance >= unreachable) continue;
+                const int code = board.tileAt(tile % width, tile / width);
+                // Others than foot soldiers leave the buildings to take free for those who can.
+                if (unit.unitClass() != Foot &&
+                    (capturableBy(me_, code) || besideEnemyCastle(tile, buildings, width)))
+                    continue;
+                // A siege engine wants its target at the far end of its range, not next to it.
+                if (siege && enemyAtGoal) {
+                    const int range = manhattan(tile, goal, width);
+                    distance = std::max(0, distance - unitKinds[unit.kind].maxRange);
+                    if (range < unitKinds[unit.kind].minRange) distance += 4;
+                }
+                long score = -static_cast<long>(distance) * stepWeight;
+                Unit there = unit;
+                score -= static_cast<long>(threats_.danger(war, there, tile % width, tile / width)) *
+                         dangerPercent / 100;
+                if (code == RedBarracks + me_ && !goingHome)
+                    score -= 400; // the barracks stays free to buy at
+                if (goingHome && ownBuildingCode(code, me_)) score += 5000;
+                score += static_cast<long>(random_() % static_cast<unsigned>(stepWeight / 2 + 1));
+                if (best < 0 || score > bestScore) bestScore = score, best = tile;
+            }
+            if (best < 0 || best == walks.tiles().front()) return true;
+            queueWalk(queue_, unit, walks, best % width, best / width, Command::park());
+            return true;
         }
-        if (best < 0 || best == walks.tiles().front()) return true;
-        queueWalk(queue_, unit, walks, best % width, best / width, Command::park());
-        return true;
-    }
     return false;
 }
 
@@ -372,10 +384,12 @@ int ComputerPlayer::chooseKind(const War& war, int barracks) {
     for (int pass = 0; pass < 2 && best < 0; ++pass)
         for (int kind = 0; kind < unitKindCount; ++kind) {
             const int price = unitKinds[kind].price;
-            if (!allowed(kind) || price > money || price < cheapest || (pass == 0 && price > budget)) continue;
+            if (!allowed(kind) || price > money || price < cheapest || (pass == 0 && price > budget))
+                continue;
             long value = 0, risk = 0;
             for (int other = 0; other < unitKindCount; ++other) {
-                value += static_cast<long>(enemyKinds[other] * baseDamage[kind][other] * unitKinds[other].price / 100);
+                value += static_cast<long>(enemyKinds[other] * baseDamage[kind][other] *
+                                           unitKinds[other].price / 100);
                 risk += static_cast<long>(enemyKinds[other] * baseDamage[other][kind] * price / 100);
             }
             const long score = (value - risk * 6 / 10) / enemies;

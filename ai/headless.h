@@ -7,8 +7,8 @@
 #include <memory>
 
 struct WarResult {
-    int winner = -1;       // 0 red, 1 blue; -1: the day limit came first
-    int days = 0;          // the day the war ended on
+    int winner = -1; // 0 red, 1 blue; -1: the day limit came first
+    int days = 0;    // the day the war ended on
     int refused[2] = {0, 0};
     int commands[2] = {0, 0};
     int cutShort[2] = {0, 0}; // turns the driver ended for a player going round in circles

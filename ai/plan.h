@@ -87,11 +87,11 @@ int armyValue(const War& war, int player);
 
 // One strike looked at before it is made: the attacker standing on (x, y), the target where it is.
 struct StrikeForecast {
-    int damage = 0;       // whole life points the strike takes
+    int damage = 0; // whole life points the strike takes
     bool kills = false;
-    int answer = 0;       // whole life points the answer takes off the attacker (0: no answer)
-    int gain = 0;         // the strike's damage in money, at most the target's worth
-    int loss = 0;         // the answer's damage in money, at most the attacker's worth
+    int answer = 0; // whole life points the answer takes off the attacker (0: no answer)
+    int gain = 0;   // the strike's damage in money, at most the target's worth
+    int loss = 0;   // the answer's damage in money, at most the attacker's worth
 };
 StrikeForecast forecastStrike(const War& war, const Unit& attacker, int x, int y, const Unit& target);
 

@@ -37,8 +37,8 @@ Verdict checkPlayerCommand(const War& war, const Command& command);
 
 // What one turn of a player came to.
 struct TurnReport {
-    int commands = 0;      // commands asked for, EndTurn included
-    int refused = 0;       // commands the checks refused; they change nothing
+    int commands = 0; // commands asked for, EndTurn included
+    int refused = 0;  // commands the checks refused; they change nothing
     bool dayLimitReached = false;
     bool cutShort = false; // the player was stopped and its turn ended for it
 };

@@ -69,18 +69,19 @@ class ComputerPlayer : public Player {
     bool goalOccupiedByEnemy(const War& war, int goal) const;
     bool planBuy(const War& war);
     int chooseKind(const War& war, int barracks);
-    int moveGoal(const War& war, const Unit& unit, const Buildings& buildings, const std::vector<char>& occupied);
+    int moveGoal(const War& war, const Unit& unit, const Buildings& buildings,
+                 const std::vector<char>& occupied);
     // The buildings as they stand: looked up again only after a capture.
     const Buildings& buildings(const War& war);
 
     int turn_ = -1;
     int me_ = 0;
-    std::set<int> done_;     // slots that had their go this turn
-    std::set<int> claimed_;  // tiles a foot soldier is on its way to take, this turn
+    std::set<int> done_;    // slots that had their go this turn
+    std::set<int> claimed_; // tiles a foot soldier is on its way to take, this turn
     std::deque<Command> queue_;
     DistanceFields fields_;
     Threats threats_;
-    bool ahead_ = false;     // our army is clearly the stronger
+    bool ahead_ = false; // our army is clearly the stronger
     Buildings buildings_;
     std::vector<PlannedStrike> strikes_; // the strikes found this turn and not yet made or dropped
     bool strikesFound_ = false;

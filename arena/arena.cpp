@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
             auto shown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
             // The matches go round the setup's income choices, so that the run sees poor and rich wars.
             const int income = incomeChoices[(seed + match) % incomeChoiceCount];
-            const WarResult result = playWar(std::move(board), *red, *blue, income, static_cast<int>(dayLimit),
-                                             [&](const War& war) {
+            const WarResult result = playWar(std::move(board), *red, *blue, income,
+                                             static_cast<int>(dayLimit), [&](const War& war) {
                                                  const auto now = std::chrono::steady_clock::now();
                                                  if (now - shown < std::chrono::milliseconds(200)) return;
                                                  shown = now;
@@ -110,9 +110,12 @@ int main(int argc, char** argv) {
             days += result.days;
             for (int p = 0; p < 2; ++p) {
                 Side& side = sides[p];
-                if (result.winner < 0) side.draws += 1;
-                else if (result.winner == p) side.wins += 1;
-                else side.losses += 1;
+                if (result.winner < 0)
+                    side.draws += 1;
+                else if (result.winner == p)
+                    side.wins += 1;
+                else
+                    side.losses += 1;
                 side.refused += result.refused[p];
                 side.cutShort += result.cutShort[p];
             }
@@ -128,10 +131,9 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%ld matches, day limit %ld, seed %ld, in %.1f s (%.1f matches a minute)\n", played, dayLimit, seed,
-                seconds, seconds > 0 ? played * 60.0 / seconds : 0.0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%ld matches, day limit %ld, seed %ld, in %.1f s (%.1f matches a minute)\n", played, dayLimit,
+                seed, seconds, seconds > 0 ? played * 60.0 / seconds : 0.0);
     for (int p = 0; p < 2; ++p)
         if (total[p].cutShort)
             std::printf("%s (%s): %d turns ended by the arena after too many commands or refusals\n",

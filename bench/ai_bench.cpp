@@ -89,7 +89,8 @@ void arenaWarsTwinFords(benchmark::State& state) {
     int match = 0;
     double seconds = 0;
     for (auto _ : state) {
-        auto red = makePlayer(PlayerKind::Computer, 2 * match + 2), blue = makePlayer(PlayerKind::Computer, 2 * match + 3);
+        auto red = makePlayer(PlayerKind::Computer, 2 * match + 2),
+             blue = makePlayer(PlayerKind::Computer, 2 * match + 3);
         const auto started = std::chrono::steady_clock::now();
         playWar(shippedMap("TwinFords"), *red, *blue, incomeChoices[(1 + match) % incomeChoiceCount], 150);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -129,8 +130,9 @@ int main(int argc, char** argv) {
         if (std::getenv("AI_BENCH_TURNS"))
             for (std::size_t turn = 0; turn < turnMilliseconds.size(); ++turn)
                 std::printf("turn %zu: %.2f ms\n", turn + 1, turnMilliseconds[turn]);
-        std::printf("computer turn on Kingdoms, 50 units a side, %zu turns: median %.2f ms, maximum %.2f ms\n",
-                    sorted.size(), sorted[sorted.size() / 2], sorted.back());
+        std::printf(
+            "computer turn on Kingdoms, 50 units a side, %zu turns: median %.2f ms, maximum %.2f ms\n",
+            sorted.size(), sorted[sorted.size() / 2], sorted.back());
         if (maxTurnMs > 0 && sorted.back() > maxTurnMs) {
             std::printf("FAILED: the slowest turn took more than %.1f ms\n", maxTurnMs);
             within = false;

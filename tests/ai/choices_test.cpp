@@ -104,7 +104,8 @@ TEST_F(ChoicesTest, BuysOnlyThroughTheBarracksDoor) {
     ASSERT_TRUE(playCommand(war, Command::select(3, 3)));
     ASSERT_TRUE(playCommand(war, Command::buy(Militia)));
     EXPECT_FALSE(checkPlayerCommand(war, Command::buy(Militia))) << "a unit stands on the barracks now";
-    EXPECT_TRUE(checkCommand(war, Command::buy(Militia))) << "the rules' own check only asks for money and room";
+    EXPECT_TRUE(checkCommand(war, Command::buy(Militia)))
+        << "the rules' own check only asks for money and room";
 }
 
 TEST_F(ChoicesTest, WalksAgreeWithTheReachOfTheRulesAndTheirStepsArePermitted) {
@@ -180,7 +181,8 @@ TEST(PlayedWar, NoCommandOfTheComputerIsRefused) {
             Player& blue = computerSide == 0 ? *other : *computer;
             const WarResult result = playWar(std::move(board), red, blue, 2000, 60);
             EXPECT_EQ(result.refused[computerSide], 0);
-            EXPECT_EQ(static_cast<ComputerPlayer&>(*computer).droppedPlans(), 0) << "it planned a refused command";
+            EXPECT_EQ(static_cast<ComputerPlayer&>(*computer).droppedPlans(), 0)
+                << "it planned a refused command";
             EXPECT_EQ(result.cutShort[computerSide], 0);
             EXPECT_GT(result.commands[computerSide], 60);
             if (opponent == PlayerKind::Greedy) {

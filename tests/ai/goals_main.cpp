@@ -20,7 +20,8 @@ struct Tally {
 
 // One war with the computer on the side given; match picks the income and the seeds as the arena
 // does for that match with seed 1.
-WarResult warAgainst(const char* map, PlayerKind opponent, int computerSide, int match, int limit = dayLimit) {
+WarResult warAgainst(const char* map, PlayerKind opponent, int computerSide, int match,
+                     int limit = dayLimit) {
     auto board = std::make_unique<Board>();
     const std::string path = std::string(RUN_DIR "/maps/") + map + ".zem";
     EXPECT_EQ(readMapFile(path.c_str(), *board), MapRead::Read) << path;
@@ -32,7 +33,8 @@ WarResult warAgainst(const char* map, PlayerKind opponent, int computerSide, int
         playWar(std::move(board), red, blue, incomeChoices[(1 + match) % incomeChoiceCount], limit);
     EXPECT_EQ(result.refused[computerSide], 0) << map << ": the computer had commands refused";
     EXPECT_EQ(result.cutShort[computerSide], 0) << map << ": the computer went round in circles";
-    EXPECT_EQ(static_cast<ComputerPlayer&>(*computer).droppedPlans(), 0) << map << ": it planned a refused command";
+    EXPECT_EQ(static_cast<ComputerPlayer&>(*computer).droppedPlans(), 0)
+        << map << ": it planned a refused command";
     return result;
 }
 
@@ -45,7 +47,8 @@ TEST(ArenaGoals, BeatsRandomEveryMatch) {
 TEST(ArenaGoals, TakesTheIdleCastleBeforeDay100) {
     for (const char* map : shippedMaps)
         for (int side = 0; side < 2; ++side) {
-            const WarResult result = warAgainst(map, PlayerKind::Idle, side, 4, 99); // the setup's lowest income
+            const WarResult result =
+                warAgainst(map, PlayerKind::Idle, side, 4, 99); // the setup's lowest income
             EXPECT_EQ(result.winner, side) << map << ", side " << side << ": no castle by day 99";
         }
 }
@@ -58,7 +61,8 @@ TEST(ArenaGoals, BeatsGreedyNineTimesInTen) {
                 const WarResult result = warAgainst(map, PlayerKind::Greedy, side, match);
                 ++tally.played;
                 tally.won += result.winner == side;
-                EXPECT_NE(result.winner, side ^ 1) << map << ", side " << side << ", match " << match << ": lost";
+                EXPECT_NE(result.winner, side ^ 1)
+                    << map << ", side " << side << ", match " << match << ": lost";
             }
     EXPECT_GE(tally.won * 10, tally.played * 9) << tally.won << " wins in " << tally.played;
 }
