@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -64,6 +65,7 @@ TEST(ArenaGoals, BeatsGreedyNineTimesInTen) {
                 EXPECT_NE(result.winner, side ^ 1)
                     << map << ", side " << side << ", match " << match << ": lost";
             }
+    std::printf("against greedy: %d wins in %d\n", tally.won, tally.played);
     EXPECT_GE(tally.won * 10, tally.played * 9) << tally.won << " wins in " << tally.played;
 }
 } // namespace
