@@ -1,7 +1,7 @@
 // Plays real matches without a display from a script of keys, clicks and commands, and writes what
 // the war came to as a digest: the rule-level scenarios run here with no sleeps and no pixels.
 //
-//   dravik-headless [--save FILE] SCRIPT      (run inside the runnable folder: it reads GFX/, font.dat)
+//   dravik-headless SCRIPT      (run inside the runnable folder: it reads GFX/, font.dat)
 //
 // The match is the game's own: its logic ticks, its save and load chords, its frames (drawn into a
 // memory screen), its buy dialog and statistics screen. Only the clock, the keyboard, the pointer and
@@ -25,7 +25,6 @@
 // Key names: Return Escape Up Down Left Right space F1..F12 ctrl alt altgr and the letters a..z.
 #include "battlefield/unitsprites.h"
 #include "match/match.h"
-#include "match/savedmatch.h"
 #include "rules/fight.h"
 #include "shell/game.h"
 #include "shell/seam.h"
@@ -111,19 +110,10 @@ class Player {
         };
     }
 
-    void saveTo(const std::string& name) {
-        if (!match_) die("no match to save");
-        std::vector<uint8_t> bytes = encodeSavedGame(captureMatch(*match_));
-        std::ofstream out(name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) die("could not write " + name);
-    }
-
-    void finishAtEnd(const std::string& saveName) {
+    void run() {
         while (nextTick())
             pass();
         digest();
-        if (!saveName.empty()) saveTo(saveName);
         if (match_) finish(false);
     }
 
@@ -330,22 +320,11 @@ class Player {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string saveName, scriptName;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--save" && i + 1 < argc)
-            saveName = argv[++i];
-        else if (!arg.empty() && arg[0] != '-' && scriptName.empty())
-            scriptName = arg;
-        else {
-            std::fprintf(stderr, "usage: dravik-headless [--save FILE] SCRIPT\n");
-            return 2;
-        }
-    }
-    if (scriptName.empty()) {
-        std::fprintf(stderr, "usage: dravik-headless [--save FILE] SCRIPT\n");
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: dravik-headless SCRIPT\n");
         return 2;
     }
+    const std::string scriptName = argv[1];
     std::ifstream script(scriptName);
     if (!script) die("cannot read " + scriptName);
 
@@ -362,6 +341,6 @@ int main(int argc, char** argv) {
     loadUnitSprites();
 
     Player player(script);
-    player.finishAtEnd(saveName);
+    player.run();
     return 0;
 }
