@@ -88,7 +88,7 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.targetSlot = emptySlot;
     m.pendingDamage = 0;
     m.strikeStep = 0;
-    m.endCode = 0;
+    m.warEnd = WarEnd::GoingOn;
 }
 
 namespace {
@@ -188,14 +188,14 @@ void playMatch(const std::string& mapPath, int income, int allowedUnits, int day
     auto match = std::make_unique<Match>();
     Match& m = *match;
     startMatch(m, mapPath, income, allowedUnits, dayLimit);
-    while (m.endCode == 0) {
+    while (m.warEnd == WarEnd::GoingOn) {
         // At most one logic tick per pass; between ticks the loop rests instead of redrawing the
         // same picture, so a match at rest costs next to nothing and still shows every tick.
         if (tickCount.load() > 0) runLogicTick(m);
         handleSaveLoadChords(m);
         drawMatchScreen(m);
         // A modal box inside the tick may have used the pending tick up, leaving the count below 0.
-        while (m.endCode == 0 && tickCount.load() <= 0)
+        while (m.warEnd == WarEnd::GoingOn && tickCount.load() <= 0)
             idleUntilTicks(1);
     }
     closeHistory(m);

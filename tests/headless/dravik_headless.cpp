@@ -127,7 +127,7 @@ class Player {
         if (tickCount.load() > 0) runLogicTick(m);
         handleSaveLoadChords(m);
         drawMatchScreen(m);
-        if (m.endCode != 0) finish(true);
+        if (m.warEnd != WarEnd::GoingOn) finish(true);
     }
 
     void finish(bool statistics) {
@@ -302,7 +302,7 @@ class Player {
             out_ << "  " << playerName(p) << ": spent " << m.moneySpent[p] << ", built " << m.unitsBuilt[p]
                  << ", killed " << m.unitsKilled[p] << ", damage " << m.damageCaused[p] << ", moved "
                  << m.fieldsMoved[p] << ", attacks " << m.attacks[p] << "\n";
-        const char* outcome = m.endCode == 0 ? "going on" : m.endCode == 1 ? "over" : "left";
+        const char* outcome = m.warEnd == WarEnd::GoingOn ? "going on" : m.warEnd == WarEnd::Over ? "over" : "left";
         out_ << "  war " << outcome;
         if (m.winner >= 0) out_ << ", " << playerName(m.winner) << " won";
         out_ << "\n";

@@ -107,7 +107,7 @@ TEST(LogicTick, BackToMainMenuAnsweredNoChangesNothing) {
     press(KEY_ENTER);
     t.tick();
     EXPECT_EQ(log.messages, std::vector<std::string>{"Back to main menu?"});
-    EXPECT_EQ(t.m.endCode, 0);
+    EXPECT_EQ(t.m.warEnd, WarEnd::GoingOn);
     EXPECT_EQ(t.m.state, Move) << "the tick goes on after the question";
     t.tick();
     EXPECT_EQ(log.messages.size(), 1u) << "ESC held does not ask again";
