@@ -8,6 +8,7 @@
 #include "shell/shell.h"
 #include "shell/widgets.h"
 
+#include <optional>
 #include <vector>
 
 namespace seam {
@@ -33,13 +34,13 @@ class MainMenu : public Screen {
         pollOnTick();
         if (mouseClicked != 1) return;
         if (play_.clicked())
-            choice_ = 1;
+            choice_ = MenuChoice::Play;
         else if (help_.clicked())
-            choice_ = 2;
+            choice_ = MenuChoice::Help;
         else if (credits_.clicked())
-            choice_ = 3;
+            choice_ = MenuChoice::Credits;
         else if (exit_.clicked())
-            choice_ = 0;
+            choice_ = MenuChoice::Exit;
     }
     void draw() override {
         blitScreen(background_.get(), backBuffer);
@@ -50,10 +51,10 @@ class MainMenu : public Screen {
         drawCursor();
         present(0);
     }
-    bool finished() const override { return choice_ >= 0; }
+    bool finished() const override { return choice_.has_value(); }
     void close() override { mouseClicked = 0; }
 
-    int choice() const { return choice_; }
+    MenuChoice choice() const { return *choice_; }
 
   private:
     static Picture makeBackground() {
@@ -66,7 +67,7 @@ class MainMenu : public Screen {
 
     Picture background_;
     ImageButton play_, help_, credits_, exit_;
-    int choice_ = -1;
+    std::optional<MenuChoice> choice_;
 };
 
 // The library's file selector for a map, started at the shipped small map. Its own loop runs inside
@@ -114,7 +115,7 @@ void showIntro() {
 }
 } // namespace
 
-int mainMenu() {
+MenuChoice mainMenu() {
     MainMenu menu;
     runScreen(menu);
     return menu.choice();
@@ -144,22 +145,22 @@ int runGame(int argc, char** argv) {
             setupScreen(argv[1]);
             break;
         }
-        int choice = mainMenu();
-        if (choice == 0 && askYesNo("Do you want to quit?")) break;
+        MenuChoice choice = mainMenu();
+        if (choice == MenuChoice::Exit && askYesNo("Do you want to quit?")) break;
         switch (choice) {
-        case 1: {
+        case MenuChoice::Play: {
             FileSelection selection;
             runScreen(selection);
             if (selection.chosen()) setupScreen(selection.path());
             break;
         }
-        case 2:
+        case MenuChoice::Help:
             showHelpPages();
             break;
-        case 3:
+        case MenuChoice::Credits:
             showCredits();
             break;
-        default:
+        case MenuChoice::Exit:
             break;
         }
     }

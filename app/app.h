@@ -5,8 +5,9 @@
 #include <functional>
 #include <string>
 
-// The main menu: 1 play, 2 help, 3 credits, 0 exit.
-int mainMenu();
+enum class MenuChoice { Exit, Play, Help, Credits };
+// The main menu, until one of its four buttons is clicked.
+MenuChoice mainMenu();
 // Runs the setup screen; OK plays a match on the map with the chosen settings, Cancel just returns.
 void setupScreen(const std::string& mapPath);
 // The whole program: intro and menu, or straight to the setup screen for a map path.
