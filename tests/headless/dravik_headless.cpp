@@ -338,7 +338,7 @@ int main(int argc, char** argv) {
     uiFont = static_cast<FONT*>(fontData[0].dat);
     background = loadImage("background.tga");
     cursorSprite = loadImage("cursor.tga");
-    loadUnitSprites();
+    UnitSpritesHold unitPictures; // as the match screen holds them, for the whole run
 
     Player player(script);
     player.run();

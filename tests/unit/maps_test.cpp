@@ -130,7 +130,7 @@ TEST(ShippedMaps, EachMapIsPlayableAndFair) {
             for (UnitClass unitClass : unitClasses) {
                 std::vector<bool> seen = reachable(board, castle, unitClass);
                 EXPECT_TRUE(seen[enemy.x + enemy.y * board.width()])
-                    << "class " << unitClass << " of player " << player << " cannot reach the enemy castle";
+                    << "class " << static_cast<int>(unitClass) << " of player " << player << " cannot reach the enemy castle";
             }
         }
     }

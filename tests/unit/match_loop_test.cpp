@@ -1,6 +1,6 @@
 // The match's life: first views and money, one logic tick per pass with the backlog dropped,
 // the frame-rate sample, and whole matches from the setup screen to the statistics screen.
-#include "battlefield/setup.h"
+#include "app/app.h"
 #include "shell/seam.h"
 #include "shell/shell.h"
 #include "support/headless.h"
