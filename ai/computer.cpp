@@ -140,7 +140,7 @@ ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slo
     if (unit.alive != 1 || unit.acted != 0 || done_.count(slot) || enemy.alive != 1) return best;
     // A siege engine that moves cannot shoot: it strikes only from where it stands.
     Unit standing = unit;
-    if (unit.unitClass() == Siege) standing.movePoints = 0;
+    if (unit.unitClass() == UnitClass::Siege) standing.movePoints = 0;
     const int reach = standing.movePoints + unitKinds[unit.kind].maxRange;
     if (std::abs(enemy.x - unit.x) + std::abs(enemy.y - unit.y) > reach) return best;
     auto walks = std::make_unique<Walks>(war, standing, occupied);
@@ -151,7 +151,7 @@ ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slo
         const int x = tile % width, y = tile / width;
         if (!canStrike(unit, x, y, enemy)) continue;
         const bool moved = tile != walks->tiles().front();
-        if (moved && unit.unitClass() != Foot && besideEnemyCastle(tile, buildings, width)) continue;
+        if (moved && unit.unitClass() != UnitClass::Foot && besideEnemyCastle(tile, buildings, width)) continue;
         const StrikeForecast forecast = forecastStrike(war, unit, x, y, enemy);
         if (weak && !forecast.kills && (moved || forecast.loss > 0)) continue;
         // Clearly the stronger, it trades more freely.
@@ -159,7 +159,7 @@ ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slo
         if (forecast.kills) score += unitValue(enemy.kind, enemy.life) / 2 + 300;
         if (code == RedCastle + me_)
             score += 20000;
-        else if (enemy.unitClass() == Foot && ownBuildingCode(code, me_))
+        else if (enemy.unitClass() == UnitClass::Foot && ownBuildingCode(code, me_))
             score += 3000;
         // What standing there afterwards may cost, lightly: the strike is the point.
         Unit after = unit;
@@ -184,7 +184,7 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
     const Board& board = *war.board;
     const int width = board.width();
     const int here = unit.x + unit.y * width;
-    const int unitClass = unit.unitClass();
+    const UnitClass unitClass = unit.unitClass();
     auto walkDistance = [&](int tile) {
         return fields_.between(board, unit.x, unit.y, tile % width, tile / width, unitClass);
     };
@@ -218,7 +218,7 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
         }
     if (threat >= 0 && threatDistance <= 2 * unitKinds[unit.kind].movePoints) return threat;
 
-    if (unitClass == Foot) {
+    if (unitClass == UnitClass::Foot) {
         // The nearest few by the crow's way, then the real walk; the enemy castle counts as nearer.
         std::vector<std::pair<int, int>> nearest;
         for (int tile : buildings.capturable) {
@@ -259,7 +259,7 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
         return nearestEnemy;
     }
     // With no enemy left to fight, only foot soldiers have anywhere to go.
-    return unitClass == Foot ? buildings.enemyCastle : -1;
+    return unitClass == UnitClass::Foot ? buildings.enemyCastle : -1;
 }
 
 // One unit's walk toward its goal: the tile of its walks nearest the goal, kept out of the enemy's
@@ -267,13 +267,13 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
 bool ComputerPlayer::planMove(const War& war) {
     const Board& board = *war.board;
     const int width = board.width();
-    // Foot soldiers walk first, so that the others do not stand in the way to the buildings.
+    // UnitClass::Foot soldiers walk first, so that the others do not stand in the way to the buildings.
     for (int pass = 0; pass < 2; ++pass)
         for (int slot = 0; slot < slotsPerPlayer; ++slot) {
             const Unit& unit = war.units[me_][slot];
             if (unit.alive != 1 || done_.count(slot) || unit.movePoints <= 0) continue;
-            if ((unit.unitClass() == Foot) != (pass == 0)) continue;
-            if (unit.unitClass() == Siege && unit.acted) continue;
+            if ((unit.unitClass() == UnitClass::Foot) != (pass == 0)) continue;
+            if (unit.unitClass() == UnitClass::Siege && unit.acted) continue;
             done_.insert(slot);
             const Buildings& buildings = this->buildings(war);
             const std::vector<char> occupied = occupancy(war);
@@ -283,15 +283,15 @@ bool ComputerPlayer::planMove(const War& war) {
             if (walks.tiles().size() <= 1) return true;
             // A foot soldier on its way to a building looks for the way around its own crowd.
             std::vector<int> aroundCrowd;
-            if (unit.unitClass() == Foot && !goalOccupiedByEnemy(war, goal)) {
+            if (unit.unitClass() == UnitClass::Foot && !goalOccupiedByEnemy(war, goal)) {
                 std::vector<char> crowded = occupied;
                 crowded[unit.x + unit.y * width] = 0;
-                aroundCrowd = walkingDistances(board, {goal}, Foot, &crowded);
+                aroundCrowd = walkingDistances(board, {goal}, UnitClass::Foot, &crowded);
             }
             const std::vector<int>& field =
                 aroundCrowd.empty() ? fields_.to(board, goal % width, goal / width, unit.unitClass())
                                     : aroundCrowd;
-            const bool siege = unit.unitClass() == Siege;
+            const bool siege = unit.unitClass() == UnitClass::Siege;
             const bool goingHome = unit.life <= retreatLife;
             const int stepWeight = std::max(60, unitKinds[unit.kind].price / 25);
             const int dangerPercent = goingHome || siege ? 100 : ahead_ ? 20 : 60;
@@ -303,7 +303,7 @@ bool ComputerPlayer::planMove(const War& war) {
                 if (distance >= unreachable) continue;
                 const int code = board.tileAt(tile % width, tile / width);
                 // Others than foot soldiers leave the buildings to take free for those who can.
-                if (unit.unitClass() != Foot &&
+                if (unit.unitClass() != UnitClass::Foot &&
                     (capturableBy(me_, code) || besideEnemyCastle(tile, buildings, width)))
                     continue;
                 // A siege engine wants its target at the far end of its range, not next to it.
@@ -341,7 +341,7 @@ int ComputerPlayer::chooseKind(const War& war, int barracks) {
         const Unit& unit = war.units[me_][slot];
         if (unit.alive != 1) continue;
         ++units;
-        foot += unit.unitClass() == Foot;
+        foot += unit.unitClass() == UnitClass::Foot;
     }
     int freeBarracks = 0;
     for (int tile : buildings.barracks) {

@@ -39,7 +39,7 @@ void GreedyPlayer::plan(const War& war) {
         if (unit.acted == 0) {
             // A siege engine that moves cannot shoot: it strikes only from where it stands.
             Unit standing = unit;
-            if (unit.unitClass() == Siege) standing.movePoints = 0;
+            if (unit.unitClass() == UnitClass::Siege) standing.movePoints = 0;
             const Walks strikes(war, standing, occupied);
             // The blow that does the most damage in money, from any tile of its walks.
             int bestGain = 0, bestTile = -1, bestTarget = -1;
@@ -62,7 +62,7 @@ void GreedyPlayer::plan(const War& war) {
         if (walks.tiles().size() <= 1) continue;
         // A building it may take within its reach, else the tile nearest the enemy castle.
         int bestTile = -1, bestDistance = unreachable;
-        if (unit.unitClass() == Foot)
+        if (unit.unitClass() == UnitClass::Foot)
             for (int tile : buildings.capturable)
                 if (walks.reaches(tile % width, tile / width) && tile != walks.tiles().front()) {
                     bestTile = tile;

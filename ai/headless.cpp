@@ -9,7 +9,7 @@ WarResult playWar(std::unique_ptr<Board> board, Player& red, Player& blue, int i
     beginWar(war, std::move(board), income, 127, dayLimit);
     WarResult result;
     Player* players[2] = {&red, &blue};
-    while (war.endCode == 0) {
+    while (war.warEnd == WarEnd::GoingOn) {
         const int mover = war.currentPlayer;
         const TurnReport report = playTurn(war, *players[mover]);
         result.refused[mover] += report.refused;

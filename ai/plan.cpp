@@ -15,7 +15,7 @@ using Entry = std::pair<int, int>; // cost, tile index
 using OpenList = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
 } // namespace
 
-std::vector<int> walkingDistances(const Board& board, const std::vector<int>& goals, int unitClass,
+std::vector<int> walkingDistances(const Board& board, const std::vector<int>& goals, UnitClass unitClass,
                                   const std::vector<char>* crowded) {
     const int width = board.width(), height = board.height();
     std::vector<int> field(static_cast<std::size_t>(width * height), unreachable);
@@ -56,9 +56,9 @@ std::vector<int> walkingDistances(const Board& board, const std::vector<int>& go
     return field;
 }
 
-const std::vector<int>& DistanceFields::to(const Board& board, int goalX, int goalY, int unitClass) {
+const std::vector<int>& DistanceFields::to(const Board& board, int goalX, int goalY, UnitClass unitClass) {
     const int width = board.width();
-    const int64_t key = (static_cast<int64_t>(goalX + goalY * width) << 2) | unitClass;
+    const int64_t key = (static_cast<int64_t>(goalX + goalY * width) << 2) | static_cast<int>(unitClass);
     auto found = fields_.find(key);
     if (found != fields_.end() && board_ == &board) return found->second;
     if (fields_.size() > 400 || board_ != &board) fields_.clear();
@@ -83,7 +83,7 @@ Walks::Walks(const War& war, const Unit& unit, const std::vector<char>& occupied
     : width_(war.board->width()), height_(war.board->height()), startX_(unit.x), startY_(unit.y) {
     const int start = unit.x + unit.y * width_;
     tiles_.push_back(start);
-    const bool mayWalk = unit.alive == 1 && unit.movePoints > 0 && !(unit.unitClass() == Siege && unit.acted);
+    const bool mayWalk = unit.alive == 1 && unit.movePoints > 0 && !(unit.unitClass() == UnitClass::Siege && unit.acted);
     if (!mayWalk) return;
     // Every step costs at least one point, so the walk stays within `points` tiles of the start.
     const int points = unit.movePoints;
@@ -154,7 +154,7 @@ Threats::Threats(const War& war, int enemy, const std::vector<char>& occupied)
         Unit walker = war.units[enemy][slot];
         if (walker.alive != 1) continue;
         walker.acted = 0;
-        walker.movePoints = walker.unitClass() == Siege ? 0 : unitKinds[walker.kind].movePoints;
+        walker.movePoints = walker.unitClass() == UnitClass::Siege ? 0 : unitKinds[walker.kind].movePoints;
         const Walks walks(war, walker, occupied);
         const int reach = unitKinds[walker.kind].maxRange;
         for (int from : walks.tiles()) {
@@ -199,7 +199,7 @@ StrikeForecast forecastStrike(const War& war, const Unit& attacker, int x, int y
     forecast.damage = static_cast<int>(blowDamage(striker, target, war.board->defenceAt(target.x, target.y)));
     forecast.kills = forecast.damage >= target.life;
     forecast.gain = unitValue(target.kind, std::min(forecast.damage, target.life));
-    if (forecast.kills || striker.unitClass() == Siege || target.unitClass() == Siege) return forecast;
+    if (forecast.kills || striker.unitClass() == UnitClass::Siege || target.unitClass() == UnitClass::Siege) return forecast;
     Unit answering = target;
     answering.life -= forecast.damage;
     forecast.answer = static_cast<int>(blowDamage(answering, striker, war.board->defenceAt(x, y)));

@@ -16,7 +16,7 @@ constexpr int unreachable = 1 << 29;
 // over the terrain alone (units ignored); unreachable when it cannot. Index x + y * width. With
 // crowded, a tile flagged there costs crowdCost more to pass: the way around a crowd is preferred.
 constexpr int crowdCost = 4;
-std::vector<int> walkingDistances(const Board& board, const std::vector<int>& goals, int unitClass,
+std::vector<int> walkingDistances(const Board& board, const std::vector<int>& goals, UnitClass unitClass,
                                   const std::vector<char>* crowded = nullptr);
 
 // Walking distances over the terrain alone (units ignored), in move points, to one goal tile for
@@ -27,8 +27,8 @@ class DistanceFields {
   public:
     // The move points a unit of the class pays to walk from each tile to the goal; unreachable when
     // it cannot. Index x + y * width.
-    const std::vector<int>& to(const Board& board, int goalX, int goalY, int unitClass);
-    int between(const Board& board, int fromX, int fromY, int goalX, int goalY, int unitClass) {
+    const std::vector<int>& to(const Board& board, int goalX, int goalY, UnitClass unitClass);
+    int between(const Board& board, int fromX, int fromY, int goalX, int goalY, UnitClass unitClass) {
         return to(board, goalX, goalY, unitClass)[fromX + fromY * board.width()];
     }
     void clear() { fields_.clear(); }

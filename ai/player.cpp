@@ -71,7 +71,7 @@ bool playCommand(War& war, const Command& command, Outcome* outcome) {
 TurnReport playTurn(War& war, Player& player) {
     TurnReport report;
     const int mover = war.currentPlayer;
-    while (war.endCode == 0 && war.currentPlayer == mover) {
+    while (war.warEnd == WarEnd::GoingOn && war.currentPlayer == mover) {
         Command command = player.next(war);
         if (report.commands >= commandsPerTurnLimit || report.refused >= refusalsPerTurnLimit) {
             command = Command::endTurn();

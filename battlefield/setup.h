@@ -2,14 +2,14 @@
 // and an optional day limit.
 #pragma once
 
+#include "battlefield/unitsprites.h"
 #include "rules/settings.h"
+#include "shell/screen.h"
 #include "shell/widgets.h"
 
 #include <allegro.h>
 
 #include <cstdint>
-#include <functional>
-#include <string>
 
 struct MatchSetup {
     int32_t income = 1000;
@@ -17,29 +17,30 @@ struct MatchSetup {
     int32_t dayLimit = 0;
 };
 
-extern BITMAP* setupBackground;
+// The open screen: its pictures, widgets and the choice so far. A step polls the pointer and
+// answers the keys and widgets; a frame draws the choice. OK ends it with Start, Cancel with
+// Cancel; what follows is the caller's.
+class SetupScreen : public Screen {
+  public:
+    enum class Result { Undecided, Start, Cancel };
 
-// Runs the screen; OK plays a match on the map with the chosen settings, Cancel just returns.
-void setupScreen(const std::string& mapPath);
+    SetupScreen();
+    ~SetupScreen() override;
 
-// The open screen: its widgets and the choice so far. One pass polls the pointer, answers the
-// keys and widgets and draws a frame; setupScreen runs passes until the result is decided.
-struct SetupScreen {
-    enum Result { Undecided, Start, Cancel };
+    void step() override;
+    // Draws and presents the frame; the screen never keeps a backlog of ticks.
+    void draw() override;
+    bool finished() const override { return result != Result::Undecided; }
+    // Frees the cross picture and takes back the click that closed the screen (the button is up).
+    void close() override;
 
-    BITMAP* crossImage = nullptr;
+    UnitSpritesHold unitPictures;
+    Picture background;
+    Picture crossImage;
     CheckBox kindBoxes[7];
     ImageButton okButton, cancelButton;
     Hotspot incomeSpots[incomeChoiceCount], dayLimitSpots[dayLimitChoiceCount];
     MatchSetup setup;
     int mask = 127;
-    Result result = Undecided;
+    Result result = Result::Undecided;
 };
-void openSetupScreen(SetupScreen& s);
-void runSetupPass(SetupScreen& s);
-void closeSetupScreen(SetupScreen& s); // frees the cross picture and the buttons
-
-namespace seam {
-// When set, a confirmed setup screen hands the match arguments here instead of playing the match.
-extern std::function<void(const std::string& mapPath, int income, int allowedUnits, int dayLimit)> playMatch;
-} // namespace seam

@@ -53,6 +53,18 @@ void freeUnitSprites() {
 }
 
 namespace {
+int spriteHolds = 0;
+} // namespace
+
+UnitSpritesHold::UnitSpritesHold() {
+    if (spriteHolds++ == 0) loadUnitSprites();
+}
+
+UnitSpritesHold::~UnitSpritesHold() {
+    if (--spriteHolds == 0) freeUnitSprites();
+}
+
+namespace {
 bool inView(int x, int y, int scrollX, int scrollY) {
     return scrollX <= x && x <= scrollX + viewColumns - 1 && scrollY <= y && y <= scrollY + viewRowCount - 1;
 }

@@ -6,10 +6,20 @@
 
 #include <allegro.h>
 
-// Unit pictures, [owner][kind]; loaded once by the setup screen, freed at shutdown.
+// Unit pictures, [owner][kind]. loadUnitSprites loads the ones missing; freeUnitSprites frees all.
 extern BITMAP* unitSprites[2][unitKindCount];
 void loadUnitSprites();
 void freeUnitSprites();
+
+// A hold on the unit pictures for a screen that draws units (setup, match, buy dialog): the first
+// hold loads them, and letting go of the last one frees them.
+class UnitSpritesHold {
+  public:
+    UnitSpritesHold();
+    ~UnitSpritesHold();
+    UnitSpritesHold(const UnitSpritesHold&) = delete;
+    UnitSpritesHold& operator=(const UnitSpritesHold&) = delete;
+};
 
 // Both draw into the back buffer, and only a living unit inside the view.
 void drawUnit(const Unit& unit, int scrollX, int scrollY, int cellHeight, int cellWidth);

@@ -60,7 +60,7 @@ void computerTurnKingdoms50(benchmark::State& state) {
     Player* players[2] = {red.get(), blue.get()};
     int fewest = slotsPerPlayer;
     for (auto _ : state) {
-        if (war.endCode != 0) {
+        if (war.warEnd != WarEnd::GoingOn) {
             state.SkipWithError("the war ended before the last turn");
             break;
         }

@@ -188,7 +188,7 @@ class Checker {
     }
 
     // Cells a unit of the class can walk to from the start cell, by the terrain's movement rule.
-    std::vector<char> walkable(int start, int unitClass) const {
+    std::vector<char> walkable(int start, UnitClass unitClass) const {
         std::vector<char> seen(grid_.size(), 0);
         std::deque<int> queue{start};
         seen[start] = 1;
@@ -218,15 +218,15 @@ class Checker {
         const char* classes[3] = {"a foot soldier", "a mounted unit", "a siege engine"};
         // Every tile costs a step onto it, whatever the way, so the tiles from which a unit can walk
         // to the castle are those it can walk to from the castle: one search per class.
-        for (int unitClass = 0; unitClass < 3; ++unitClass) {
+        for (UnitClass unitClass : unitClasses) {
             const std::vector<char> reached = walkable(castle, unitClass);
             for (int barracks : cellsWith(redBarracks + (player ^ 1))) {
                 if (reached[barracks]) continue;
                 report(cellPlace(barracks),
-                       std::string(classes[unitClass]) + " from the " + playerNames[player ^ 1] +
+                       std::string(classes[static_cast<int>(unitClass)]) + " from the " + playerNames[player ^ 1] +
                            " barracks at " + tile(barracks, width_) + " cannot reach the " +
                            playerNames[player] + " castle at " + tile(castle, width_),
-                       unitClass != 0);
+                       unitClass != UnitClass::Foot);
             }
         }
     }

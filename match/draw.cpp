@@ -101,7 +101,7 @@ void drawBrowse(const Match& m) {
     }
     if (m.canCapture)
         m.captureButton.draw();
-    else if (m.hasSelection() && unit.unitClass() == Foot && m.selPlayer == m.currentPlayer)
+    else if (m.hasSelection() && unit.unitClass() == UnitClass::Foot && m.selPlayer == m.currentPlayer)
         m.noCaptureButton.draw();
     if (m.cursorTile == m.currentPlayer + RedBarracks && !m.hasSelection()) m.buyButton.draw();
 }

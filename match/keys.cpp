@@ -37,7 +37,7 @@ void placeFreeUnit(Match& m, int kind) {
 void handleMainMenuKey(Match& m) {
     if (m.mainMenuButton.clicked() || (key[KEY_ESC] && escLatch == 0)) {
         escLatch = 1;
-        if (askYesNo("Back to main menu?")) m.endCode = 2;
+        if (askYesNo("Back to main menu?")) m.warEnd = WarEnd::Left;
     } else if (!key[KEY_ESC]) {
         escLatch = 0;
     }

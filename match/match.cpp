@@ -1,7 +1,7 @@
-// The match record's life: the prologue, the outer loop with its logic tick, and the end.
+// The match record's life: the prologue, the match screen with its logic tick, and the end.
 #include "match/match.h"
 
-#include "shell/game.h"
+#include "match/screens.h"
 #include "shell/seam.h"
 #include "shell/shell.h"
 
@@ -160,22 +160,47 @@ void finishMatch(Match& m) {
     m.playlist.reset();
 }
 
+MatchScreen::MatchScreen(const std::string& mapPath, int income, int allowedUnits, int dayLimit)
+    : unitPictures_(std::make_unique<UnitSpritesHold>()), match_(std::make_unique<Match>()) {
+    startMatch(*match_, mapPath, income, allowedUnits, dayLimit);
+}
+
+MatchScreen::~MatchScreen() {
+    if (match_) finishMatch(*match_);
+}
+
+// At most one logic tick per pass; between ticks the screen rests instead of redrawing the same
+// picture, so a match at rest costs next to nothing and still shows every tick.
+bool MatchScreen::stepDue() const {
+    return tickCount.load() > 0;
+}
+
+void MatchScreen::step() {
+    runLogicTick(*match_);
+}
+
+void MatchScreen::everyPass() {
+    handleSaveLoadChords(*match_);
+}
+
+void MatchScreen::draw() {
+    drawMatchScreen(*match_);
+}
+
+void MatchScreen::rest() {
+    // A modal box inside the tick may have used the pending tick up, leaving the count below 0.
+    while (!finished() && tickCount.load() <= 0)
+        idleUntilTicks(1);
+}
+
+void MatchScreen::close() {
+    closeHistory(*match_);
+}
+
+std::unique_ptr<Screen> MatchScreen::next() {
+    return std::make_unique<StatisticsScreen>(std::move(match_), std::move(unitPictures_));
+}
+
 void playMatch(const std::string& mapPath, int income, int allowedUnits, int dayLimit) {
-    auto match = std::make_unique<Match>();
-    Match& m = *match;
-    startMatch(m, mapPath, income, allowedUnits, dayLimit);
-    while (m.endCode == 0) {
-        // At most one logic tick per pass; between ticks the loop rests instead of redrawing the
-        // same picture, so a match at rest costs next to nothing and still shows every tick.
-        if (tickCount.load() > 0) runLogicTick(m);
-        handleSaveLoadChords(m);
-        drawMatchScreen(m);
-        // A modal box inside the tick may have used the pending tick up, leaving the count below 0.
-        while (m.endCode == 0 && tickCount.load() <= 0)
-            idleUntilTicks(1);
-    }
-    closeHistory(m);
-    showStatistics(m);
-    pollMouse();
-    finishMatch(m);
+    runScreens(std::make_unique<MatchScreen>(mapPath, income, allowedUnits, dayLimit));
 }

@@ -1,12 +1,11 @@
-// Buying units at an own barracks: the way into the Buy state, the state's tick and the buy dialog.
+// Buying units at an own barracks: the way into the Buy state, the state's tick and the buy dialog,
+// which runs as a screen inside the tick.
 #include "match/purchase.h"
 
 #include "match/match.h"
 #include "rules/commands.h"
 #include "shell/seam.h"
 #include "shell/shell.h"
-
-BITMAP* buyBackground = nullptr;
 
 namespace seam {
 std::function<int(const War&, BITMAP*)> buyDialog;
@@ -42,19 +41,47 @@ constexpr int kindSquareX(int kind) {
 }
 constexpr int kindSquareY = 220;
 
-void makeBuyBackground() {
-    if (buyBackground) return;
-    buyBackground = createScreenBitmap();
-    blitScreen(background, buyBackground);
-    BITMAP* panel = loadImage("buyUnit.tga");
-    blitAt(panel, buyBackground, 166, 145, 485, 177);
-    destroy_bitmap(panel);
+Picture makeBackdrop() {
+    Picture picture(createScreenBitmap());
+    blitScreen(background, picture.get());
+    Picture panel(loadImage("buyUnit.tga"));
+    blitAt(panel.get(), picture.get(), 166, 145, 485, 177);
+    return picture;
 }
+
+// The dialog on the game clock: one step per pending tick, which it takes off the count itself, a
+// frame on every pass (none after the step that decides), and a moment's rest when no tick waits.
+class BuyScreen : public Screen {
+  public:
+    BuyScreen(const War& war, BITMAP* frameImage) : dialog_(war, frameImage) {}
+
+    bool stepDue() const override { return tickCount.load() > 0; }
+    void step() override {
+        tickCount.fetch_sub(1);
+        result_ = dialog_.step();
+    }
+    void draw() override {
+        dialog_.draw();
+        drawCursor();
+        present(0);
+    }
+    bool finished() const override { return result_ != BuyDialog::stillOpen; }
+    bool drawsLastFrame() const override { return false; }
+    void rest() override {
+        if (tickCount.load() == 0) idleOnce();
+    }
+
+    int result() const { return result_; }
+
+  private:
+    BuyDialog dialog_;
+    int result_ = BuyDialog::stillOpen;
+};
 } // namespace
 
 BuyDialog::BuyDialog(const War& war, BITMAP* frameImage)
-    : war_(war), player_(war.currentPlayer), frameImage_(frameImage), allowedUnits_(war.allowedUnits) {
-    makeBuyBackground();
+    : war_(war), player_(war.currentPlayer), frameImage_(frameImage), allowedUnits_(war.allowedUnits),
+      backdrop_(makeBackdrop()) {
     // The setup screen makes sure Militia or Warrior may be bought.
     selectedKind = allowed(Militia) ? Militia : Warrior;
     buyButton_ = ImageButton(150, 300, 500, 540, "buy1.tga", "buy2.tga");
@@ -95,7 +122,7 @@ int BuyDialog::step() {
 }
 
 void BuyDialog::draw() const {
-    blitScreen(buyBackground, backBuffer);
+    blitScreen(backdrop_.get(), backBuffer);
     for (int kind = 0; kind < unitKindCount; ++kind)
         if (allowed(kind))
             masked_blit(unitSprites[player_][kind], backBuffer, 0, 0, kindSquareX(kind), kindSquareY, 40, 40);
@@ -119,17 +146,7 @@ void BuyDialog::draw() const {
 
 int buyDialog(const War& war, BITMAP* frameImage) {
     if (seam::buyDialog) return seam::buyDialog(war, frameImage);
-    BuyDialog dialog(war, frameImage);
-    for (;;) {
-        // Input once per pending tick; drawing on every pass.
-        if (tickCount.load() > 0) {
-            tickCount.fetch_sub(1);
-            int result = dialog.step();
-            if (result != BuyDialog::stillOpen) return result;
-        }
-        dialog.draw();
-        drawCursor();
-        present(0);
-        if (tickCount.load() == 0) idleOnce();
-    }
+    BuyScreen dialog(war, frameImage);
+    runScreen(dialog);
+    return dialog.result();
 }

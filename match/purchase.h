@@ -1,7 +1,9 @@
 // Buying units at an own barracks: the buy dialog and its backdrop.
 #pragma once
 
+#include "battlefield/unitsprites.h"
 #include "rules/war.h"
+#include "shell/screen.h"
 #include "shell/widgets.h"
 
 #include <allegro.h>
@@ -9,11 +11,9 @@
 #include <cstdint>
 #include <functional>
 
-// The dialog's backdrop: the match background with the buy panel, made on first use, freed at shutdown.
-extern BITMAP* buyBackground;
-
-// The open dialog. The modal loop of buyDialog runs step() once per pending tick and draw() on every
-// pass; tests call the two directly.
+// The open dialog, with its own backdrop (the game's background with the buy panel) and a hold on
+// the unit pictures. The screen that buyDialog runs takes one step() per pending tick and draws on
+// every pass; tests call the two directly.
 class BuyDialog {
   public:
     static constexpr int stillOpen = -2;
@@ -26,6 +26,7 @@ class BuyDialog {
     int step();
     // Composes the dialog into the back buffer (the pointer and presenting are the loop's).
     void draw() const;
+    BITMAP* backdrop() const { return backdrop_.get(); }
 
     int selectedKind = 0;
 
@@ -36,13 +37,15 @@ class BuyDialog {
     int player_;
     BITMAP* frameImage_;
     uint8_t allowedUnits_;
+    UnitSpritesHold unitPictures_;
+    Picture backdrop_;
     ImageButton buyButton_;
     ImageButton cancelButton_;
     Hotspot kindAreas_[unitKindCount];
     uint8_t digitLatch_[unitKindCount] = {};
 };
 
-// Runs the dialog until the player chooses a kind the war lets it buy, or cancels. Returns that
+// Runs the dialog as a screen, inside the caller's tick, until the player chooses a kind the war lets it buy, or cancels. Returns that
 // kind, or -1 when cancelled; the war is not changed.
 int buyDialog(const War& war, BITMAP* frameImage);
 

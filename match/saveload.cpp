@@ -98,5 +98,5 @@ void handleSaveLoadChords(Match& m) {
     if (key[KEY_LCONTROL] && key[KEY_S]) saveMatch(m, m.mapPath);
     // Once the war is decided in this pass (a castle taken, the way back to the menu chosen), a load
     // would put another match under the outcome the statistics screen is about to show.
-    if (key[KEY_LCONTROL] && key[KEY_O] && m.endCode == 0) loadMatch(m, m.mapPath);
+    if (key[KEY_LCONTROL] && key[KEY_O] && m.warEnd == WarEnd::GoingOn) loadMatch(m, m.mapPath);
 }

@@ -1,7 +1,9 @@
 // The statistics screen that closes every match, the decision of a war nobody won outright, and
 // its second page: charts of the war day by day.
 #include "match/match.h"
+#include "match/screens.h"
 
+#include "shell/screen.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -155,32 +157,52 @@ void drawWarCharts(BITMAP* page, const Match& m) {
     drawCharts(page, m);
 }
 
-void showStatistics(Match& m) {
-    BITMAP* figures = createScreenBitmap();
-    blitScreen(background, figures);
-    decideWinner(m);
-    drawFigures(figures, m);
-    BITMAP* charts = nullptr;
+StatisticsScreen::StatisticsScreen(Match& m) : m_(m) {
+    figures_.reset(createScreenBitmap());
+    blitScreen(background, figures_.get());
+    decideWinner(m_);
+    drawFigures(figures_.get(), m_);
+    // The figures first, as long as they always stayed.
+    shown_ = figures_.get();
+    shownTicks_ = 36;
+}
 
-    // The figures first, as long as they always stayed; the arrow keys turn the pages, and any
-    // other key leaves, as it did before there was a second page.
-    int key = showScreenForKey(figures, 36, 0);
-    for (;;) {
-        const int scancode = key >> 8;
-        if (scancode == chartsKey) {
-            if (!charts) {
-                charts = createScreenBitmap();
-                drawWarCharts(charts, m);
-            }
-            key = showScreenForKey(charts, pageTicks, 0);
-        } else if (scancode == figuresKey) {
-            key = showScreenForKey(figures, pageTicks, 0);
-        } else {
-            // The key that leaves stays in the keyboard buffer, where it stayed before.
-            if (key != 0) simulate_keypress(key);
-            break;
+StatisticsScreen::StatisticsScreen(std::unique_ptr<Match> owned, std::unique_ptr<UnitSpritesHold> unitPictures)
+    : StatisticsScreen(*owned) {
+    owned_ = std::move(owned);
+    unitPictures_ = std::move(unitPictures);
+}
+
+StatisticsScreen::~StatisticsScreen() {
+    if (owned_) finishMatch(*owned_);
+}
+
+void StatisticsScreen::step() {
+    // The arrow keys turn the pages, and any other key leaves, as it did before there was a second page.
+    const int key = showScreenForKey(shown_, shownTicks_, 0);
+    const int scancode = key >> 8;
+    if (scancode == chartsKey) {
+        if (!charts_) {
+            charts_.reset(createScreenBitmap());
+            drawWarCharts(charts_.get(), m_);
         }
+        shown_ = charts_.get();
+        shownTicks_ = pageTicks;
+    } else if (scancode == figuresKey) {
+        shown_ = figures_.get();
+        shownTicks_ = pageTicks;
+    } else {
+        // The key that leaves stays in the keyboard buffer, where it stayed before.
+        if (key != 0) simulate_keypress(key);
+        finished_ = true;
     }
-    if (charts) destroy_bitmap(charts);
-    destroy_bitmap(figures);
+}
+
+void StatisticsScreen::close() {
+    if (owned_) pollMouse();
+}
+
+void showStatistics(Match& m) {
+    StatisticsScreen statistics(m);
+    runScreen(statistics);
 }

@@ -3,6 +3,7 @@
 // view's (battlefield/boardview.h).
 #pragma once
 
+#include "rules/terrain.h"
 #include "rules/tiles.h"
 
 #include <cstddef>
@@ -37,7 +38,7 @@ class Board {
     const int8_t* cellAt(int index) const { return tiles_ + index; }
 
     // Terrain rules.
-    int moveCost(int x, int y, int unitClass) const;
+    int moveCost(int x, int y, UnitClass unitClass) const;
     int defenceAt(int x, int y) const;
     const char* terrainName(int x, int y) const;
     void addIncome(int& total, int player, int amount) const;

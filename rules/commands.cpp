@@ -44,7 +44,7 @@ void applyStep(War& war, int dx, int dy) {
     else
         war.cursorY = ty;
     // A catapult or trebuchet that moves cannot shoot in the same turn.
-    if (unit.unitClass() == Siege) unit.markActed();
+    if (unit.unitClass() == UnitClass::Siege) unit.markActed();
     war.fieldsMoved[war.currentPlayer] += 1;
 }
 
@@ -72,7 +72,7 @@ void applyCapture(War& war) {
     int code = war.board->tileAt(unit.x, unit.y);
     if (code > Mountain) {
         // Taking the enemy castle wins the war; the castle itself keeps its colour.
-        war.endCode = 1;
+        war.warEnd = WarEnd::Over;
         war.winner = war.currentPlayer;
     } else if (code > BlueVillage) {
         war.board->setTile(unit.x, unit.y, war.currentPlayer + RedBarracks);
@@ -133,7 +133,7 @@ Outcome applyEndTurn(War& war) {
     if (war.currentPlayer == 1) war.day += 1;
     if (war.dayLimit != 0 && war.day > war.dayLimit) {
         // The war ends undecided, but the hand-over still runs to its end.
-        war.endCode = 1;
+        war.warEnd = WarEnd::Over;
         outcome.dayLimitReached = true;
     }
     war.currentPlayer ^= 1;
@@ -171,7 +171,7 @@ bool mayCapture(const War& war) {
 }
 
 bool unitMayCapture(const War& war, const Unit& unit) {
-    if (unit.alive != 1 || unit.unitClass() != Foot) return false;
+    if (unit.alive != 1 || unit.unitClass() != UnitClass::Foot) return false;
     // Full move points: it has not moved, fought or captured this turn, and was not bought this turn.
     if (unit.movePoints != unitKinds[unit.kind].movePoints) return false;
     // The building the unit stands on (the cursor stands there too).

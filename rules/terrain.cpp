@@ -3,7 +3,7 @@
 #include "rules/terrain.h"
 #include "rules/board.h"
 
-int Board::moveCost(int x, int y, int unitClass) const {
+int Board::moveCost(int x, int y, UnitClass unitClass) const {
     if (x < 0 || x >= width_ || y < 0 || y >= height_) return 0;
     return moveCostOfTile(tileAt(x, y), unitClass);
 }

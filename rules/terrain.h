@@ -4,8 +4,10 @@
 
 #include "rules/tiles.h"
 
-enum UnitClass : int { Foot = 0, Mounted = 1, Siege = 2 };
+// How a unit moves: the column of the terrain table it pays from.
+enum class UnitClass : int { Foot = 0, Mounted = 1, Siege = 2 };
 constexpr int unitClassCount = 3;
+constexpr UnitClass unitClasses[unitClassCount] = {UnitClass::Foot, UnitClass::Mounted, UnitClass::Siege};
 
 struct TerrainKind {
     const char* name;
@@ -14,6 +16,8 @@ struct TerrainKind {
     int defence;
     // Move points a step onto it costs foot, mounted and siege; 0: the class cannot enter it.
     int moveCost[unitClassCount];
+
+    constexpr int costFor(UnitClass unitClass) const { return moveCost[static_cast<int>(unitClass)]; }
 };
 
 enum class Terrain : int {
@@ -56,11 +60,10 @@ constexpr const TerrainKind& terrainKindOfTile(int code) {
     return terrainKinds[static_cast<int>(terrainOfTile(code))];
 }
 
-// unitClass: 0 foot, 1 mounted, 2 siege. The result is the move points a step onto a tile with
-// this code costs; 0 means the class cannot enter it. Any other class pays 1.
-constexpr int moveCostOfTile(int code, int unitClass) {
-    if (unitClass < 0 || unitClass >= unitClassCount) return 1;
-    return terrainKindOfTile(code).moveCost[unitClass];
+// The move points a step onto a tile with this code costs the class; 0 means the class cannot
+// enter it.
+constexpr int moveCostOfTile(int code, UnitClass unitClass) {
+    return terrainKindOfTile(code).costFor(unitClass);
 }
 
 constexpr int defenceOfTile(int code) {

@@ -24,14 +24,14 @@ struct UnitKindInfo {
 
 // clang-format off
 constexpr UnitKindInfo unitKinds[unitKindCount] = {
-    // name         picture       class    price  repair move range  labels
-    {"Militia",    "militia",    Foot,     1000,  200,  4,   1, 1, "1",   "Low"},
-    {"Warrior",    "warrior",    Foot,     3000,  600,  3,   1, 1, "1",   "Medium"},
-    {"Scout",      "scout",      Mounted,  3000,  600,  8,   1, 1, "1",   "Low"},
-    {"Cataphract", "cataphract", Mounted,  7000,  1400, 6,   1, 1, "1",   "Medium"},
-    {"Knight",     "knight",     Mounted,  16000, 3200, 5,   1, 1, "1",   "High"},
-    {"Catapult",   "catapult",   Siege,    6000,  1200, 6,   2, 3, "2-3", "Medium"},
-    {"Trebuchet",  "trebuchet",  Siege,    15000, 3000, 5,   3, 5, "3-5", "High"},
+    // name         picture       class               price  repair move range  labels
+    {"Militia",    "militia",    UnitClass::Foot,    1000,  200,  4,   1, 1, "1",   "Low"},
+    {"Warrior",    "warrior",    UnitClass::Foot,    3000,  600,  3,   1, 1, "1",   "Medium"},
+    {"Scout",      "scout",      UnitClass::Mounted, 3000,  600,  8,   1, 1, "1",   "Low"},
+    {"Cataphract", "cataphract", UnitClass::Mounted, 7000,  1400, 6,   1, 1, "1",   "Medium"},
+    {"Knight",     "knight",     UnitClass::Mounted, 16000, 3200, 5,   1, 1, "1",   "High"},
+    {"Catapult",   "catapult",   UnitClass::Siege,   6000,  1200, 6,   2, 3, "2-3", "Medium"},
+    {"Trebuchet",  "trebuchet",  UnitClass::Siege,   15000, 3000, 5,   3, 5, "3-5", "High"},
 };
 
 // Base damage: row = the kind that strikes, column = the kind that is struck.
@@ -48,9 +48,9 @@ constexpr float baseDamage[unitKindCount][unitKindCount] = {
 // clang-format on
 
 // An empty slot (kind -1) counts as foot, a kind past the table as siege.
-constexpr int classOfKind(int kind) {
-    if (kind < 0) return Foot;
-    return kind < unitKindCount ? unitKinds[kind].unitClass : Siege;
+constexpr UnitClass classOfKind(int kind) {
+    if (kind < 0) return UnitClass::Foot;
+    return kind < unitKindCount ? unitKinds[kind].unitClass : UnitClass::Siege;
 }
 
 // Each player has 50 unit slots; slot 50 of a row is never filled: it stands for "nothing selected".
@@ -85,7 +85,7 @@ struct Unit {
         x = newX;
         y = newY;
     }
-    int unitClass() const { return classOfKind(kind); }
+    UnitClass unitClass() const { return classOfKind(kind); }
 
     bool operator==(const Unit&) const = default;
 };

@@ -28,7 +28,7 @@ void beginWar(War& war, std::unique_ptr<Board> board, int income, int allowedUni
     war.day = 1;
     war.money[0] = war.money[1] = 0;
     war.board->addIncome(war.money[0], 0, war.income);
-    war.endCode = 0;
+    war.warEnd = WarEnd::GoingOn;
     war.winner = -1;
     war.cursorX = war.cursorY = 0;
     war.selPlayer = 0;

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <memory>
 
+// How the war stands: going on; over, by a taken castle or the day limit; or left through
+// "Back to main menu?".
+enum class WarEnd { GoingOn, Over, Left };
+
 struct War {
     // Settings; a loaded saved game replaces them.
     int income = 1000;
@@ -23,7 +27,7 @@ struct War {
     int currentPlayer = 0;
     int day = 1;
     int money[2] = {0, 0};
-    int endCode = 0; // 0 going on, 1 over (castle or day limit), 2 left through "Back to main menu?"
+    WarEnd warEnd = WarEnd::GoingOn;
     int winner = -1;
 
     // Cursor and selection.

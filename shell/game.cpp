@@ -1,24 +1,14 @@
-// Start-up in its fixed order, the intro, the main menu with help and credits, and shutdown.
+// Start-up and shutdown in their fixed order, and the help and credits pages.
 #include "shell/game.h"
 
-#include "battlefield/setup.h"
-#include "battlefield/unitsprites.h"
-#include "match/purchase.h"
-#include "shell/seam.h"
+#include "shell/screen.h"
 #include "shell/shell.h"
-#include "shell/widgets.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 DATAFILE* fontData = nullptr;
 int showFps = 0;
-BITMAP* menuBackground = nullptr;
-BITMAP* helpPage1 = nullptr;
-BITMAP* helpPage2 = nullptr;
-BITMAP* creditsPage = nullptr;
 
 namespace {
 void installSound() {
@@ -73,74 +63,41 @@ void initMouse() {
     cursorSprite = loadImage("cursor.tga");
 }
 
-int mainMenu() {
-    if (!menuBackground) {
-        menuBackground = createScreenBitmap();
-        blitScreen(background, menuBackground);
-        BITMAP* menu = loadImage("menu.tga");
-        blitAt(menu, menuBackground, 249, 8, 302, 544);
-        destroy_bitmap(menu);
-    }
-    ImageButton play(250, 550, 50, 100, "play.tga", nullptr);
-    ImageButton help(250, 550, 200, 250, "helpmenu.tga", nullptr);
-    ImageButton credits(250, 550, 350, 400, "credits.tga", nullptr);
-    ImageButton exit(250, 550, 500, 550, "exit.tga", nullptr);
-    int result = -1;
-    while (result < 0) {
-        pollOnTick();
-        blitScreen(menuBackground, backBuffer);
-        play.draw();
-        help.draw();
-        credits.draw();
-        exit.draw();
-        drawCursor();
-        present(0);
-        if (mouseClicked == 1) {
-            if (play.clicked())
-                result = 1;
-            else if (help.clicked())
-                result = 2;
-            else if (credits.clicked())
-                result = 3;
-            else if (exit.clicked())
-                result = 0;
-        }
-        if (result < 0) idleOnce();
-    }
-    mouseClicked = 0;
-    exit.release();
-    credits.release();
-    help.release();
-    play.release();
-    return result;
+namespace {
+// A page of text on the game's background: the page's picture laid at its place.
+Picture makePage(const char* name, int x, int y, int w, int h) {
+    Picture page(createScreenBitmap());
+    blitScreen(background, page.get());
+    Picture text(loadImage(name));
+    blitAt(text.get(), page.get(), x, y, w, h);
+    return page;
 }
 
-void showHelpPages() {
-    if (!helpPage1) {
-        helpPage1 = createScreenBitmap();
-        helpPage2 = createScreenBitmap();
-        blitScreen(background, helpPage1);
-        blitScreen(background, helpPage2);
-        BITMAP* page = loadImage("helppage1.tga");
-        blitAt(page, helpPage1, 59, 74, 690, 482);
-        destroy_bitmap(page);
-        page = loadImage("helppage2.tga");
-        blitAt(page, helpPage2, 35, 75, 678, 481);
-        destroy_bitmap(page);
+// A help page; the first hands over to the second.
+class HelpPage : public PictureScreen {
+  public:
+    explicit HelpPage(int number)
+        : PictureScreen(number == 1 ? makePage("helppage1.tga", 59, 74, 690, 482)
+                                    : makePage("helppage2.tga", 35, 75, 678, 481),
+                        number == 1 ? 18 : 32, 0),
+          number_(number) {}
+    std::unique_ptr<Screen> next() override {
+        if (number_ == 1) return std::make_unique<HelpPage>(2);
+        return nullptr;
     }
-    showScreen(helpPage1, 18, 0);
-    showScreen(helpPage2, 32, 0);
+
+  private:
+    int number_;
+};
+} // namespace
+
+void showHelpPages() {
+    runScreens(std::make_unique<HelpPage>(1));
 }
 
 void showCredits() {
-    if (!creditsPage) {
-        creditsPage = createScreenBitmap();
-        blitScreen(background, creditsPage);
-        BITMAP* page = loadImage("creditspage.tga");
-        blitAt(page, creditsPage, 163, 124, 475, 299);
-        destroy_bitmap(page);
-    }
-    showScreen(creditsPage, 18, 0);
+    PictureScreen credits(makePage("creditspage.tga", 163, 124, 475, 299), 18, 0);
+    runScreen(credits);
 }
 
 void shutdownMouse() {
@@ -152,71 +109,8 @@ void shutdownMouse() {
 void shutdownGame() {
     destroyIfMade(backBuffer);
     destroyIfMade(background);
-    destroyIfMade(creditsPage);
-    destroyIfMade(helpPage1);
-    destroyIfMade(helpPage2);
-    destroyIfMade(buyBackground);
-    destroyIfMade(setupBackground);
-    destroyIfMade(menuBackground);
-    destroyIfMade(boxImage);
     if (fontData) unload_datafile(fontData);
     fontData = nullptr;
     uiFont = nullptr;
-    freeUnitSprites();
     shutdownMouse();
-}
-
-int runGame(int argc, char** argv) {
-    initGame();
-    initMouse();
-    if (argc < 2) {
-        BITMAP* logoScreen = createScreenBitmap();
-        clear_to_color(logoScreen, makecol(255, 255, 255));
-        BITMAP* logo = loadImage("logo.tga");
-        blitAt(logo, logoScreen, 156, 36, 483, 540);
-        destroy_bitmap(logo);
-        showScreen(logoScreen, 16, 252);
-        destroy_bitmap(logoScreen);
-        showImageScreen("title.tga", 16, 252);
-    }
-    MIDI* menuMusic = load_midi("midi/menu.mid");
-    if (!menuMusic) fatalError(errors::midiNotLoaded, "midi/menu.mid");
-
-    // The file selector writes into this buffer; it is far larger than any path it accepts.
-    const std::string startPath = "maps/MicroZem.zem";
-    std::vector<char> path(4096);
-    for (;;) {
-        if (midi_pos < 0) startMidi(menuMusic, true);
-        if (argc > 1) {
-            setupScreen(argv[1]);
-            break;
-        }
-        int choice = mainMenu();
-        if (choice == 0 && askYesNo("Do you want to quit?")) break;
-        std::fill(path.begin(), path.end(), '\0');
-        startPath.copy(path.data(), startPath.size());
-        switch (choice) {
-        case 1: {
-            int chosen = file_select_ex("Please select a mapfile to load.", path.data(), "zem;/-d",
-                                        static_cast<int>(path.size()), SCREEN_W, SCREEN_H);
-            // The ENTER or ESC that closed the selector has fired: latch it, so that the same press,
-            // still held, does not also confirm or cancel the setup screen at once.
-            if (key[KEY_ENTER]) enterLatch = 1;
-            if (key[KEY_ESC]) escLatch = 1;
-            if (chosen != 0) setupScreen(path.data());
-            break;
-        }
-        case 2:
-            showHelpPages();
-            break;
-        case 3:
-            showCredits();
-            break;
-        default:
-            break;
-        }
-    }
-    destroy_midi(menuMusic);
-    shutdownGame();
-    return 0;
 }

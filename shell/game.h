@@ -1,21 +1,17 @@
-// The program's spine: start-up, the intro, the main menu with help and credits, and shutdown.
+// The shell's start and end: the game library, display, font, pointer and click sound brought up
+// in their fixed order and let go again; the frame-rate flag; the help pages and the credits.
 #pragma once
 
 #include <allegro.h>
 
 extern DATAFILE* fontData;
 extern int showFps;
-extern BITMAP* menuBackground;
-extern BITMAP* helpPage1;
-extern BITMAP* helpPage2;
-extern BITMAP* creditsPage;
 
 void initGame();
 void initMouse();
-int mainMenu();
+// The two help pages, each a picture screen, the second after the first; the match opens them by
+// F1 in the middle of its tick.
 void showHelpPages();
 void showCredits();
 void shutdownMouse();
 void shutdownGame();
-// The whole program: intro and menu, or straight to the setup screen for a map path.
-int runGame(int argc, char** argv);

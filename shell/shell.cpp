@@ -1,6 +1,7 @@
 // The shell's shared services: the tick clock, presentation, pictures, pointer, latches and fatal errors.
 #include "shell/shell.h"
 
+#include "shell/screen.h"
 #include "shell/seam.h"
 
 #include <cstdint>
@@ -128,22 +129,8 @@ void present(int clearColour) {
 }
 
 void showScreen(BITMAP* picture, int minTicks, int maxTicks) {
-    if (seam::screen) {
-        seam::screen(picture, minTicks, maxTicks);
-        return;
-    }
-    int i = 0;
-    capTicks();
-    clear_keybuf();
-    for (;;) {
-        if (i > minTicks && keypressed()) break;
-        if (maxTicks > 0 && i > maxTicks) break;
-        blitScreen(picture, backBuffer);
-        present(0);
-        i += 1;
-        waitTicks(1);
-    }
-    present(0);
+    PictureScreen shown(picture, minTicks, maxTicks);
+    runScreen(shown);
 }
 
 int showScreenForKey(BITMAP* picture, int minTicks, int maxTicks) {
@@ -156,9 +143,8 @@ int showScreenForKey(BITMAP* picture, int minTicks, int maxTicks) {
 }
 
 void showImageScreen(const std::string& name, int minTicks, int maxTicks) {
-    BITMAP* picture = loadImage(name);
-    showScreen(picture, minTicks, maxTicks);
-    destroy_bitmap(picture);
+    PictureScreen shown(Picture(loadImage(name)), minTicks, maxTicks);
+    runScreen(shown);
 }
 
 BITMAP* loadImage(const std::string& name) {

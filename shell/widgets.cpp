@@ -1,12 +1,11 @@
-// Hotspots, picture buttons, check boxes and the yes/no and notice boxes.
+// Hotspots, picture buttons, check boxes and the yes/no and notice boxes, run as screens.
 #include "shell/widgets.h"
 
+#include "shell/screen.h"
 #include "shell/seam.h"
 #include "shell/shell.h"
 
 #include <utility>
-
-BITMAP* boxImage = nullptr;
 
 bool Hotspot::clicked() const {
     if (mouseClicked == 1 && mouseIn(x1, x2, y1, y2)) {
@@ -76,16 +75,82 @@ bool CheckBox::clicked() {
 }
 
 namespace {
-void drawBox(const std::string& message, const ImageButton& first, const ImageButton* second,
-             const std::function<void()>& underlay = nullptr) {
-    if (underlay) underlay();
-    blitAt(boxImage, backBuffer, 235, 190, 330, 220);
-    first.draw();
-    if (second) second->draw();
-    textout_centre_ex(backBuffer, uiFont, message.c_str(), 400, 250, colourGold(), -1);
-    drawCursor();
-    present(0);
-}
+// The yes/no question and the notice: a box over a black screen (or over the underlay), answered
+// by its buttons, ENTER or ESC. Each box owns its picture and buttons.
+class MessageBox : public Screen {
+  public:
+    // A question has a yes and a no button; a notice has one OK button.
+    MessageBox(const std::string& message, bool question, const std::function<void()>& underlay)
+        : message_(message), question_(question), underlay_(underlay), boxImage_(loadImage("box.tga")) {
+        if (question) {
+            first_ = ImageButton(245, 395, 339, 379, "yes1.tga", "yes2.tga");
+            second_ = ImageButton(405, 555, 339, 379, "no1.tga", "no2.tga");
+        } else {
+            first_ = ImageButton(318, 468, 330, 370, "ok1.tga", "ok2.tga");
+        }
+    }
+    ~MessageBox() override {
+        second_.release(); // the no button goes first, then the yes button
+        first_.release();
+    }
+
+    void step() override {
+        pollOnTick();
+        if (question_)
+            answerQuestion();
+        else
+            answerNotice();
+    }
+    void draw() override {
+        if (underlay_) underlay_();
+        blitAt(boxImage_.get(), backBuffer, 235, 190, 330, 220);
+        first_.draw();
+        if (question_) second_.draw();
+        textout_centre_ex(backBuffer, uiFont, message_.c_str(), 400, 250, colourGold(), -1);
+        drawCursor();
+        present(0);
+    }
+    bool finished() const override { return finished_; }
+    void close() override { mouseClicked = 0; }
+
+    bool answer() const { return answer_; }
+
+  private:
+    void answerQuestion() {
+        if (first_.clicked() || (key[KEY_ENTER] && enterLatch == 0)) {
+            enterLatch = 1;
+            answer_ = true;
+            finished_ = true;
+            return;
+        }
+        if (!key[KEY_ENTER]) enterLatch = 0;
+        if (second_.clicked() || (key[KEY_ESC] && escLatch == 0)) {
+            escLatch = 1;
+            answer_ = false;
+            finished_ = true;
+            return;
+        }
+        if (!key[KEY_ESC]) escLatch = 0;
+    }
+    void answerNotice() {
+        if (first_.clicked() || (key[KEY_ENTER] && enterLatch == 0) || (key[KEY_ESC] && escLatch == 0)) {
+            enterLatch = 1;
+            escLatch = 1;
+            finished_ = true;
+            return;
+        }
+        if (!key[KEY_ENTER]) enterLatch = 0;
+        if (!key[KEY_ESC]) escLatch = 0;
+    }
+
+    std::string message_;
+    bool question_;
+    std::function<void()> underlay_;
+    Picture boxImage_;
+    ImageButton first_, second_;
+    bool answer_ = false;
+    bool finished_ = false;
+};
 } // namespace
 
 bool askYesNo(const std::string& message, const std::function<void()>& underlay) {
@@ -94,32 +159,9 @@ bool askYesNo(const std::string& message, const std::function<void()>& underlay)
         mouseClicked = 0;
         return answer;
     }
-    if (!boxImage) boxImage = loadImage("box.tga");
-    bool answer = false;
-    {
-        ImageButton yes(245, 395, 339, 379, "yes1.tga", "yes2.tga");
-        ImageButton no(405, 555, 339, 379, "no1.tga", "no2.tga");
-        for (;;) {
-            pollOnTick();
-            drawBox(message, yes, &no, underlay);
-            if (yes.clicked() || (key[KEY_ENTER] && enterLatch == 0)) {
-                enterLatch = 1;
-                answer = true;
-                break;
-            }
-            if (!key[KEY_ENTER]) enterLatch = 0;
-            if (no.clicked() || (key[KEY_ESC] && escLatch == 0)) {
-                escLatch = 1;
-                answer = false;
-                break;
-            }
-            if (!key[KEY_ESC]) escLatch = 0;
-            idleOnce();
-        }
-        mouseClicked = 0;
-        no.release(); // the no button goes first, then the yes button
-    }
-    return answer;
+    MessageBox box(message, true, underlay);
+    runScreen(box);
+    return box.answer();
 }
 
 void showNotice(const std::string& message) {
@@ -128,19 +170,6 @@ void showNotice(const std::string& message) {
         mouseClicked = 0;
         return;
     }
-    if (!boxImage) boxImage = loadImage("box.tga");
-    ImageButton ok(318, 468, 330, 370, "ok1.tga", "ok2.tga");
-    for (;;) {
-        pollOnTick();
-        drawBox(message, ok, nullptr);
-        if (ok.clicked() || (key[KEY_ENTER] && enterLatch == 0) || (key[KEY_ESC] && escLatch == 0)) {
-            enterLatch = 1;
-            escLatch = 1;
-            break;
-        }
-        if (!key[KEY_ENTER]) enterLatch = 0;
-        if (!key[KEY_ESC]) escLatch = 0;
-        idleOnce();
-    }
-    mouseClicked = 0;
+    MessageBox box(message, false, nullptr);
+    runScreen(box);
 }

@@ -55,8 +55,8 @@ class CheckBox : public Hotspot {
     BITMAP* crossImage = nullptr; // borrowed
 };
 
-extern BITMAP* boxImage;
-
-// underlay, when given, draws under the box on each of its passes, where the box leaves the screen black.
+// The two message boxes run as screens to their end inside the caller (shell/screen.h), each with
+// its own pictures. underlay, when given, draws under the box on each of its passes, where the box
+// leaves the screen black.
 bool askYesNo(const std::string& message, const std::function<void()>& underlay = nullptr);
 void showNotice(const std::string& message);

@@ -104,7 +104,7 @@ void helpPage2(const std::string& dir) {
         if (k % 2 == 0) c.rect(x - 4, ry - 2, x + 330, ry + 20, parchmentDark, 0.25f);
         c.draw(shrink(unitPicture(k, k % 2), 0, 0, 40, 40, 2), int(ux[0]), int(ry));
         c.text(sansBold, body, ux[1], ry + 3, kind.name, ink);
-        c.text(sans, body, ux[2], ry + 3, classes[kind.unitClass], ink);
+        c.text(sans, body, ux[2], ry + 3, classes[static_cast<int>(kind.unitClass)], ink);
         c.text(sans, body, ux[3], ry + 3, std::to_string(kind.price), ink);
         c.text(sans, body, ux[4] + 13, ry + 3, std::to_string(kind.movePoints), ink, Align::Centre);
         c.text(sans, body, ux[5] + 16, ry + 3, kind.rangeLabel, ink, Align::Centre);
@@ -126,9 +126,9 @@ void helpPage2(const std::string& dir) {
         if (i % 2 == 0) c.rect(tx - 4, ry - 2, tx + 294, ry + 20, parchmentDark, 0.25f);
         c.draw(shrink(tiles, terrain.pictureCode * 40, 0, 40, 40, 2), int(tcol[0]), int(ry));
         c.text(sansBold, body, tcol[1], ry + 3, terrain.name, ink);
-        c.text(sans, body, tcol[2] + 10, ry + 3, cost(terrain.moveCost[Foot]), ink, Align::Centre);
-        c.text(sans, body, tcol[3] + 18, ry + 3, cost(terrain.moveCost[Mounted]), ink, Align::Centre);
-        c.text(sans, body, tcol[4] + 12, ry + 3, cost(terrain.moveCost[Siege]), ink, Align::Centre);
+        c.text(sans, body, tcol[2] + 10, ry + 3, cost(terrain.costFor(UnitClass::Foot)), ink, Align::Centre);
+        c.text(sans, body, tcol[3] + 18, ry + 3, cost(terrain.costFor(UnitClass::Mounted)), ink, Align::Centre);
+        c.text(sans, body, tcol[4] + 12, ry + 3, cost(terrain.costFor(UnitClass::Siege)), ink, Align::Centre);
         c.text(sans, body, tcol[5] + 18, ry + 3, std::to_string(terrain.defence), ink, Align::Centre);
     }
     c.text(sans, 10, 22, 226, "Cost: price in $. Move: move points per turn. Range: in tiles, counted", ink);

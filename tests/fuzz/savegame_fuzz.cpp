@@ -64,7 +64,7 @@ void midFight(Match& m) {
     m.targetSlot = 0;
     m.pendingDamage = 40.5f, m.strikeStep = 9, m.struckKind = Catapult;
     m.canAttack = m.canCapture = 0, m.recheckAttack = m.recheckCapture = 0;
-    m.endCode = 0, m.winner = -1, m.nextUnitIndex = 0;
+    m.warEnd = WarEnd::GoingOn, m.winner = -1, m.nextUnitIndex = 0;
     m.fps = 36, m.frameCount = 0, m.fpsCountdown = 35;
     m.latch = Match::Latches();
 }

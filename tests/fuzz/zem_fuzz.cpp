@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     int income = 0;
     for (int y = -1; y <= height; ++y)
         for (int x = -1; x <= width; ++x) {
-            for (int unitClass = Foot; unitClass <= Siege; ++unitClass)
+            for (UnitClass unitClass : unitClasses)
                 (void)board.moveCost(x, y, unitClass);
             (void)board.defenceAt(x, y);
             if (!board.terrainName(x, y)) std::abort();

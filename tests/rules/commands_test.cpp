@@ -163,7 +163,7 @@ TEST_F(CommandsTest, EndTurnHandsOverPaysAndEndsAtTheDayLimit) {
     Outcome last = applyCommand(war, Command::endTurn());
     EXPECT_EQ(war.day, 4);
     EXPECT_TRUE(last.dayLimitReached);
-    EXPECT_EQ(war.endCode, 1);
+    EXPECT_EQ(war.warEnd, WarEnd::Over);
     EXPECT_EQ(war.currentPlayer, 0) << "the hand-over still runs to its end";
 }
 

@@ -70,11 +70,9 @@ TEST(Terrain, EveryCodeHasItsCostsDefenceAndName) {
         const Terrain& t = terrains[i];
         int x = static_cast<int>(i) % 5, y = static_cast<int>(i) / 5;
         SCOPED_TRACE(::testing::Message() << "code " << t.code);
-        EXPECT_EQ(board.moveCost(x, y, Foot), t.foot);
-        EXPECT_EQ(board.moveCost(x, y, Mounted), t.mounted);
-        EXPECT_EQ(board.moveCost(x, y, Siege), t.siege);
-        EXPECT_EQ(board.moveCost(x, y, 3), 1) << "a class value the game does not know";
-        EXPECT_EQ(board.moveCost(x, y, -1), 1) << "a class value the game does not know";
+        EXPECT_EQ(board.moveCost(x, y, UnitClass::Foot), t.foot);
+        EXPECT_EQ(board.moveCost(x, y, UnitClass::Mounted), t.mounted);
+        EXPECT_EQ(board.moveCost(x, y, UnitClass::Siege), t.siege);
         EXPECT_EQ(board.defenceAt(x, y), t.defence);
         EXPECT_STREQ(board.terrainName(x, y), t.name);
     }
@@ -85,7 +83,7 @@ TEST(Terrain, PositionsOutsideTheMap) {
     fillCodes(board, std::vector<int>(20, 22)); // 5 x 4 of mountains
     // moveCost checks the coordinates: 0 even where the index would land on a cell.
     for (auto [x, y] : {std::pair{-1, 0}, {-1, 1}, {5, 0}, {5, 2}, {0, -1}, {0, 4}, {100, 100}})
-        for (int unitClass : {0, 1, 2, 3})
+        for (UnitClass unitClass : unitClasses)
             EXPECT_EQ(board.moveCost(x, y, unitClass), 0) << x << "," << y;
     // defenceAt and terrainName go through the index alone: outside it is code -1.
     EXPECT_EQ(board.defenceAt(-1, 0), 0);

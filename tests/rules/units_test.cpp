@@ -19,17 +19,18 @@ const Unit emptyUnit = [] {
 TEST(UnitKinds, EveryKindsNumbersNamesAndLabels) {
     struct Row {
         const char* name;
-        int unitClass, movePoints, price, repair, nearest, farthest;
+        UnitClass unitClass;
+        int movePoints, price, repair, nearest, farthest;
         const char *rangeLabel, *damageLabel, *picture;
     };
     const Row rows[unitKindCount] = {
-        {"Militia", Foot, 4, 1000, 200, 1, 1, "1", "Low", "militia"},
-        {"Warrior", Foot, 3, 3000, 600, 1, 1, "1", "Medium", "warrior"},
-        {"Scout", Mounted, 8, 3000, 600, 1, 1, "1", "Low", "scout"},
-        {"Cataphract", Mounted, 6, 7000, 1400, 1, 1, "1", "Medium", "cataphract"},
-        {"Knight", Mounted, 5, 16000, 3200, 1, 1, "1", "High", "knight"},
-        {"Catapult", Siege, 6, 6000, 1200, 2, 3, "2-3", "Medium", "catapult"},
-        {"Trebuchet", Siege, 5, 15000, 3000, 3, 5, "3-5", "High", "trebuchet"},
+        {"Militia", UnitClass::Foot, 4, 1000, 200, 1, 1, "1", "Low", "militia"},
+        {"Warrior", UnitClass::Foot, 3, 3000, 600, 1, 1, "1", "Medium", "warrior"},
+        {"Scout", UnitClass::Mounted, 8, 3000, 600, 1, 1, "1", "Low", "scout"},
+        {"Cataphract", UnitClass::Mounted, 6, 7000, 1400, 1, 1, "1", "Medium", "cataphract"},
+        {"Knight", UnitClass::Mounted, 5, 16000, 3200, 1, 1, "1", "High", "knight"},
+        {"Catapult", UnitClass::Siege, 6, 6000, 1200, 2, 3, "2-3", "Medium", "catapult"},
+        {"Trebuchet", UnitClass::Siege, 5, 15000, 3000, 3, 5, "3-5", "High", "trebuchet"},
     };
     for (int kind = 0; kind < unitKindCount; ++kind) {
         const Row& want = rows[kind];
@@ -152,13 +153,14 @@ TEST(UnitRecord, DamageRepairAndDeath) {
 }
 
 TEST(UnitRecord, ClassOfEachKind) {
-    const int classes[] = {Foot, Foot, Mounted, Mounted, Mounted, Siege, Siege};
+    const UnitClass classes[] = {UnitClass::Foot,    UnitClass::Foot,  UnitClass::Mounted, UnitClass::Mounted,
+                                 UnitClass::Mounted, UnitClass::Siege, UnitClass::Siege};
     for (int kind = 0; kind < unitKindCount; ++kind) {
         Unit u;
         u.spawn(0, 0, kind, 0);
         EXPECT_EQ(u.unitClass(), classes[kind]) << unitKinds[kind].name;
     }
-    EXPECT_EQ(Unit().unitClass(), Foot) << "an empty slot (kind -1) counts as foot";
+    EXPECT_EQ(Unit().unitClass(), UnitClass::Foot) << "an empty slot (kind -1) counts as foot";
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST_F(Capture, EachBuildingForEachPlayer) {
             EXPECT_EQ(unit.acted, 0);
             EXPECT_EQ(m.latch.capture, 0); // C without the permission sets no latch
         }
-        EXPECT_EQ(m.endCode, 0);
+        EXPECT_EQ(m.warEnd, WarEnd::GoingOn);
         EXPECT_EQ(m.state, Browse);
         // Once taken, the same unit cannot take anything more this turn.
         tick();
@@ -124,7 +124,7 @@ TEST_F(Capture, TakingTheEnemyCastleWinsAndLeavesTheCell) {
         select(player, 0);
         press(KEY_C);
         tick();
-        EXPECT_EQ(m.endCode, 1);
+        EXPECT_EQ(m.warEnd, WarEnd::Over);
         EXPECT_EQ(m.winner, player);
         EXPECT_EQ(m.board->tileAt(9, 9), castle);
         EXPECT_EQ(m.units[player][0].acted, 1);
@@ -188,7 +188,7 @@ TEST_F(Capture, SelectionChangedInTheSameTickCapturesOnlyWhatTheNewUnitMayTake) 
         EXPECT_EQ(m.selSlot, 1);
         EXPECT_EQ(m.board->tileAt(9, 5), c.after);
         EXPECT_EQ(m.board->tileAt(4, 3), NeutralVillage) << "the first unit took nothing";
-        EXPECT_EQ(m.endCode, 0);
+        EXPECT_EQ(m.warEnd, WarEnd::GoingOn);
         bool captured = c.after != c.tile;
         EXPECT_EQ(other.acted, captured ? 1 : 0);
         EXPECT_EQ(m.latch.capture, captured ? 1 : 0);

@@ -208,14 +208,14 @@ TEST(DayLimit, BlueEndingTheLastDayEndsTheWarAfterAFullHandOver) {
     t.m.state = EndRound;
     t.tick(); // red ends day 30
     EXPECT_TRUE(log.messages.empty());
-    EXPECT_EQ(t.m.endCode, 0);
+    EXPECT_EQ(t.m.warEnd, WarEnd::GoingOn);
     EXPECT_EQ(t.m.currentPlayer, 1);
 
     int redMoney = t.m.money[0];
     t.m.state = EndRound;
     t.tick(); // blue ends day 30
     EXPECT_EQ(log.messages, std::vector<std::string>{"There was no winner in this war."});
-    EXPECT_EQ(t.m.endCode, 1);
+    EXPECT_EQ(t.m.warEnd, WarEnd::Over);
     EXPECT_EQ(t.m.winner, -1);
     EXPECT_EQ(t.m.day, 31);
     EXPECT_EQ(t.m.currentPlayer, 0);
@@ -233,6 +233,6 @@ TEST(DayLimit, NoLimitNeverEnds) {
     t.m.state = EndRound;
     t.tick();
     EXPECT_EQ(t.m.day, 501);
-    EXPECT_EQ(t.m.endCode, 0);
+    EXPECT_EQ(t.m.warEnd, WarEnd::GoingOn);
 }
 } // namespace

@@ -68,7 +68,7 @@ TEST(History, AWarEndedByItsDayLimitHasNoSampleOfTheDayNeverPlayed) {
     t.m.currentPlayer = 1;
     t.m.state = EndRound;
     t.tick();
-    ASSERT_EQ(t.m.endCode, 1);
+    ASSERT_EQ(t.m.warEnd, WarEnd::Over);
     closeHistory(t.m);
     ASSERT_EQ(t.m.history.days.size(), 1u);
     EXPECT_EQ(t.m.history.days[0].day, 30);

@@ -37,7 +37,7 @@ std::vector<Cell> cellsWith(const Board& board, int code) {
 }
 
 // Every cell a unit of the class can walk to from the start, by the game's own movement costs.
-std::vector<bool> reachable(const Board& board, Cell start, int unitClass) {
+std::vector<bool> reachable(const Board& board, Cell start, UnitClass unitClass) {
     std::vector<bool> seen(board.cellCount(), false);
     std::deque<Cell> todo{start};
     seen[start.x + start.y * board.width()] = true;
@@ -127,10 +127,10 @@ TEST(ShippedMaps, EachMapIsPlayableAndFair) {
             for (Cell b : cellsWith(board, RedBarracks + player))
                 barracksNear = barracksNear || std::abs(b.x - castle.x) + std::abs(b.y - castle.y) <= 6;
             EXPECT_TRUE(barracksNear) << "player " << player;
-            for (int unitClass : {int(Foot), int(Mounted), int(Siege)}) {
+            for (UnitClass unitClass : unitClasses) {
                 std::vector<bool> seen = reachable(board, castle, unitClass);
                 EXPECT_TRUE(seen[enemy.x + enemy.y * board.width()])
-                    << "class " << unitClass << " of player " << player << " cannot reach the enemy castle";
+                    << "class " << static_cast<int>(unitClass) << " of player " << player << " cannot reach the enemy castle";
             }
         }
     }

@@ -1,6 +1,6 @@
 // The match's life: first views and money, one logic tick per pass with the backlog dropped,
 // the frame-rate sample, and whole matches from the setup screen to the statistics screen.
-#include "battlefield/setup.h"
+#include "app/app.h"
 #include "shell/seam.h"
 #include "shell/shell.h"
 #include "support/headless.h"
@@ -107,7 +107,7 @@ TEST(LogicTick, BackToMainMenuAnsweredNoChangesNothing) {
     press(KEY_ENTER);
     t.tick();
     EXPECT_EQ(log.messages, std::vector<std::string>{"Back to main menu?"});
-    EXPECT_EQ(t.m.endCode, 0);
+    EXPECT_EQ(t.m.warEnd, WarEnd::GoingOn);
     EXPECT_EQ(t.m.state, Move) << "the tick goes on after the question";
     t.tick();
     EXPECT_EQ(log.messages.size(), 1u) << "ESC held does not ask again";

@@ -278,7 +278,7 @@ TEST_F(BuyDialogTest, PictureShowsAllowedKindsAndTheChoice) {
     Rgb scoutInk = inkOf(unitSprites[1][Scout], px, py);
     EXPECT_EQ(pixelAt(backBuffer, 380 + px, 280 + py), scoutInk); // the large picture of the choice
     inkOf(unitSprites[1][Warrior], px, py);
-    EXPECT_EQ(pixelAt(backBuffer, 270 + px, 220 + py), pixelAt(buyBackground, 270 + px, 220 + py))
+    EXPECT_EQ(pixelAt(backBuffer, 270 + px, 220 + py), pixelAt(dialog.backdrop(), 270 + px, 220 + py))
         << "a kind that is not allowed leaves its square empty";
     Rgb frameInk = inkOf(m.frameImage, px, py);
     EXPECT_EQ(pixelAt(backBuffer, 220 + 50 * Scout + px, 220 + py), frameInk);
@@ -300,9 +300,11 @@ TEST_F(BuyDialogTest, LoopTakesOneStepPerTickAndWaitsBetween) {
     // Each idle pass is one scripted tick: press 2, release, press ENTER.
     std::deque<std::vector<int>> script = {{KEY_2}, {}, {KEY_ENTER}};
     int idles = 0;
+    Rgb shownCorner{};
     seam::idle = [&] {
         ++idles;
         ASSERT_EQ(tickCount.load(), 0); // never waits with a tick pending
+        shownCorner = pixelAt(screen, 5, 5);
         if (script.empty()) return;
         releaseAll();
         for (int k : script.front())
@@ -316,6 +318,5 @@ TEST_F(BuyDialogTest, LoopTakesOneStepPerTickAndWaitsBetween) {
     EXPECT_EQ(m.money[0], 3000) << "the dialog chooses; the Buy command charges";
     EXPECT_EQ(idles, 3);
     EXPECT_EQ(tickCount.load(), 0);
-    ASSERT_NE(buyBackground, nullptr);
-    EXPECT_EQ(pixelAt(buyBackground, 5, 5), pixelAt(background, 5, 5));
+    EXPECT_EQ(shownCorner, pixelAt(background, 5, 5)) << "the dialog's backdrop is made from the background";
 }

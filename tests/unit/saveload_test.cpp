@@ -276,13 +276,13 @@ TEST_F(SaveLoad, NoLoadOnceTheWarIsDecided) {
     // Red's Militia takes the blue castle in this pass; Control+O is held as well.
     m.units[0][0].kill();
     m.unitsKilled[1] = 1;
-    m.endCode = 1, m.winner = 0;
+    m.warEnd = WarEnd::Over, m.winner = 0;
     log.messages.clear();
     chord(KEY_O);
     EXPECT_TRUE(log.messages.empty());
     EXPECT_EQ(m.units[0][0].alive, 0);
     EXPECT_EQ(m.unitsKilled[1], 1);
-    EXPECT_EQ(m.endCode, 1);
+    EXPECT_EQ(m.warEnd, WarEnd::Over);
     EXPECT_EQ(m.winner, 0);
 }
 

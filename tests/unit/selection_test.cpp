@@ -236,7 +236,7 @@ TEST_P(Step, PaysTheTerrainCostOfTheClass) {
         EXPECT_EQ(t.m.cursorX, 6);
         EXPECT_EQ(t.m.cursorTile, c.terrain);
         EXPECT_EQ(t.m.fieldsMoved[0], 1);
-        EXPECT_EQ(unit.acted, classOfKind(c.kind) == Siege ? 1 : 0) << "only siege units are spent by moving";
+        EXPECT_EQ(unit.acted, classOfKind(c.kind) == UnitClass::Siege ? 1 : 0) << "only siege units are spent by moving";
     } else {
         EXPECT_EQ(unit.x, 5);
         EXPECT_EQ(unit.movePoints, full);

@@ -1,7 +1,9 @@
 // The setup screen: the kind check boxes with the Militia/Warrior coupling, income and day
 // limit, OK and Cancel by button and key, and what the match is started with.
+#include "app/app.h"
 #include "battlefield/setup.h"
 #include "battlefield/unitsprites.h"
+#include "shell/screen.h"
 #include "shell/seam.h"
 #include "shell/shell.h"
 #include "support/headless.h"
@@ -175,29 +177,28 @@ TEST_F(SetupScreenTest, CancelWinsOverOkInTheSamePass) {
 
 TEST_F(SetupScreenTest, DrawsEveryKindAndTheCurrentValues) {
     SetupScreen s;
-    openSetupScreen(s);
     // Untick the five mounted and siege kinds, choose 150 days and then no limit again.
     for (int x : {340, 390, 440, 490, 540}) {
         mouse_x = x;
         mouse_y = boxY;
         mouse_b = 1;
-        runSetupPass(s);
+        runPass(s);
         mouse_b = 0;
-        runSetupPass(s);
-        runSetupPass(s);
+        runPass(s);
+        runPass(s);
     }
     for (int x : {780, 430}) {
         mouse_x = x;
         mouse_y = 400;
         mouse_b = 1;
-        runSetupPass(s);
+        runPass(s);
         mouse_b = 0;
-        runSetupPass(s);
-        runSetupPass(s);
+        runPass(s);
+        runPass(s);
     }
     mouse_x = 10;
     mouse_y = 10;
-    runSetupPass(s);
+    runPass(s);
     EXPECT_EQ(s.mask, 3);
     EXPECT_EQ(s.setup.dayLimit, 0);
     int brown = colourBrown();
@@ -217,10 +218,9 @@ TEST_F(SetupScreenTest, DrawsEveryKindAndTheCurrentValues) {
         EXPECT_GT(drawn, 0) << unitKinds[k].name;
         EXPECT_EQ(shown, drawn) << unitKinds[k].name;
         // The cross on the boxes that are still checked.
-        int cross = getpixel(s.crossImage, 5, 5);
+        int cross = getpixel(s.crossImage.get(), 5, 5);
         bool checked = k < 2;
         EXPECT_EQ(getpixel(screen, 235 + 50 * k + 5, 275) == cross, checked) << unitKinds[k].name;
     }
-    closeSetupScreen(s);
 }
 } // namespace

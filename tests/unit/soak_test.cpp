@@ -49,7 +49,7 @@ class Soak {
 
   private:
     void settle() {
-        for (int i = 0; i < 400 && m.state != Browse && m.endCode == 0; ++i) {
+        for (int i = 0; i < 400 && m.state != Browse && m.warEnd == WarEnd::GoingOn; ++i) {
             t.tick();
             if (i % 8 == 0) composeMatchFrame(m);
         }
@@ -129,7 +129,7 @@ TEST(Soak, TwoHundredRoundsKeepTheMemoryFlat) {
 
     long baseline = 0, highest = 0;
     int rounds = 0;
-    for (; rounds < 200 && t.m.endCode == 0; ++rounds) {
+    for (; rounds < 200 && t.m.warEnd == WarEnd::GoingOn; ++rounds) {
         soak.playRound(rounds);
         if (rounds == 40) baseline = residentKilobytes();
         if (rounds > 40 && rounds % 20 == 0) {

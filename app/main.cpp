@@ -1,5 +1,7 @@
 // Entry point of Dravik.
-#include "shell/game.h"
+#include "app/app.h"
+
+#include <allegro.h>
 
 int main(int argc, char** argv) {
     return runGame(argc, argv);

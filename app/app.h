@@ -1,0 +1,19 @@
+// The front of the game: the intro, the main menu, the file selection, and the road from the setup
+// screen into the match; the program's start that wires the screens together.
+#pragma once
+
+#include <functional>
+#include <string>
+
+enum class MenuChoice { Exit, Play, Help, Credits };
+// The main menu, until one of its four buttons is clicked.
+MenuChoice mainMenu();
+// Runs the setup screen; OK plays a match on the map with the chosen settings, Cancel just returns.
+void setupScreen(const std::string& mapPath);
+// The whole program: intro and menu, or straight to the setup screen for a map path.
+int runGame(int argc, char** argv);
+
+namespace seam {
+// When set, a confirmed setup screen hands the match arguments here instead of playing the match.
+extern std::function<void(const std::string& mapPath, int income, int allowedUnits, int dayLimit)> playMatch;
+} // namespace seam

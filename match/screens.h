@@ -1,0 +1,65 @@
+// The match and its statistics as screens on the runner: the match screen owns the match record and
+// hands it over to the statistics screen, which ends the match after its last page.
+#pragma once
+
+#include "battlefield/unitsprites.h"
+#include "match/match.h"
+#include "shell/screen.h"
+
+#include <memory>
+#include <string>
+
+// The match on the game clock: a logic tick when one is pending, the save and load chords on every
+// pass, a frame on every pass, and sleep until the timer raises the count again.
+class MatchScreen : public Screen {
+  public:
+    MatchScreen(const std::string& mapPath, int income, int allowedUnits, int dayLimit);
+    // A match that ended without going on to its statistics is released here.
+    ~MatchScreen() override;
+
+    bool stepDue() const override;
+    void step() override;
+    void everyPass() override;
+    void draw() override;
+    bool finished() const override { return match_->warEnd != WarEnd::GoingOn; }
+    void rest() override;
+    // Closes the war's history.
+    void close() override;
+    // The statistics screen, which takes the match over.
+    std::unique_ptr<Screen> next() override;
+
+    Match& match() { return *match_; }
+
+  private:
+    std::unique_ptr<UnitSpritesHold> unitPictures_;
+    std::unique_ptr<Match> match_;
+};
+
+// The statistics after a war: the figures first, the arrow keys turning to the charts and back, any
+// other key leaving (it stays in the keyboard buffer). Each page is a picture screen run inside a
+// step; the screen owns both pages.
+class StatisticsScreen : public Screen {
+  public:
+    // The statistics of a match that goes on existing after them.
+    explicit StatisticsScreen(Match& m);
+    // The statistics of a match handed over by its screen: once they are left, the click that left
+    // them is taken back and the match is released.
+    StatisticsScreen(std::unique_ptr<Match> owned, std::unique_ptr<UnitSpritesHold> unitPictures);
+    ~StatisticsScreen() override;
+
+    void step() override;
+    void draw() override {}
+    bool finished() const override { return finished_; }
+    bool drawsLastFrame() const override { return false; }
+    void rest() override {}
+    void close() override;
+
+  private:
+    std::unique_ptr<UnitSpritesHold> unitPictures_;
+    std::unique_ptr<Match> owned_;
+    Match& m_;
+    Picture figures_, charts_;
+    BITMAP* shown_ = nullptr; // the page to show next
+    int shownTicks_ = 0;
+    bool finished_ = false;
+};

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The game's folders stand in layers, each including only itself and the layers below it:
+#   rules <- shell <- battlefield <- match <- app
+# and mapc reads the map alphabet and the terrain table of rules/; ai stands on rules alone, and
+# arena on ai. An include that reaches up (and
+# so could close a circle between folders) fails this check. Usage: check_layers.sh [source folder]
+set -euo pipefail
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+
+declare -A allowed=(
+  [rules]="rules"
+  [shell]="rules shell"
+  [battlefield]="rules shell battlefield"
+  [match]="rules shell battlefield match"
+  [app]="rules shell battlefield match app"
+  [mapc]="mapc rules/tiles.h rules/terrain.h"
+  [ai]="rules ai"
+  [arena]="rules ai arena"
+)
+
+faults=0
+for folder in "${!allowed[@]}"; do
+  [ -d "$root/$folder" ] || continue
+  while IFS= read -r line; do
+    file="${line%%:*}"
+    target="$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${line#*:}")"
+    case "$target" in */*) ;; *) continue ;; esac # a header of the same folder
+    ok=0
+    for entry in ${allowed[$folder]}; do
+      if [ "$target" = "$entry" ] || [ "${target%%/*}" = "$entry" ]; then ok=1; fi
+    done
+    if [ "$ok" -eq 0 ]; then
+      echo "${file#"$root"/} includes $target: $folder/ may include only ${allowed[$folder]}" >&2
+      faults=$((faults + 1))
+    fi
+  done < <(grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$root/$folder" --include='*.h' --include='*.cpp' || true)
+done
+
+if [ "$faults" -gt 0 ]; then
+  echo "$faults include(s) reach against the layers" >&2
+  exit 1
+fi
+echo "the folders include only themselves and the layers below them"
