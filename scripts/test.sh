@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit tests, the computer player's arena goals, the
-# benchmarks, the end-to-end tests under
-# Xvfb, the unit tests again built with AddressSanitizer and UndefinedBehaviorSanitizer (in
-# build-asan/), and every file reader under libFuzzer for a bounded time (FUZZ_SECONDS each,
-# default 60).
+# benchmarks, the end-to-end tests under Xvfb, the unit tests again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (in build-asan/), and every file reader under libFuzzer for a bounded
+# time (FUZZ_SECONDS each, default 60).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
