@@ -7,15 +7,6 @@
 
 #include <utility>
 
-void endRoundEntry(Match& m) {
-    if (m.endRoundButton.clicked() || (key[KEY_R] && m.latch.endRound == 0)) {
-        m.state = EndRound;
-        m.latch.endRound = 1;
-    } else if (!key[KEY_R]) {
-        m.latch.endRound = 0;
-    }
-}
-
 void endRoundTick(Match& m) {
     // The new player finds its view as it left it.
     std::swap(m.scrollX, m.otherScrollX);

@@ -28,9 +28,8 @@ const Unit* previewTarget(const Match& m) {
         const Unit& target = m.target();
         return target.alive == 1 ? &target : nullptr;
     }
-    if (m.state != PickTarget || mouse_y >= 440 || mouse_y < 0 || mouse_x < 0 || mouse_x >= 800)
-        return nullptr;
-    int x = mouse_x / 40 + m.scrollX, y = mouse_y / 40 + m.scrollY;
+    int x = 0, y = 0;
+    if (m.state != PickTarget || !pointerOnMap(m, x, y)) return nullptr;
     for (int slot = 0; slot < slotsPerPlayer; ++slot) {
         const Unit& enemy = m.units[m.selPlayer ^ 1][slot];
         if (enemy.x == x && enemy.y == y && canStrike(attacker, m.cursorX, m.cursorY, enemy)) return &enemy;

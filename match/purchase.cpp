@@ -1,5 +1,5 @@
-// Buying units at an own barracks: the way into the Buy state, the state's tick and the buy dialog,
-// which runs as a screen inside the tick.
+// Buying units at an own barracks: the Buy state's tick and the buy dialog, which runs as a
+// screen inside the tick.
 #include "match/purchase.h"
 
 #include "match/match.h"
@@ -10,18 +10,6 @@
 namespace seam {
 std::function<int(const War&, BITMAP*)> buyDialog;
 } // namespace seam
-
-void buyEntry(Match& m) {
-    bool atOwnBarracks = m.cursorTile == m.currentPlayer + RedBarracks;
-    // The buy button shares its place with the move button: it is only there with nothing selected.
-    if (atOwnBarracks && !m.hasSelection() &&
-        (m.buyButton.clicked() || (key[KEY_ENTER] && enterLatch == 0))) {
-        m.state = Buy;
-        enterLatch = 1;
-    } else if (!key[KEY_ENTER]) {
-        enterLatch = 0;
-    }
-}
 
 void buyTick(Match& m) {
     if (Verdict room = checkRoomToBuy(m); !room) {

@@ -92,11 +92,3 @@ void loadMatch(Match& m, const std::string& mapPath) {
     restartHistory(m); // the days before the saved one were not kept
     showNotice("Game was loaded successfully.");
 }
-
-void handleSaveLoadChords(Match& m) {
-    // Left Control only, no latch: a chord still held when the notice closes acts again.
-    if (key[KEY_LCONTROL] && key[KEY_S]) saveMatch(m, m.mapPath);
-    // Once the war is decided in this pass (a castle taken, the way back to the menu chosen), a load
-    // would put another match under the outcome the statistics screen is about to show.
-    if (key[KEY_LCONTROL] && key[KEY_O] && m.warEnd == WarEnd::GoingOn) loadMatch(m, m.mapPath);
-}

@@ -1,6 +1,7 @@
 // The match's keyboard with a scripted key state: the latches of the one-shot keys, W on every
 // tick, the hidden chords and their release rule, and the left-Control-only save chord.
-#include "match/keys.h"
+#include "match/input.h"
+#include "match/match.h"
 #include "shell/game.h"
 #include "shell/shell.h"
 #include "support/headless.h"
