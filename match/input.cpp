@@ -66,7 +66,7 @@ constexpr StepKey stepKeys[4] = {
 void handleMainMenuKey(Match& m) {
     if (m.mainMenuButton.clicked() || (key[KEY_ESC] && escLatch == 0)) {
         escLatch = 1;
-        if (askYesNo("Back to main menu?")) m.warEnd = WarEnd::Left;
+        if (askYesNo("Back to main menu?")) runCommand(m, Command::leave());
     } else if (!key[KEY_ESC]) {
         escLatch = 0;
     }

@@ -227,6 +227,7 @@ Verdict checkCommand(const War& war, const Command& command) {
     case CommandKind::Buy:
         return checkBuy(war, command.x);
     case CommandKind::GiftMoney:
+    case CommandKind::Leave:
         return Verdict::permit();
     case CommandKind::GiftUnit:
         if (command.x < 0 || command.x >= unitKindCount) return Verdict::refuse();
@@ -266,6 +267,9 @@ Outcome applyCommand(War& war, const Command& command) {
         break;
     case CommandKind::EndTurn:
         return applyEndTurn(war);
+    case CommandKind::Leave:
+        war.warEnd = WarEnd::Left;
+        break;
     case CommandKind::GiftMoney:
         war.money[war.currentPlayer] += giftedMoney;
         break;

@@ -15,6 +15,7 @@ enum class CommandKind {
     Capture,    // the selected foot soldier takes the building it stands on
     Buy,        // the current player buys a unit of the kind x; it stands on the cursor's tile
     EndTurn,    // the current player hands over to the other
+    Leave,      // the players leave the war undecided ("Back to main menu?")
     // The hidden chords of the match screen.
     GiftMoney, // the current player gets giftedMoney for nothing
     GiftUnit,  // a free unit of the kind x for the current player on the cursor's tile, in the
@@ -36,6 +37,7 @@ struct Command {
     static Command capture() { return {CommandKind::Capture}; }
     static Command buy(int kind) { return {CommandKind::Buy, kind}; }
     static Command endTurn() { return {CommandKind::EndTurn}; }
+    static Command leave() { return {CommandKind::Leave}; }
     static Command giftMoney() { return {CommandKind::GiftMoney}; }
     static Command giftUnit(int kind) { return {CommandKind::GiftUnit, kind}; }
 };

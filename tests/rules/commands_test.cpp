@@ -275,3 +275,12 @@ TEST_F(CommandsTest, AStuckWalkerLosesItsPoints) {
     EXPECT_TRUE(spendStuckWalker(war)) << "wading costs 2";
     EXPECT_EQ(militia.movePoints, 0);
 }
+
+// "Back to main menu?" answered yes: the war ends undecided, with no winner named.
+TEST_F(CommandsTest, LeaveEndsTheWarUndecided) {
+    ASSERT_TRUE(checkCommand(war, Command::leave()));
+    applyCommand(war, Command::leave());
+    EXPECT_EQ(war.warEnd, WarEnd::Left);
+    EXPECT_EQ(war.winner, -1);
+    EXPECT_EQ(war.currentPlayer, 0);
+}
