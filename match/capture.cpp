@@ -3,7 +3,7 @@
 #include "rules/commands.h"
 
 void recomputeCapture(Match& m) {
-    m.canCapture = mayCapture(m) ? 1 : 0;
+    m.canCapture = mayCapture(m.war) ? 1 : 0;
 }
 
 void captureSelected(Match& m) {

@@ -9,17 +9,17 @@
 #include <optional>
 
 void recomputeAttack(Match& m) {
-    m.canAttack = mayAttack(m) ? 1 : 0;
+    m.canAttack = mayAttack(m.war) ? 1 : 0;
 }
 
 void pickTargetTick(Match& m) {
     // A capture in the tick that chose the attack has spent the unit: it picks no target any more.
-    if (!mayAttack(m)) {
+    if (!mayAttack(m.war)) {
         m.state = Browse;
         return;
     }
-    const Unit& attacker = m.selected();
-    const Board& board = *m.board;
+    const Unit& attacker = m.war.selected();
+    const Board& board = *m.war.board;
     centreView(m.scrollX, m.scrollY, attacker.x, attacker.y, board.maxScrollX(), board.maxScrollY());
 
     if (cancelTargetAsked(m)) m.state = Browse;
@@ -55,17 +55,17 @@ bool animateBlow(Match& m, Unit& struck) {
 
 void strikeTick(Match& m) {
     if (m.pendingDamage == 0) {
-        beginBlow(m, decideStrike(m));
+        beginBlow(m, decideStrike(m.war));
         if (!confirmAttack(m, runningBlow(m).damage)) {
             m.state = PickTarget;
             m.pendingDamage = 0;
             return;
         }
     }
-    if (animateBlow(m, m.target())) return;
+    if (animateBlow(m, m.war.target())) return;
 
     // The strike is over: the attacker has spent its turn.
-    bool answered = settleStrike(m, runningBlow(m));
+    bool answered = settleStrike(m.war, runningBlow(m));
     m.strikeStep = 0;
     m.recheckAttack = 1;
     m.recheckCapture = 1;
@@ -74,10 +74,10 @@ void strikeTick(Match& m) {
 }
 
 void counterStrikeTick(Match& m) {
-    if (m.pendingDamage == 0) beginBlow(m, decideAnswer(m));
-    if (animateBlow(m, m.selected())) return;
+    if (m.pendingDamage == 0) beginBlow(m, decideAnswer(m.war));
+    if (animateBlow(m, m.war.selected())) return;
 
-    settleAnswer(m, runningBlow(m));
+    settleAnswer(m.war, runningBlow(m));
     m.pendingDamage = 0;
     m.strikeStep = 0;
     m.state = Browse;

@@ -11,9 +11,9 @@ void endRoundTick(Match& m) {
     // The new player finds its view as it left it.
     std::swap(m.scrollX, m.otherScrollX);
     std::swap(m.scrollY, m.otherScrollY);
-    if (m.currentPlayer == 1) recordDay(m); // how the day ended, for the charts after the war
+    if (m.war.currentPlayer == 1) recordDay(m); // how the day ended, for the charts after the war
     const Command endTurn = Command::endTurn();
-    if (checkCommand(m, endTurn) && applyCommand(m, endTurn).dayLimitReached)
+    if (checkCommand(m.war, endTurn) && applyCommand(m.war, endTurn).dayLimitReached)
         showNotice("There was no winner in this war.");
     m.recheckAttack = 1;
     m.recheckCapture = 1;

@@ -105,11 +105,11 @@ void handleSaveLoadChords(Match& m) {
     if (key[KEY_LCONTROL] && key[KEY_S]) saveMatch(m, m.mapPath);
     // Once the war is decided in this pass (a castle taken, the way back to the menu chosen), a load
     // would put another match under the outcome the statistics screen is about to show.
-    if (key[KEY_LCONTROL] && key[KEY_O] && m.warEnd == WarEnd::GoingOn) loadMatch(m, m.mapPath);
+    if (key[KEY_LCONTROL] && key[KEY_O] && m.war.warEnd == WarEnd::GoingOn) loadMatch(m, m.mapPath);
 }
 
 void browseScroll(Match& m) {
-    const Board& board = *m.board;
+    const Board& board = *m.war.board;
     scrollCheck(mouse_y >= 594 || key[KEY_DOWN], m.scrollY < board.maxScrollY(), m.latch.down, m.scrollY, 1);
     scrollCheck(mouse_y <= 5 || key[KEY_UP], m.scrollY > 0, m.latch.up, m.scrollY, -1);
     scrollCheck(mouse_x >= 794 || key[KEY_RIGHT], m.scrollX < board.maxScrollX(), m.latch.right, m.scrollX,
@@ -123,7 +123,7 @@ void browseMapClick(Match& m) {
 
 void browseNextUnit(Match& m) {
     bool byKey = key[KEY_U] && m.latch.nextUnit == 0;
-    bool fires = (!m.hasSelection() && m.nextUnitArea.clicked()) || byKey;
+    bool fires = (!m.war.hasSelection() && m.nextUnitArea.clicked()) || byKey;
     if (!fires) {
         if (!key[KEY_U]) m.latch.nextUnit = 0;
         return;
@@ -135,7 +135,8 @@ void browseNextUnit(Match& m) {
 void attackEntry(Match& m) {
     // canAttack dates from the start of the tick; a click, the next-unit search or a step earlier in
     // this tick may have changed the unit since, so the unit selected now must be able to attack too.
-    if (m.canAttack && mayAttack(m) && (m.attackButton.clicked() || (key[KEY_A] && m.latch.attack == 0))) {
+    if (m.canAttack && mayAttack(m.war) &&
+        (m.attackButton.clicked() || (key[KEY_A] && m.latch.attack == 0))) {
         m.state = PickTarget;
         m.latch.attack = 1;
     } else if (!key[KEY_A]) {
@@ -147,7 +148,7 @@ void captureAction(Match& m) {
     // canCapture dates from the start of the tick; a click or the next-unit search earlier in this
     // tick may have put another unit, or none, under the cursor since: that one must be able to
     // capture too. C without the permission sets no latch.
-    if (m.canCapture && checkCommand(m, Command::capture()) &&
+    if (m.canCapture && checkCommand(m.war, Command::capture()) &&
         (m.captureButton.clicked() || (key[KEY_C] && m.latch.capture == 0))) {
         captureSelected(m);
         m.latch.capture = 1;
@@ -157,15 +158,15 @@ void captureAction(Match& m) {
 }
 
 void browseMoveEntry(Match& m) {
-    const Unit& unit = m.selected();
-    bool mayMove = unit.alive == 1 && m.selPlayer == m.currentPlayer && unit.movePoints != 0;
+    const Unit& unit = m.war.selected();
+    bool mayMove = unit.alive == 1 && m.war.selPlayer == m.war.currentPlayer && unit.movePoints != 0;
     if (enterPressed(mayMove, m.moveButton)) m.state = Move;
 }
 
 void buyEntry(Match& m) {
-    bool atOwnBarracks = m.cursorTile == m.currentPlayer + RedBarracks;
+    bool atOwnBarracks = m.cursorTile == m.war.currentPlayer + RedBarracks;
     // The buy button shares its place with the move button: it is only there with nothing selected.
-    if (enterPressed(atOwnBarracks && !m.hasSelection(), m.buyButton)) m.state = Buy;
+    if (enterPressed(atOwnBarracks && !m.war.hasSelection(), m.buyButton)) m.state = Buy;
 }
 
 void endRoundEntry(Match& m) {
@@ -186,7 +187,7 @@ void handleHiddenChords(Match& m) {
     // A free unit only with nothing selected; with a unit selected the latch stays as it is. A full
     // row is refused with its notice, and the latch is raised all the same.
     for (auto [scancode, kind] : {std::pair{KEY_F3, Knight}, std::pair{KEY_F4, Trebuchet}}) {
-        if (alts && key[scancode] && m.latch.chord == 0 && !m.hasSelection()) {
+        if (alts && key[scancode] && m.latch.chord == 0 && !m.war.hasSelection()) {
             m.latch.chord = 1;
             runCommand(m, Command::giftUnit(kind));
         }

@@ -7,31 +7,31 @@
 
 void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit) {
     m.mapPath = mapPath;
-    m.income = income;
-    m.allowedUnits = static_cast<uint8_t>(allowedUnits);
-    m.dayLimit = dayLimit;
+    m.war.income = income;
+    m.war.allowedUnits = static_cast<uint8_t>(allowedUnits);
+    m.war.dayLimit = dayLimit;
 
     pollMouse();
     for (int p = 0; p < 2; ++p) {
-        m.moneySpent[p] = m.unitsBuilt[p] = m.unitsKilled[p] = 0;
-        m.damageCaused[p] = m.fieldsMoved[p] = m.attacks[p] = 0;
+        m.war.moneySpent[p] = m.war.unitsBuilt[p] = m.war.unitsKilled[p] = 0;
+        m.war.damageCaused[p] = m.war.fieldsMoved[p] = m.war.attacks[p] = 0;
     }
-    m.winner = -1;
+    m.war.winner = -1;
     for (int k = 0; k < unitKindCount; ++k)
-        m.unitCost[k] = unitKinds[k].price;
+        m.war.unitCost[k] = unitKinds[k].price;
 
     m.playlist = std::make_unique<Playlist>();
     m.playlist->play();
 
     m.lifebarImage = loadImage("lifebar.tga");
     m.lifebarBigImage = loadImage("lifebarBig.tga");
-    for (auto& row : m.units)
+    for (auto& row : m.war.units)
         for (Unit& unit : row)
             unit = Unit();
     m.frameCount = 0;
     m.fps = 36;
     m.fpsCountdown = 35;
-    m.nextUnitIndex = 0;
+    m.war.nextUnitIndex = 0;
     m.latch = Match::Latches();
 
     m.parkButton = ImageButton(370, 520, 450, 490, "park1.tga", "park2.tga");
@@ -49,29 +49,29 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.mapArea = Hotspot(0, 800, 0, 440);
     m.nextUnitArea = Hotspot(132, 240, 450, 588);
 
-    m.cursorX = m.cursorY = 0;
+    m.war.cursorX = m.war.cursorY = 0;
     m.frameImage = loadImage("rahmen.tga");
     m.state = Browse;
-    m.selPlayer = 0;
-    m.selSlot = emptySlot;
+    m.war.selPlayer = 0;
+    m.war.selSlot = emptySlot;
     m.scrollX = m.scrollY = m.otherScrollX = m.otherScrollY = 0;
-    m.day = 1;
+    m.war.day = 1;
     m.history = WarHistory();
 
     m.infoImage = loadImage("info.tga");
     m.tilesImage = loadImage("tiles.tga");
-    m.board = std::make_unique<BoardView>(mapPath);
+    m.war.board = std::make_unique<BoardView>(mapPath);
     m.view().attachTileset(m.tilesImage, 40, 40);
     m.reachTilesImage = makeReachTiles(m.tilesImage);
     m.view().attachTarget(backBuffer);
 
     // Red is paid before its first turn; blue when its own first turn begins.
-    m.money[0] = m.money[1] = 0;
-    m.board->addIncome(m.money[0], 0, m.income);
-    m.currentPlayer = 0;
+    m.war.money[0] = m.war.money[1] = 0;
+    m.war.board->addIncome(m.war.money[0], 0, m.war.income);
+    m.war.currentPlayer = 0;
 
     // Each player's first view is centred on its castle (the last one found in row order).
-    const Board& board = *m.board;
+    const Board& board = *m.war.board;
     for (int y = 0; y < board.height(); ++y)
         for (int x = 0; x < board.width(); ++x) {
             int code = board.tileAt(x, y);
@@ -85,10 +85,10 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.recheckAttack = 1;
     m.canCapture = 0;
     m.recheckCapture = 1;
-    m.targetSlot = emptySlot;
+    m.war.targetSlot = emptySlot;
     m.pendingDamage = 0;
     m.strikeStep = 0;
-    m.warEnd = WarEnd::GoingOn;
+    m.war.warEnd = WarEnd::GoingOn;
 }
 
 namespace {
@@ -144,7 +144,7 @@ void runLogicTick(Match& m) {
         recomputeCapture(m);
     }
     handleHelpKey(m);
-    m.cursorTile = m.board->tileAt(m.cursorX, m.cursorY);
+    m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
     stateWork(m);
 
     // Frame-rate sample once a second of match time; the jukebox checks its song then too.
@@ -172,13 +172,13 @@ void finishMatch(Match& m) {
         *image = nullptr;
     }
     if (m.playlist) m.playlist->stop();
-    m.board.reset();
+    m.war.board.reset();
     // Buttons in the reverse order of their creation.
     for (ImageButton* button : {&m.mainMenuButton, &m.cancelButton, &m.buyButton, &m.helpButton,
                                 &m.endRoundButton, &m.noCaptureButton, &m.captureButton, &m.noMoveButton,
                                 &m.moveButton, &m.noAttackButton, &m.attackButton, &m.parkButton})
         button->release();
-    for (auto& row : m.units)
+    for (auto& row : m.war.units)
         for (Unit& unit : row)
             unit = Unit();
     m.playlist.reset();

@@ -19,9 +19,13 @@
 
 enum MatchState : int { Browse = 0, Move, PickTarget, Strike, CounterStrike, Buy, EndRound };
 
-// The match screen's record: the war itself, and the view, the phase of the turn, the running blow,
-// the permissions shown, key latches, pictures, widgets and music around it.
-struct Match : War {
+// The match screen's record: the war, and apart from it the view, the phase of the turn, the
+// running blow, the permissions shown, key latches, pictures, widgets and music around it.
+struct Match {
+    // The war's state, which changes only through the commands (rules/commands.h), the fight's
+    // settlement (rules/fight.h) and the saved game's fields (savedmatch.h).
+    War war;
+
     std::string mapPath;
 
     MatchState state = Browse;
@@ -62,8 +66,8 @@ struct Match : War {
     std::unique_ptr<Playlist> playlist;
 
     // The board as drawn: the war's board is always the match's board view.
-    BoardView& view() { return static_cast<BoardView&>(*board); }
-    const BoardView& view() const { return static_cast<const BoardView&>(*board); }
+    BoardView& view() { return static_cast<BoardView&>(*war.board); }
+    const BoardView& view() const { return static_cast<const BoardView&>(*war.board); }
 };
 
 // The whole match, from loading the map to the statistics screen.

@@ -5,11 +5,11 @@
 #include "shell/widgets.h"
 
 bool runCommand(Match& m, const Command& command) {
-    Verdict verdict = checkCommand(m, command);
+    Verdict verdict = checkCommand(m.war, command);
     if (!verdict) {
         if (verdict.refusal) showNotice(verdict.refusal);
         return false;
     }
-    applyCommand(m, command);
+    applyCommand(m.war, command);
     return true;
 }

@@ -12,14 +12,14 @@ std::function<int(const War&, BITMAP*)> buyDialog;
 } // namespace seam
 
 void buyTick(Match& m) {
-    if (Verdict room = checkRoomToBuy(m); !room) {
+    if (Verdict room = checkRoomToBuy(m.war); !room) {
         showNotice(room.refusal);
         m.state = Browse;
         return;
     }
-    int kind = buyDialog(m, m.frameImage);
+    int kind = buyDialog(m.war, m.frameImage);
     const Command buy = Command::buy(kind);
-    if (kind >= 0 && checkCommand(m, buy)) applyCommand(m, buy);
+    if (kind >= 0 && checkCommand(m.war, buy)) applyCommand(m.war, buy);
     m.state = Browse;
 }
 

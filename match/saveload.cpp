@@ -80,7 +80,7 @@ void loadMatch(Match& m, const std::string& mapPath) {
     }
     // A save that fits this board is never longer than this; the rest of a longer file is ignored.
     std::vector<uint8_t> bytes;
-    std::size_t needed = savefile::cellsOffset + static_cast<std::size_t>(m.board->cellCount());
+    std::size_t needed = savefile::cellsOffset + static_cast<std::size_t>(m.war.board->cellCount());
     if (!readPrefix(name, needed, bytes)) {
         showNotice("The savegame could not be read.");
         return;

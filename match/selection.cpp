@@ -15,18 +15,19 @@ void raiseRechecks(Match& m) {
 void selectTile(Match& m, const Command& select) {
     runCommand(m, select);
     raiseRechecks(m);
-    m.cursorTile = m.board->tileAt(m.cursorX, m.cursorY);
+    m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
 }
 
 void selectNextUnit(Match& m) {
     if (runCommand(m, Command::selectNext()))
-        centreView(m.scrollX, m.scrollY, m.cursorX, m.cursorY, m.board->maxScrollX(), m.board->maxScrollY());
+        centreView(m.scrollX, m.scrollY, m.war.cursorX, m.war.cursorY, m.war.board->maxScrollX(),
+                   m.war.board->maxScrollY());
     raiseRechecks(m);
-    m.cursorTile = m.board->tileAt(m.cursorX, m.cursorY);
+    m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
 }
 
 void moveTick(Match& m) {
-    Unit& unit = m.selected();
+    Unit& unit = m.war.selected();
     if (unit.alive != 1) {
         // Nothing left to walk (the walker was lost some other way): back to looking at the map.
         m.state = Browse;
@@ -39,7 +40,7 @@ void moveTick(Match& m) {
     for (int i = 0; i < count; ++i) {
         if (runCommand(m, steps[i])) {
             unit.position(ux, uy);
-            m.cursorTile = m.board->tileAt(m.cursorX, m.cursorY);
+            m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
         }
         raiseRechecks(m);
     }
@@ -50,8 +51,8 @@ void moveTick(Match& m) {
         m.state = Browse;
     }
 
-    centreView(m.scrollX, m.scrollY, ux, uy, m.board->maxScrollX(), m.board->maxScrollY());
-    spendStuckWalker(m);
+    centreView(m.scrollX, m.scrollY, ux, uy, m.war.board->maxScrollX(), m.war.board->maxScrollY());
+    spendStuckWalker(m.war);
     if (unit.movePoints == 0) m.state = Browse;
     attackEntry(m);
 }
