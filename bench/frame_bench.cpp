@@ -43,17 +43,17 @@ Match& moveMatch() {
         loadUnitSprites();
         startMatch(*m, mapPath, 1000, 127, 0);
         for (int i = 0; i < 10; ++i) {
-            Unit& enemy = m->units[1][i];
+            Unit& enemy = m->war.units[1][i];
             enemy.spawn(m->scrollX + 2 * i, m->scrollY + (i * 7) % viewRowCount, i % unitKindCount, 1);
         }
-        Unit& scout = m->units[0][0];
+        Unit& scout = m->war.units[0][0];
         scout.spawn(m->scrollX + 10, m->scrollY + 5, Scout, 0);
         scout.newTurn();
-        m->selPlayer = 0;
-        m->selSlot = 0;
-        m->cursorX = scout.x;
-        m->cursorY = scout.y;
-        m->cursorTile = m->board->tileAt(m->cursorX, m->cursorY);
+        m->war.selPlayer = 0;
+        m->war.selSlot = 0;
+        m->war.cursorX = scout.x;
+        m->war.cursorY = scout.y;
+        m->cursorTile = m->war.board->tileAt(m->war.cursorX, m->war.cursorY);
         return m;
     }();
     return *match;

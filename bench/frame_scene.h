@@ -15,17 +15,17 @@ inline void fillViewWithArmies(Match& m) {
         for (int column = 0; column < viewColumns; ++column) {
             int player = (row + column) % 2;
             if (slot[player] >= slotsPerPlayer) continue;
-            Unit& unit = m.units[player][slot[player]];
+            Unit& unit = m.war.units[player][slot[player]];
             unit.spawn(m.scrollX + column, m.scrollY + row, (row * 3 + column) % unitKindCount, player);
             unit.newTurn();
             unit.life = 20 + (row * 7 + column * 13) % 81;
             slot[player] += 1;
         }
-    m.selPlayer = 0;
-    m.selSlot = 27;
-    m.cursorX = m.selected().x;
-    m.cursorY = m.selected().y;
-    m.cursorTile = m.board->tileAt(m.cursorX, m.cursorY);
+    m.war.selPlayer = 0;
+    m.war.selSlot = 27;
+    m.war.cursorX = m.war.selected().x;
+    m.war.cursorY = m.war.selected().y;
+    m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
     m.canAttack = 1;
     m.canCapture = 1;
 }
@@ -39,9 +39,9 @@ inline void fillViewWithArmies(Match& m) {
 inline void composePlainView(const Match& m, BITMAP* target) {
     for (int row = 0; row < viewRowCount; ++row)
         for (int column = 0; column < viewColumns; ++column)
-            blit(m.tilesImage, target, m.board->tileAt(m.scrollX + column, m.scrollY + row) * 40, 0,
+            blit(m.tilesImage, target, m.war.board->tileAt(m.scrollX + column, m.scrollY + row) * 40, 0,
                  column * 40, row * 40, 40, 40);
-    for (const auto& row : m.units)
+    for (const auto& row : m.war.units)
         for (const Unit& unit : row)
             if (unit.alive)
                 masked_blit(unitSprites[unit.owner][unit.kind], target, 0, 0, (unit.x - m.scrollX) * 40,

@@ -1,53 +1,32 @@
 // Combat: who may attack, picking the target, the strike with its question and animation, and the
-// struck unit's answer.
+// struck unit's answer. The input layer (input.h) reads the keys, the pointer and the question.
 #include "match/match.h"
 #include "rules/commands.h"
 #include "rules/fight.h"
 
 #include "shell/shell.h"
-#include "shell/widgets.h"
 
-#include <cstdio>
+#include <optional>
 
 void recomputeAttack(Match& m) {
-    m.canAttack = mayAttack(m) ? 1 : 0;
-}
-
-void attackEntry(Match& m) {
-    // canAttack dates from the start of the tick; a click, the next-unit search or a step earlier in
-    // this tick may have changed the unit since, so the unit selected now must be able to attack too.
-    if (m.canAttack && mayAttack(m) && (m.attackButton.clicked() || (key[KEY_A] && m.latch.attack == 0))) {
-        m.state = PickTarget;
-        m.latch.attack = 1;
-    } else if (!key[KEY_A]) {
-        m.latch.attack = 0;
-    }
+    m.canAttack = mayAttack(m.war) ? 1 : 0;
 }
 
 void pickTargetTick(Match& m) {
     // A capture in the tick that chose the attack has spent the unit: it picks no target any more.
-    if (!mayAttack(m)) {
+    if (!mayAttack(m.war)) {
         m.state = Browse;
         return;
     }
-    const Unit& attacker = m.selected();
-    const Board& board = *m.board;
+    const Unit& attacker = m.war.selected();
+    const Board& board = *m.war.board;
     centreView(m.scrollX, m.scrollY, attacker.x, attacker.y, board.maxScrollX(), board.maxScrollY());
 
-    if (m.cancelButton.clicked() || (key[KEY_ENTER] && enterLatch == 0)) {
-        m.state = Browse;
-        enterLatch = 1;
-    } else if (!key[KEY_ENTER]) {
-        enterLatch = 0;
-    }
+    if (cancelTargetAsked(m)) m.state = Browse;
 
-    if (!m.mapArea.clicked()) return;
-    const Command attack = Command::attack(mouse_x / 40 + m.scrollX, mouse_y / 40 + m.scrollY);
-    if (Verdict verdict = checkCommand(m, attack); !verdict) {
-        if (verdict.refusal) showNotice(verdict.refusal);
-        return;
-    }
-    applyCommand(m, attack);
+    // A click on an empty tile is refused silently; one out of range says so.
+    std::optional<Command> attack = clickedTarget(m);
+    if (!attack || !runCommand(m, *attack)) return;
     m.state = Strike;
 }
 
@@ -76,20 +55,17 @@ bool animateBlow(Match& m, Unit& struck) {
 
 void strikeTick(Match& m) {
     if (m.pendingDamage == 0) {
-        beginBlow(m, decideStrike(m));
-        char question[64];
-        std::snprintf(question, sizeof question, "You will do %i damage. Attack?", runningBlow(m).damage);
-        // While the question is up, the panel's free space keeps showing what the fight will cost.
-        if (!askYesNo(question, [&m] { drawFightPreview(m, true); })) {
+        beginBlow(m, decideStrike(m.war));
+        if (!confirmAttack(m, runningBlow(m).damage)) {
             m.state = PickTarget;
             m.pendingDamage = 0;
             return;
         }
     }
-    if (animateBlow(m, m.target())) return;
+    if (animateBlow(m, m.war.target())) return;
 
     // The strike is over: the attacker has spent its turn.
-    bool answered = settleStrike(m, runningBlow(m));
+    bool answered = settleStrike(m.war, runningBlow(m));
     m.strikeStep = 0;
     m.recheckAttack = 1;
     m.recheckCapture = 1;
@@ -98,10 +74,10 @@ void strikeTick(Match& m) {
 }
 
 void counterStrikeTick(Match& m) {
-    if (m.pendingDamage == 0) beginBlow(m, decideAnswer(m));
-    if (animateBlow(m, m.selected())) return;
+    if (m.pendingDamage == 0) beginBlow(m, decideAnswer(m.war));
+    if (animateBlow(m, m.war.selected())) return;
 
-    settleAnswer(m, runningBlow(m));
+    settleAnswer(m.war, runningBlow(m));
     m.pendingDamage = 0;
     m.strikeStep = 0;
     m.state = Browse;

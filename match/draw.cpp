@@ -21,10 +21,12 @@ struct Palette {
 };
 
 void drawTerrainColumn(const Match& m, const Palette& c) {
-    const Board& board = *m.board;
-    textout_ex(backBuffer, uiFont, board.terrainName(m.cursorX, m.cursorY), 20, 460, c.brown, -1);
-    textprintf_ex(backBuffer, uiFont, 20, 480, c.brown, -1, "%i Def.", board.defenceAt(m.cursorX, m.cursorY));
-    textprintf_ex(backBuffer, uiFont, 20, 500, c.brown, -1, "Pos.: %i/%i", m.cursorX + 1, m.cursorY + 1);
+    const Board& board = *m.war.board;
+    textout_ex(backBuffer, uiFont, board.terrainName(m.war.cursorX, m.war.cursorY), 20, 460, c.brown, -1);
+    textprintf_ex(backBuffer, uiFont, 20, 480, c.brown, -1, "%i Def.",
+                  board.defenceAt(m.war.cursorX, m.war.cursorY));
+    textprintf_ex(backBuffer, uiFont, 20, 500, c.brown, -1, "Pos.: %i/%i", m.war.cursorX + 1,
+                  m.war.cursorY + 1);
     switch (m.cursorTile) {
     case NeutralVillage:
     case NeutralBarracks:
@@ -46,14 +48,14 @@ void drawTerrainColumn(const Match& m, const Palette& c) {
 }
 
 void drawUnitColumn(const Match& m, const Palette& c) {
-    if (!m.hasSelection()) {
+    if (!m.war.hasSelection()) {
         textout_ex(backBuffer, uiFont, "Click here", 140, 480, c.brown, -1);
         textout_ex(backBuffer, uiFont, "to select a", 140, 500, c.brown, -1);
         textout_ex(backBuffer, uiFont, "unit who", 140, 520, c.brown, -1);
         textout_ex(backBuffer, uiFont, "can move.", 140, 540, c.brown, -1);
         return;
     }
-    const Unit& unit = m.selected();
+    const Unit& unit = m.war.selected();
     textout_ex(backBuffer, uiFont, unitKinds[unit.kind].name, 140, 460, c.brown, -1);
     textprintf_ex(backBuffer, uiFont, 140, 480, c.brown, -1, "%i Life", unit.life);
     if (unit.owner != 0)
@@ -65,13 +67,13 @@ void drawUnitColumn(const Match& m, const Palette& c) {
 }
 
 void drawPlayerColumn(const Match& m, const Palette& c) {
-    int colour = c.ofPlayer(m.currentPlayer);
-    textout_ex(backBuffer, uiFont, m.currentPlayer == 0 ? "Player1's turn" : "Player2's turn", 255, 455,
+    int colour = c.ofPlayer(m.war.currentPlayer);
+    textout_ex(backBuffer, uiFont, m.war.currentPlayer == 0 ? "Player1's turn" : "Player2's turn", 255, 455,
                colour, -1);
-    textprintf_ex(backBuffer, uiFont, 255, 475, colour, -1, "%i$", m.money[m.currentPlayer]);
-    textprintf_ex(backBuffer, uiFont, 255, 495, colour, -1, "Day %i", m.day);
-    if (m.dayLimit != 0)
-        textprintf_ex(backBuffer, uiFont, 255, 515, colour, -1, "%i days left", m.dayLimit - m.day);
+    textprintf_ex(backBuffer, uiFont, 255, 475, colour, -1, "%i$", m.war.money[m.war.currentPlayer]);
+    textprintf_ex(backBuffer, uiFont, 255, 495, colour, -1, "Day %i", m.war.day);
+    if (m.war.dayLimit != 0)
+        textprintf_ex(backBuffer, uiFont, 255, 515, colour, -1, "%i days left", m.war.dayLimit - m.war.day);
     int song = m.playlist ? m.playlist->currentIndex() : 0;
     textprintf_ex(backBuffer, uiFont, 255, 550, c.brown, -1, "Song %i", song + 1);
     if (showFps) textprintf_ex(backBuffer, uiFont, 255, 570, c.brown, -1, "%i fps", m.fps);
@@ -82,28 +84,29 @@ void drawLifeBar(const Match& m, const Unit& unit) {
 }
 
 bool cursorInView(const Match& m) {
-    return m.scrollX <= m.cursorX && m.cursorX <= m.scrollX + viewColumns - 1 && m.scrollY <= m.cursorY &&
-           m.cursorY <= m.scrollY + viewRowCount - 1;
+    return m.scrollX <= m.war.cursorX && m.war.cursorX <= m.scrollX + viewColumns - 1 &&
+           m.scrollY <= m.war.cursorY && m.war.cursorY <= m.scrollY + viewRowCount - 1;
 }
 
 void drawBrowse(const Match& m) {
-    const Unit& unit = m.selected();
-    bool ownUnit = m.hasSelection() && unit.owner == m.currentPlayer;
+    const Unit& unit = m.war.selected();
+    bool ownUnit = m.war.hasSelection() && unit.owner == m.war.currentPlayer;
     if (ownUnit) {
         (unit.movePoints != 0 ? m.moveButton : m.noMoveButton).draw();
         (m.canAttack ? m.attackButton : m.noAttackButton).draw();
     }
     m.endRoundButton.draw();
     if (cursorInView(m)) {
-        masked_blit(m.frameImage, backBuffer, 0, 0, (m.cursorX - m.scrollX) * tileSize,
-                    (m.cursorY - m.scrollY) * tileSize, tileSize, tileSize);
-        if (m.hasSelection()) drawLifeBar(m, unit);
+        masked_blit(m.frameImage, backBuffer, 0, 0, (m.war.cursorX - m.scrollX) * tileSize,
+                    (m.war.cursorY - m.scrollY) * tileSize, tileSize, tileSize);
+        if (m.war.hasSelection()) drawLifeBar(m, unit);
     }
     if (m.canCapture)
         m.captureButton.draw();
-    else if (m.hasSelection() && unit.unitClass() == UnitClass::Foot && m.selPlayer == m.currentPlayer)
+    else if (m.war.hasSelection() && unit.unitClass() == UnitClass::Foot &&
+             m.war.selPlayer == m.war.currentPlayer)
         m.noCaptureButton.draw();
-    if (m.cursorTile == m.currentPlayer + RedBarracks && !m.hasSelection()) m.buyButton.draw();
+    if (m.cursorTile == m.war.currentPlayer + RedBarracks && !m.war.hasSelection()) m.buyButton.draw();
 }
 
 void drawStateElements(const Match& m, const Palette& c) {
@@ -119,14 +122,14 @@ void drawStateElements(const Match& m, const Palette& c) {
     case PickTarget:
         m.cancelButton.draw();
         textout_ex(backBuffer, uiFont, "Select a unit to attack.", 370, 500, c.gold, -1);
-        for (const auto& row : m.units)
+        for (const auto& row : m.war.units)
             for (int slot = 0; slot < slotsPerPlayer; ++slot)
                 drawLifeBar(m, row[slot]);
         break;
     case Strike:
     case CounterStrike:
-        drawLifeBar(m, m.selected());
-        drawLifeBar(m, m.target());
+        drawLifeBar(m, m.war.selected());
+        drawLifeBar(m, m.war.target());
         textprintf_ex(backBuffer, uiFont, 370, 500, c.gold, -1,
                       m.state == Strike ? "You're inflicting %i damage."
                                         : "The enemy is inflicting %i damage.",
@@ -208,10 +211,10 @@ template <class Inside> void outlineTiles(const Match& m, Inside inside, int col
 // Move: the tiles the selected unit can still walk to, washed in pale gold (their pictures from the
 // washed copy of the tile strip, so a mark costs no more than drawing the tile) and outlined.
 void drawReach(const Match& m) {
-    const Unit& unit = m.selected();
+    const Unit& unit = m.war.selected();
     if (unit.alive != 1 || !m.reachTilesImage) return;
-    const TileSet reach = reachableTiles(m, unit);
-    const Board& board = *m.board;
+    const TileSet reach = reachableTiles(m.war, unit);
+    const Board& board = *m.war.board;
     for (int row = 0; row < viewRowCount; ++row)
         for (int column = 0; column < viewColumns; ++column) {
             int x = m.scrollX + column, y = m.scrollY + row;
@@ -227,27 +230,27 @@ void drawReach(const Match& m) {
 
 // PickTarget: the tiles in the attacker's range, measured from the cursor as the click is.
 void drawRange(const Match& m) {
-    const Unit& attacker = m.selected();
+    const Unit& attacker = m.war.selected();
     if (attacker.alive != 1) return;
-    const Board& board = *m.board;
+    const Board& board = *m.war.board;
     outlineTiles(
         m,
         [&](int x, int y) {
             return x >= 0 && x < board.width() && y >= 0 && y < board.height() &&
-                   inRange(attacker.kind, m.cursorX, m.cursorY, x, y);
+                   inRange(attacker.kind, m.war.cursorX, m.war.cursorY, x, y);
         },
         rangeEdgeColour(), rangeSeamColour());
 }
 
 // PickTarget: four corner brackets round every enemy the attacker can strike.
 void drawTargetMarks(const Match& m) {
-    const Unit& attacker = m.selected();
+    const Unit& attacker = m.war.selected();
     if (attacker.alive != 1) return;
     const int colour = targetColour(), shadow = markShadowColour();
     constexpr int arm = 13, width = 4;
     for (int slot = 0; slot < slotsPerPlayer; ++slot) {
-        const Unit& enemy = m.units[m.selPlayer ^ 1][slot];
-        if (!canStrike(attacker, m.cursorX, m.cursorY, enemy)) continue;
+        const Unit& enemy = m.war.units[m.war.selPlayer ^ 1][slot];
+        if (!canStrike(attacker, m.war.cursorX, m.war.cursorY, enemy)) continue;
         int column = enemy.x - m.scrollX, row = enemy.y - m.scrollY;
         if (column < 0 || column >= viewColumns || row < 0 || row >= viewRowCount) continue;
         int left = column * tileSize + 1, top = row * tileSize + 1;
@@ -281,7 +284,7 @@ void composeMatchFrame(Match& m) {
     m.view().drawView(m.scrollX, m.scrollY);
     if (m.state == Move) drawReach(m);
     if (m.state == PickTarget) drawRange(m);
-    for (const auto& row : m.units)
+    for (const auto& row : m.war.units)
         for (int slot = 0; slot < slotsPerPlayer; ++slot)
             drawUnit(row[slot], m.scrollX, m.scrollY, tileSize, tileSize);
     if (m.state == PickTarget) drawTargetMarks(m);
@@ -317,7 +320,7 @@ void drawFightPreview(const Match& m, bool withPanel) {
     constexpr int left = 370, top = 520, right = 630, bottom = 590;
     if (withPanel)
         blit(m.infoImage, backBuffer, left, top - 440, left, top, right - left + 1, bottom - top + 1);
-    const FightPreview preview = previewFight(m, m.selected(), *target);
+    const FightPreview preview = previewFight(m, m.war.selected(), *target);
     const int brown = colourBrown(), gold = colourGold();
     textout_ex(backBuffer, uiFont, "If you strike:", left + 4, top + 4, gold, -1);
     textprintf_ex(backBuffer, uiFont, left + 12, top + 24, brown, -1, "You do %i damage = %i$",

@@ -7,22 +7,13 @@
 
 #include <utility>
 
-void endRoundEntry(Match& m) {
-    if (m.endRoundButton.clicked() || (key[KEY_R] && m.latch.endRound == 0)) {
-        m.state = EndRound;
-        m.latch.endRound = 1;
-    } else if (!key[KEY_R]) {
-        m.latch.endRound = 0;
-    }
-}
-
 void endRoundTick(Match& m) {
     // The new player finds its view as it left it.
     std::swap(m.scrollX, m.otherScrollX);
     std::swap(m.scrollY, m.otherScrollY);
-    if (m.currentPlayer == 1) recordDay(m); // how the day ended, for the charts after the war
+    if (m.war.currentPlayer == 1) recordDay(m); // how the day ended, for the charts after the war
     const Command endTurn = Command::endTurn();
-    if (checkCommand(m, endTurn) && applyCommand(m, endTurn).dayLimitReached)
+    if (checkCommand(m.war, endTurn) && applyCommand(m.war, endTurn).dayLimitReached)
         showNotice("There was no winner in this war.");
     m.recheckAttack = 1;
     m.recheckCapture = 1;

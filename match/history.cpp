@@ -4,9 +4,9 @@
 int armyValue(const Match& m, int player) {
     int value = 0;
     for (int slot = 0; slot < slotsPerPlayer; ++slot) {
-        const Unit& unit = m.units[player][slot];
+        const Unit& unit = m.war.units[player][slot];
         if (unit.alive == 1 && unit.kind >= 0 && unit.kind < unitKindCount)
-            value += m.unitCost[unit.kind] * unit.life / 100;
+            value += m.war.unitCost[unit.kind] * unit.life / 100;
     }
     return value;
 }
@@ -23,14 +23,14 @@ int buildingsHeld(const Board& board, int player) {
 
 void recordDay(Match& m) {
     DaySample sample;
-    sample.day = m.day;
+    sample.day = m.war.day;
     for (int player = 0; player < 2; ++player) {
         sample.armyValue[player] = armyValue(m, player);
-        sample.money[player] = m.money[player];
-        sample.buildings[player] = buildingsHeld(*m.board, player);
+        sample.money[player] = m.war.money[player];
+        sample.buildings[player] = buildingsHeld(*m.war.board, player);
     }
     auto& days = m.history.days;
-    if (!days.empty() && days.back().day == m.day)
+    if (!days.empty() && days.back().day == m.war.day)
         days.back() = sample;
     else
         days.push_back(sample);
@@ -38,11 +38,11 @@ void recordDay(Match& m) {
 
 void closeHistory(Match& m) {
     // A war ended by its day limit ends in the hand-over to a day that is never played.
-    if (m.board && (m.dayLimit == 0 || m.day <= m.dayLimit)) recordDay(m);
+    if (m.war.board && (m.war.dayLimit == 0 || m.war.day <= m.war.dayLimit)) recordDay(m);
 }
 
 void restartHistory(Match& m) {
     m.history = WarHistory();
-    m.history.firstDay = m.day;
+    m.history.firstDay = m.war.day;
     m.history.loaded = true;
 }

@@ -43,13 +43,13 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.infoImage = loadImage("info.tga");
     m.tilesImage = loadImage("tiles.tga");
     // The war itself: settings, no units, prices, red paid, day 1.
-    beginWar(m, std::make_unique<BoardView>(mapPath), income, allowedUnits, dayLimit);
+    beginWar(m.war, std::make_unique<BoardView>(mapPath), income, allowedUnits, dayLimit);
     m.view().attachTileset(m.tilesImage, 40, 40);
     m.reachTilesImage = makeReachTiles(m.tilesImage);
     m.view().attachTarget(backBuffer);
 
     // Each player's first view is centred on its castle (the last one found in row order).
-    const Board& board = *m.board;
+    const Board& board = *m.war.board;
     for (int y = 0; y < board.height(); ++y)
         for (int x = 0; x < board.width(); ++x) {
             int code = board.tileAt(x, y);
@@ -120,7 +120,7 @@ void runLogicTick(Match& m) {
         recomputeCapture(m);
     }
     handleHelpKey(m);
-    m.cursorTile = m.board->tileAt(m.cursorX, m.cursorY);
+    m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
     stateWork(m);
 
     // Frame-rate sample once a second of match time; the jukebox checks its song then too.
@@ -148,13 +148,13 @@ void finishMatch(Match& m) {
         *image = nullptr;
     }
     if (m.playlist) m.playlist->stop();
-    m.board.reset();
+    m.war.board.reset();
     // Buttons in the reverse order of their creation.
     for (ImageButton* button : {&m.mainMenuButton, &m.cancelButton, &m.buyButton, &m.helpButton,
                                 &m.endRoundButton, &m.noCaptureButton, &m.captureButton, &m.noMoveButton,
                                 &m.moveButton, &m.noAttackButton, &m.attackButton, &m.parkButton})
         button->release();
-    for (auto& row : m.units)
+    for (auto& row : m.war.units)
         for (Unit& unit : row)
             unit = Unit();
     m.playlist.reset();

@@ -5,6 +5,7 @@
 #include "battlefield/boardview.h"
 #include "battlefield/unitsprites.h"
 #include "match/history.h"
+#include "match/input.h"
 #include "rules/commands.h"
 #include "rules/fight.h"
 #include "rules/reach.h"
@@ -18,9 +19,13 @@
 
 enum MatchState : int { Browse = 0, Move, PickTarget, Strike, CounterStrike, Buy, EndRound };
 
-// The match screen's record: the war itself, and the view, the phase of the turn, the running blow,
-// the permissions shown, key latches, pictures, widgets and music around it.
-struct Match : War {
+// The match screen's record: the war, and apart from it the view, the phase of the turn, the
+// running blow, the permissions shown, key latches, pictures, widgets and music around it.
+struct Match {
+    // The war's state, which changes only through the commands (rules/commands.h), the fight's
+    // settlement (rules/fight.h) and the saved game's fields (savedmatch.h).
+    War war;
+
     std::string mapPath;
 
     MatchState state = Browse;
@@ -61,8 +66,8 @@ struct Match : War {
     std::unique_ptr<Playlist> playlist;
 
     // The board as drawn: the war's board is always the match's board view.
-    BoardView& view() { return static_cast<BoardView&>(*board); }
-    const BoardView& view() const { return static_cast<const BoardView&>(*board); }
+    BoardView& view() { return static_cast<BoardView&>(*war.board); }
+    const BoardView& view() const { return static_cast<const BoardView&>(*war.board); }
 };
 
 // The whole match, from loading the map to the statistics screen.
@@ -73,17 +78,19 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
 void runLogicTick(Match& m);
 void finishMatch(Match& m); // releases everything the prologue made
 
-// Keys that work in every state, the help key and the hidden chords.
-void handleMainMenuKey(Match& m);
-void handleEveryStateKeys(Match& m);
-void handleHelpKey(Match& m);
-void handleHiddenChords(Match& m);
+// Human input: keys, the pointer and the latches are read in one place, match/input.h, which does
+// the screen actions itself and hands the player's commands to the pieces below.
 
-// Selection, scrolling and movement.
-void browseScroll(Match& m);
-void browseMapClick(Match& m);
-void browseNextUnit(Match& m);
-void browseMoveEntry(Match& m);
+// The match's way to the war's one door: the command is checked against the war as it stands; a
+// refusal with a text is shown in a notice (a silent one shows nothing); a permitted command is
+// applied. True when it was applied.
+bool runCommand(Match& m, const Command& command);
+
+// Selection and movement (selection.cpp). selectTile runs a Select, selectNextUnit a SelectNext
+// and centres the view on what it found; moveTick walks the selected unit by the steps and park
+// the input asks for.
+void selectTile(Match& m, const Command& select);
+void selectNextUnit(Match& m);
 void moveTick(Match& m);
 
 // Combat. Where a unit can go and what it can hit is in rules/reach.h; blowDamage and damageInMoney,
@@ -91,7 +98,6 @@ void moveTick(Match& m);
 // is the rule behind canAttack: recomputeAttack stores it at the start of a tick, and the attack
 // entry asks it again when it fires.
 void recomputeAttack(Match& m);
-void attackEntry(Match& m);
 void pickTargetTick(Match& m);
 void strikeTick(Match& m);
 void counterStrikeTick(Match& m);
@@ -99,14 +105,12 @@ void counterStrikeTick(Match& m);
 // Capture. mayCapture (rules/commands.h) is the rule behind canCapture, asked again as the check of
 // the capture command when it fires.
 void recomputeCapture(Match& m);
-void captureAction(Match& m);
+void captureSelected(Match& m);
 
 // Buying.
-void buyEntry(Match& m);
 void buyTick(Match& m);
 
 // End of round.
-void endRoundEntry(Match& m);
 void endRoundTick(Match& m);
 
 // Drawing: compose a frame into the back buffer; drawMatchScreen also presents it.
@@ -123,7 +127,6 @@ void drawMatchScreen(Match& m);
 std::string saveFileName(const std::string& mapPath);
 void saveMatch(Match& m, const std::string& mapPath);
 void loadMatch(Match& m, const std::string& mapPath);
-void handleSaveLoadChords(Match& m);
 
 // The war day by day: recordDay keeps how the current day stands (once per day, the last record of
 // a day wins); closeHistory records the day the war ended on; restartHistory begins the charts

@@ -1,5 +1,5 @@
-// Buying units at an own barracks: the way into the Buy state, the state's tick and the buy dialog,
-// which runs as a screen inside the tick.
+// Buying units at an own barracks: the Buy state's tick and the buy dialog, which runs as a
+// screen inside the tick.
 #include "match/purchase.h"
 
 #include "match/match.h"
@@ -11,27 +11,15 @@ namespace seam {
 std::function<int(const War&, BITMAP*)> buyDialog;
 } // namespace seam
 
-void buyEntry(Match& m) {
-    bool atOwnBarracks = m.cursorTile == m.currentPlayer + RedBarracks;
-    // The buy button shares its place with the move button: it is only there with nothing selected.
-    if (atOwnBarracks && !m.hasSelection() &&
-        (m.buyButton.clicked() || (key[KEY_ENTER] && enterLatch == 0))) {
-        m.state = Buy;
-        enterLatch = 1;
-    } else if (!key[KEY_ENTER]) {
-        enterLatch = 0;
-    }
-}
-
 void buyTick(Match& m) {
-    if (Verdict room = checkRoomToBuy(m); !room) {
+    if (Verdict room = checkRoomToBuy(m.war); !room) {
         showNotice(room.refusal);
         m.state = Browse;
         return;
     }
-    int kind = buyDialog(m, m.frameImage);
+    int kind = buyDialog(m.war, m.frameImage);
     const Command buy = Command::buy(kind);
-    if (kind >= 0 && checkCommand(m, buy)) applyCommand(m, buy);
+    if (kind >= 0 && checkCommand(m.war, buy)) applyCommand(m.war, buy);
     m.state = Browse;
 }
 

@@ -20,15 +20,17 @@ template <class Cell> struct CellRun {
 template <class M> struct MatchFields {
     using Cell = std::conditional_t<std::is_const_v<M>, const int8_t, int8_t>;
     explicit MatchFields(M& m)
-        : width(m.board->width()), height(m.board->height()), tileWidth(m.board->tileWidth()),
-          tileHeight(m.board->tileHeight()), cellCount(m.board->cellCount()), viewCols(m.board->viewCols()),
-          viewRows(m.board->viewRows()), maxScrollX(m.board->maxScrollX()), maxScrollY(m.board->maxScrollY()),
-          units(m.units), moneySpent(m.moneySpent), unitsBuilt(m.unitsBuilt), unitsKilled(m.unitsKilled),
-          damageCaused(m.damageCaused), fieldsMoved(m.fieldsMoved), attacks(m.attacks), scrollX(m.scrollX),
-          scrollY(m.scrollY), otherScrollX(m.otherScrollX), otherScrollY(m.otherScrollY), cursorX(m.cursorX),
-          cursorY(m.cursorY), day(m.day), selPlayer(m.selPlayer), selSlot(m.selSlot), money(m.money),
-          currentPlayer(m.currentPlayer), income(m.income), allowedUnits(m.allowedUnits),
-          dayLimit(m.dayLimit), cells{m.board->cellAt(0), m.board->cellCount()} {}
+        : width(m.war.board->width()), height(m.war.board->height()), tileWidth(m.war.board->tileWidth()),
+          tileHeight(m.war.board->tileHeight()), cellCount(m.war.board->cellCount()),
+          viewCols(m.war.board->viewCols()), viewRows(m.war.board->viewRows()),
+          maxScrollX(m.war.board->maxScrollX()), maxScrollY(m.war.board->maxScrollY()), units(m.war.units),
+          moneySpent(m.war.moneySpent), unitsBuilt(m.war.unitsBuilt), unitsKilled(m.war.unitsKilled),
+          damageCaused(m.war.damageCaused), fieldsMoved(m.war.fieldsMoved), attacks(m.war.attacks),
+          scrollX(m.scrollX), scrollY(m.scrollY), otherScrollX(m.otherScrollX), otherScrollY(m.otherScrollY),
+          cursorX(m.war.cursorX), cursorY(m.war.cursorY), day(m.war.day), selPlayer(m.war.selPlayer),
+          selSlot(m.war.selSlot), money(m.war.money), currentPlayer(m.war.currentPlayer),
+          income(m.war.income), allowedUnits(m.war.allowedUnits),
+          dayLimit(m.war.dayLimit), cells{m.war.board->cellAt(0), m.war.board->cellCount()} {}
 
     int32_t width, height, tileWidth, tileHeight, cellCount, viewCols, viewRows, maxScrollX, maxScrollY;
     Ref<M, Unit[2][slotsPerRow]> units;
@@ -72,13 +74,13 @@ void restoreMatch(Match& m, const SavedGame& game) {
     visitSavedFields(CopyFields(), fields, game);
     // The board keeps its cell array (now holding the saved cells), tile strip and target, and takes
     // back its sizes; the view size and scroll limits follow from them, whatever the file says.
-    Board& board = *m.board;
+    Board& board = *m.war.board;
     board.restoreRecord(fields.width, fields.height, fields.tileWidth, fields.tileHeight, fields.cellCount);
     board.openView();
     // The loaded match starts at rest: a fight, a walk or a purchase of the old position would go on
     // with units and places of the other one.
     m.state = Browse;
-    m.targetSlot = emptySlot;
+    m.war.targetSlot = emptySlot;
     m.pendingDamage = 0;
     m.strikeStep = 0;
     m.struckKind = -1;
@@ -88,7 +90,7 @@ void restoreMatch(Match& m, const SavedGame& game) {
 
 bool loadSavedBytes(Match& m, const uint8_t* data, std::size_t size) {
     SavedGame game;
-    if (!decodeSavedGame(data, size, game) || !savedGameFits(game, *m.board)) return false;
+    if (!decodeSavedGame(data, size, game) || !savedGameFits(game, *m.war.board)) return false;
     restoreMatch(m, game);
     return true;
 }

@@ -80,7 +80,7 @@ void loadMatch(Match& m, const std::string& mapPath) {
     }
     // A save that fits this board is never longer than this; the rest of a longer file is ignored.
     std::vector<uint8_t> bytes;
-    std::size_t needed = savefile::cellsOffset + static_cast<std::size_t>(m.board->cellCount());
+    std::size_t needed = savefile::cellsOffset + static_cast<std::size_t>(m.war.board->cellCount());
     if (!readPrefix(name, needed, bytes)) {
         showNotice("The savegame could not be read.");
         return;
@@ -91,12 +91,4 @@ void loadMatch(Match& m, const std::string& mapPath) {
     }
     restartHistory(m); // the days before the saved one were not kept
     showNotice("Game was loaded successfully.");
-}
-
-void handleSaveLoadChords(Match& m) {
-    // Left Control only, no latch: a chord still held when the notice closes acts again.
-    if (key[KEY_LCONTROL] && key[KEY_S]) saveMatch(m, m.mapPath);
-    // Once the war is decided in this pass (a castle taken, the way back to the menu chosen), a load
-    // would put another match under the outcome the statistics screen is about to show.
-    if (key[KEY_LCONTROL] && key[KEY_O] && m.warEnd == WarEnd::GoingOn) loadMatch(m, m.mapPath);
 }

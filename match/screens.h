@@ -21,7 +21,7 @@ class MatchScreen : public Screen {
     void step() override;
     void everyPass() override;
     void draw() override;
-    bool finished() const override { return match_->warEnd != WarEnd::GoingOn; }
+    bool finished() const override { return match_->war.warEnd != WarEnd::GoingOn; }
     void rest() override;
     // Closes the war's history.
     void close() override;

@@ -12,7 +12,7 @@
 
 void decideWinner(Match& m) {
     // Damage in money decides; a tie, also no damage at all, goes to blue.
-    if (m.winner < 0) m.winner = m.damageCaused[0] > m.damageCaused[1] ? 0 : 1;
+    if (m.war.winner < 0) m.war.winner = m.war.damageCaused[0] > m.war.damageCaused[1] ? 0 : 1;
 }
 
 namespace {
@@ -24,7 +24,7 @@ constexpr int pageTicks = 9;
 
 void drawFigures(BITMAP* page, const Match& m) {
     int red = colourRed(), blue = colourBlue(), gold = colourGold();
-    if (m.winner != 0)
+    if (m.war.winner != 0)
         textout_centre_ex(page, uiFont, "The blue player won this war!", 400, 80, blue, -1);
     else
         textout_centre_ex(page, uiFont, "The red player won this war!", 400, 80, red, -1);
@@ -37,12 +37,12 @@ void drawFigures(BITMAP* page, const Match& m) {
         const int* values;
     };
     const Row rows[] = {
-        {"Money spent:", "%i$", m.moneySpent},
-        {"Units built:", "%i", m.unitsBuilt},
-        {"Units killed:", "%i", m.unitsKilled},
-        {"Attacks:", "%i", m.attacks},
-        {"Damage Caused (in $):", "%i$", m.damageCaused},
-        {"Fields moved:", "%i", m.fieldsMoved},
+        {"Money spent:", "%i$", m.war.moneySpent},
+        {"Units built:", "%i", m.war.unitsBuilt},
+        {"Units killed:", "%i", m.war.unitsKilled},
+        {"Attacks:", "%i", m.war.attacks},
+        {"Damage Caused (in $):", "%i$", m.war.damageCaused},
+        {"Fields moved:", "%i", m.war.fieldsMoved},
     };
     int y = 180;
     for (const Row& row : rows) {

@@ -128,6 +128,18 @@ void applyBuy(War& war, int kind) {
     war.unitsBuilt[player] += 1;
 }
 
+// The free unit of GiftUnit: the highest free slot, where Buy takes the lowest.
+void applyGiftUnit(War& war, int kind) {
+    Unit* row = war.units[war.currentPlayer];
+    for (int slot = slotsPerPlayer - 1; slot >= 0; --slot) {
+        if (row[slot].alive == 1) continue;
+        row[slot].spawn(war.cursorX, war.cursorY, kind, war.currentPlayer);
+        war.selPlayer = war.currentPlayer;
+        war.selSlot = slot;
+        return;
+    }
+}
+
 Outcome applyEndTurn(War& war) {
     Outcome outcome;
     if (war.currentPlayer == 1) war.day += 1;
@@ -154,6 +166,18 @@ Verdict checkRoomToBuy(const War& war) {
     if (freeSlot(war) == slotsPerPlayer)
         return Verdict::refuse("You reached the maximum of 50 units per player.");
     return Verdict::permit();
+}
+
+bool spendStuckWalker(War& war) {
+    Unit& unit = war.selected();
+    // Units standing on the neighbouring tiles do not count.
+    constexpr int probes[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& probe : probes) {
+        int cost = stepCost(war, unit, unit.x + probe[0], unit.y + probe[1], Occupants::Ignore);
+        if (cost > 0 && cost <= unit.movePoints) return false;
+    }
+    unit.clearMovePoints();
+    return true;
 }
 
 bool mayAttack(const War& war) {
@@ -205,6 +229,12 @@ Verdict checkCommand(const War& war, const Command& command) {
         return mayCapture(war) ? Verdict::permit() : Verdict::refuse();
     case CommandKind::Buy:
         return checkBuy(war, command.x);
+    case CommandKind::GiftMoney:
+    case CommandKind::Leave:
+        return Verdict::permit();
+    case CommandKind::GiftUnit:
+        if (command.x < 0 || command.x >= unitKindCount) return Verdict::refuse();
+        return checkRoomToBuy(war);
     }
     return Verdict::refuse();
 }
@@ -240,6 +270,15 @@ Outcome applyCommand(War& war, const Command& command) {
         break;
     case CommandKind::EndTurn:
         return applyEndTurn(war);
+    case CommandKind::Leave:
+        war.warEnd = WarEnd::Left;
+        break;
+    case CommandKind::GiftMoney:
+        war.money[war.currentPlayer] += giftedMoney;
+        break;
+    case CommandKind::GiftUnit:
+        applyGiftUnit(war, command.x);
+        break;
     }
     return {};
 }

@@ -15,7 +15,15 @@ enum class CommandKind {
     Capture,    // the selected foot soldier takes the building it stands on
     Buy,        // the current player buys a unit of the kind x; it stands on the cursor's tile
     EndTurn,    // the current player hands over to the other
+    Leave,      // the players leave the war undecided ("Back to main menu?")
+    // The hidden chords of the match screen.
+    GiftMoney, // the current player gets giftedMoney for nothing
+    GiftUnit,  // a free unit of the kind x for the current player on the cursor's tile, in the
+               // highest free slot of its row, selected at once
 };
+
+// What GiftMoney gives.
+constexpr int giftedMoney = 1000;
 
 struct Command {
     CommandKind kind;
@@ -29,6 +37,9 @@ struct Command {
     static Command capture() { return {CommandKind::Capture}; }
     static Command buy(int kind) { return {CommandKind::Buy, kind}; }
     static Command endTurn() { return {CommandKind::EndTurn}; }
+    static Command leave() { return {CommandKind::Leave}; }
+    static Command giftMoney() { return {CommandKind::GiftMoney}; }
+    static Command giftUnit(int kind) { return {CommandKind::GiftUnit, kind}; }
 };
 
 // Permission, or a refusal: with the text the game shows for it, or none when the game refuses
@@ -52,8 +63,12 @@ Verdict checkCommand(const War& war, const Command& command);
 Outcome applyCommand(War& war, const Command& command);
 
 // The first part of Buy's check, which the barracks asks before the buy dialog opens: a free slot
-// in the current player's row.
+// in the current player's row. GiftUnit's check is the same.
 Verdict checkRoomToBuy(const War& war);
+
+// After each tick of a walk: a walker that can afford no step onto a neighbouring tile it could
+// enter (whoever stands there) loses the move points it has left. True when it did.
+bool spendStuckWalker(War& war);
 
 // The permissions the panel shows and the checks of Attack and Capture are made of.
 // The selected unit is the current player's, has not acted, and an enemy stands in its range.

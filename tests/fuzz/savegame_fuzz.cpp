@@ -42,17 +42,17 @@ Match& baseMatch() {
         match->mapArea = Hotspot(0, 800, 0, 440);
         match->nextUnitArea = Hotspot(132, 240, 450, 588);
         match->playlist = std::make_unique<Playlist>("");
-        match->board = std::make_unique<BoardView>();
-        match->board->allocateTiles(30, 20);
+        match->war.board = std::make_unique<BoardView>();
+        match->war.board->allocateTiles(30, 20);
         match->view().attachTileset(match->tilesImage, 40, 40);
         match->view().attachTarget(backBuffer);
         for (int i = 0; i < 600; ++i)
-            *match->board->cellAt(i) = static_cast<int8_t>(i % 25);
-        match->units[0][3].spawn(2, 2, Knight, 0);
-        match->units[1][0].spawn(20, 10, Catapult, 1);
-        match->selPlayer = 0, match->selSlot = 3, match->cursorX = 2, match->cursorY = 2;
+            *match->war.board->cellAt(i) = static_cast<int8_t>(i % 25);
+        match->war.units[0][3].spawn(2, 2, Knight, 0);
+        match->war.units[1][0].spawn(20, 10, Catapult, 1);
+        match->war.selPlayer = 0, match->war.selSlot = 3, match->war.cursorX = 2, match->war.cursorY = 2;
         for (int k = 0; k < unitKindCount; ++k)
-            match->unitCost[k] = unitKinds[k].price;
+            match->war.unitCost[k] = unitKinds[k].price;
         return match;
     }();
     return *m;
@@ -61,10 +61,10 @@ Match& baseMatch() {
 // What is not in a saved game, as it stands in the middle of the Knight's strike.
 void midFight(Match& m) {
     m.state = Strike;
-    m.targetSlot = 0;
+    m.war.targetSlot = 0;
     m.pendingDamage = 40.5f, m.strikeStep = 9, m.struckKind = Catapult;
     m.canAttack = m.canCapture = 0, m.recheckAttack = m.recheckCapture = 0;
-    m.warEnd = WarEnd::GoingOn, m.winner = -1, m.nextUnitIndex = 0;
+    m.war.warEnd = WarEnd::GoingOn, m.war.winner = -1, m.war.nextUnitIndex = 0;
     m.fps = 36, m.frameCount = 0, m.fpsCountdown = 35;
     m.latch = Match::Latches();
 }
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     // The old fight is over; the loaded match starts at rest.
     if (!m.recheckAttack || !m.recheckCapture) std::abort();
-    if (m.state != Browse || m.pendingDamage != 0 || m.strikeStep != 0 || m.targetSlot != emptySlot)
+    if (m.state != Browse || m.pendingDamage != 0 || m.strikeStep != 0 || m.war.targetSlot != emptySlot)
         std::abort();
 
     // A few ticks with the pointer at rest in the middle of the map: the permissions are worked out,

@@ -127,7 +127,7 @@ class Player {
         if (tickCount.load() > 0) runLogicTick(m);
         handleSaveLoadChords(m);
         drawMatchScreen(m);
-        if (m.warEnd != WarEnd::GoingOn) finish(true);
+        if (m.war.warEnd != WarEnd::GoingOn) finish(true);
     }
 
     void finish(bool statistics) {
@@ -135,7 +135,8 @@ class Player {
         if (statistics) {
             closeHistory(m);
             showStatistics(m);
-            out_ << "statistics: " << (m.winner < 0 ? "no winner" : playerName(m.winner)) << " named\n";
+            out_ << "statistics: " << (m.war.winner < 0 ? "no winner" : playerName(m.war.winner))
+                 << " named\n";
             digest();
         }
         finishMatch(m);
@@ -271,13 +272,13 @@ class Player {
         else if (name != "end")
             bad();
         Match& m = *match_;
-        Verdict verdict = checkCommand(m, c);
+        Verdict verdict = checkCommand(m.war, c);
         if (!verdict) {
             out_ << "refused: " << name << (verdict.refusal ? std::string(": ") + verdict.refusal : "") << "\n";
             return;
         }
-        applyCommand(m, c);
-        if (c.kind == CommandKind::Attack) fightOut(m);
+        applyCommand(m.war, c);
+        if (c.kind == CommandKind::Attack) fightOut(m.war);
         m.recheckAttack = m.recheckCapture = 1;
     }
 
@@ -287,24 +288,28 @@ class Player {
             return;
         }
         const Match& m = *match_;
-        out_ << "day " << m.day << ", " << playerName(m.currentPlayer) << " to move; money red " << m.money[0]
-             << ", blue " << m.money[1] << "; buildings red " << buildingsHeld(*m.board, 0) << ", blue "
-             << buildingsHeld(*m.board, 1) << "; view at " << m.scrollX << "," << m.scrollY << "\n";
+        out_ << "day " << m.war.day << ", " << playerName(m.war.currentPlayer) << " to move; money red "
+             << m.war.money[0] << ", blue " << m.war.money[1] << "; buildings red "
+             << buildingsHeld(*m.war.board, 0) << ", blue " << buildingsHeld(*m.war.board, 1) << "; view at "
+             << m.scrollX << "," << m.scrollY << "\n";
         for (int p = 0; p < 2; ++p)
             for (int slot = 0; slot < slotsPerPlayer; ++slot) {
-                const Unit& u = m.units[p][slot];
+                const Unit& u = m.war.units[p][slot];
                 if (u.alive != 1) continue;
                 out_ << "  " << playerName(p) << " " << slot << ": " << unitKinds[u.kind].name << " at " << u.x
                      << "," << u.y << ", life " << u.life << ", points " << u.movePoints
                      << (u.acted ? ", acted" : "") << "\n";
             }
         for (int p = 0; p < 2; ++p)
-            out_ << "  " << playerName(p) << ": spent " << m.moneySpent[p] << ", built " << m.unitsBuilt[p]
-                 << ", killed " << m.unitsKilled[p] << ", damage " << m.damageCaused[p] << ", moved "
-                 << m.fieldsMoved[p] << ", attacks " << m.attacks[p] << "\n";
-        const char* outcome = m.warEnd == WarEnd::GoingOn ? "going on" : m.warEnd == WarEnd::Over ? "over" : "left";
+            out_ << "  " << playerName(p) << ": spent " << m.war.moneySpent[p] << ", built "
+                 << m.war.unitsBuilt[p] << ", killed " << m.war.unitsKilled[p] << ", damage "
+                 << m.war.damageCaused[p] << ", moved " << m.war.fieldsMoved[p] << ", attacks "
+                 << m.war.attacks[p] << "\n";
+        const char* outcome = m.war.warEnd == WarEnd::GoingOn ? "going on"
+                              : m.war.warEnd == WarEnd::Over  ? "over"
+                                                              : "left";
         out_ << "  war " << outcome;
-        if (m.winner >= 0) out_ << ", " << playerName(m.winner) << " won";
+        if (m.war.winner >= 0) out_ << ", " << playerName(m.war.winner) << " won";
         out_ << "\n";
     }
 

@@ -221,3 +221,66 @@ TEST_F(CommandsTest, FightOutStrikesAnswersAndCounts) {
         }
     }
 }
+
+// The hidden chords' commands: money for the player to move, and a free unit on the cursor in the
+// highest free slot, selected at once, until the row is full.
+TEST_F(CommandsTest, GiftMoneyPaysThePlayerToMove) {
+    war.money[0] = 250, war.money[1] = 40;
+    ASSERT_TRUE(checkCommand(war, Command::giftMoney()));
+    applyCommand(war, Command::giftMoney());
+    EXPECT_EQ(war.money[0], 1250);
+    war.currentPlayer = 1;
+    applyCommand(war, Command::giftMoney());
+    EXPECT_EQ(war.money[1], 1040);
+    EXPECT_EQ(war.money[0], 1250);
+    EXPECT_EQ(war.moneySpent[0] + war.moneySpent[1], 0) << "a gift is no spending";
+}
+
+TEST_F(CommandsTest, GiftUnitStandsOnTheCursorInTheHighestFreeSlot) {
+    war.currentPlayer = 1;
+    war.cursorX = 4, war.cursorY = 7;
+    place(1, 49, Militia, 0, 0).kill();
+    place(1, 48, Militia, 0, 1);
+    ASSERT_TRUE(checkCommand(war, Command::giftUnit(Knight)));
+    applyCommand(war, Command::giftUnit(Knight));
+    Unit knight;
+    knight.spawn(4, 7, Knight, 1);
+    EXPECT_EQ(war.units[1][49], knight) << "spawned as a bought unit is, and free";
+    EXPECT_EQ(war.selPlayer, 1);
+    EXPECT_EQ(war.selSlot, 49);
+    applyCommand(war, Command::giftUnit(Trebuchet));
+    EXPECT_EQ(war.units[1][47].kind, Trebuchet);
+    EXPECT_EQ(war.selSlot, 47);
+    EXPECT_EQ(war.money[1], 0);
+    EXPECT_EQ(war.unitsBuilt[1], 0) << "a gift is not counted as built";
+    EXPECT_EQ(refusal(Command::giftUnit(unitKindCount)), "");
+
+    for (int slot = 0; slot < slotsPerPlayer; ++slot)
+        if (war.units[1][slot].alive != 1) place(1, slot, Militia, slot % 20, slot / 20);
+    EXPECT_EQ(refusal(Command::giftUnit(Knight)), "You reached the maximum of 50 units per player.");
+}
+
+// A walker that can afford no step onto a tile it could enter loses its points; units in the way
+// do not count, the price of the terrain does.
+TEST_F(CommandsTest, AStuckWalkerLosesItsPoints) {
+    Unit& militia = war.units[0][0];
+    militia.setPosition(4, 3);
+    militia.spendMovePoints(militia.movePoints - 1); // one point: the grass, not the river at x = 5
+    place(1, 0, Militia, 3, 3);
+    EXPECT_FALSE(spendStuckWalker(war)) << "a unit in the way does not count";
+    EXPECT_EQ(militia.movePoints, 1);
+    war.board->setTile(3, 3, RiverFirst);
+    war.board->setTile(4, 2, RiverFirst);
+    war.board->setTile(4, 4, RiverFirst);
+    EXPECT_TRUE(spendStuckWalker(war)) << "wading costs 2";
+    EXPECT_EQ(militia.movePoints, 0);
+}
+
+// "Back to main menu?" answered yes: the war ends undecided, with no winner named.
+TEST_F(CommandsTest, LeaveEndsTheWarUndecided) {
+    ASSERT_TRUE(checkCommand(war, Command::leave()));
+    applyCommand(war, Command::leave());
+    EXPECT_EQ(war.warEnd, WarEnd::Left);
+    EXPECT_EQ(war.winner, -1);
+    EXPECT_EQ(war.currentPlayer, 0);
+}

@@ -33,22 +33,22 @@ TestMatch::TestMatch(const TestMap& map, int income, int allowedUnits, int dayLi
 }
 
 TestMatch::~TestMatch() {
-    if (m.board) finishMatch(m);
+    if (m.war.board) finishMatch(m);
     std::remove(mapPath.c_str());
 }
 
 Unit& TestMatch::place(int player, int slot, int kind, int x, int y) {
-    Unit& unit = m.units[player][slot];
+    Unit& unit = m.war.units[player][slot];
     unit.spawn(x, y, kind, player);
     unit.newTurn();
     return unit;
 }
 
 void TestMatch::select(int player, int slot) {
-    m.selPlayer = player;
-    m.selSlot = slot;
-    m.cursorX = m.units[player][slot].x;
-    m.cursorY = m.units[player][slot].y;
+    m.war.selPlayer = player;
+    m.war.selSlot = slot;
+    m.war.cursorX = m.war.units[player][slot].x;
+    m.war.cursorY = m.war.units[player][slot].y;
     m.recheckAttack = m.recheckCapture = 1;
 }
 

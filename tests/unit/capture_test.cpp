@@ -33,7 +33,7 @@ TEST_F(Capture, EachBuildingForEachPlayer) {
         WarTest::TearDown();
         WarTest::SetUp();
         start({{{4, 3}, c.code}});
-        m.currentPlayer = c.player;
+        m.war.currentPlayer = c.player;
         place(c.player, 2, c.player == 0 ? Warrior : Militia, 4, 3);
         select(c.player, 2);
         EXPECT_EQ(m.canCapture, c.after >= 0 ? 1 : 0);
@@ -41,21 +41,21 @@ TEST_F(Capture, EachBuildingForEachPlayer) {
         press(KEY_C);
         tick();
         releaseAll();
-        const Unit& unit = m.units[c.player][2];
+        const Unit& unit = m.war.units[c.player][2];
         if (c.after >= 0) {
-            EXPECT_EQ(m.board->tileAt(4, 3), c.after);
+            EXPECT_EQ(m.war.board->tileAt(4, 3), c.after);
             EXPECT_EQ(unit.movePoints, 0);
             EXPECT_EQ(unit.acted, 1);
             EXPECT_EQ(m.latch.capture, 1);
             EXPECT_EQ(m.recheckCapture, 1);
             EXPECT_EQ(m.recheckAttack, 1);
         } else {
-            EXPECT_EQ(m.board->tileAt(4, 3), c.code);
+            EXPECT_EQ(m.war.board->tileAt(4, 3), c.code);
             EXPECT_EQ(unit.movePoints, unitKinds[unit.kind].movePoints);
             EXPECT_EQ(unit.acted, 0);
             EXPECT_EQ(m.latch.capture, 0); // C without the permission sets no latch
         }
-        EXPECT_EQ(m.warEnd, WarEnd::GoingOn);
+        EXPECT_EQ(m.war.warEnd, WarEnd::GoingOn);
         EXPECT_EQ(m.state, Browse);
         // Once taken, the same unit cannot take anything more this turn.
         tick();
@@ -73,15 +73,15 @@ TEST_F(Capture, OnlyAFootUnitWithItsFullMovePoints) {
     select(0, 0);
     EXPECT_EQ(m.canCapture, 0);
 
-    m.units[0][0].spawn(4, 3, Militia, 0); // bought this turn
+    m.war.units[0][0].spawn(4, 3, Militia, 0); // bought this turn
     select(0, 0);
     EXPECT_EQ(m.canCapture, 0);
 
-    m.units[0][0].newTurn();
+    m.war.units[0][0].newTurn();
     select(0, 0);
     EXPECT_EQ(m.canCapture, 1);
 
-    m.currentPlayer = 1; // not the player to move
+    m.war.currentPlayer = 1; // not the player to move
     recomputeCapture(m);
     EXPECT_EQ(m.canCapture, 0);
 }
@@ -94,22 +94,22 @@ TEST_F(Capture, CaptureButtonAndLatch) {
     clickAt(400, 570);
     pollMouse();
     captureAction(m);
-    EXPECT_EQ(m.board->tileAt(4, 3), RedBarracks);
+    EXPECT_EQ(m.war.board->tileAt(4, 3), RedBarracks);
 
     // C held from an earlier press does not fire for the next unit until it is released.
     m.latch.capture = 1;
     press(KEY_C);
     select(0, 1);
-    m.cursorTile = m.board->tileAt(6, 3);
+    m.cursorTile = m.war.board->tileAt(6, 3);
     pollMouse();
     captureAction(m);
-    EXPECT_EQ(m.board->tileAt(6, 3), NeutralVillage);
+    EXPECT_EQ(m.war.board->tileAt(6, 3), NeutralVillage);
     press(KEY_C, false);
     captureAction(m);
     EXPECT_EQ(m.latch.capture, 0);
     press(KEY_C);
     captureAction(m);
-    EXPECT_EQ(m.board->tileAt(6, 3), RedVillage);
+    EXPECT_EQ(m.war.board->tileAt(6, 3), RedVillage);
 }
 
 TEST_F(Capture, TakingTheEnemyCastleWinsAndLeavesTheCell) {
@@ -118,31 +118,31 @@ TEST_F(Capture, TakingTheEnemyCastleWinsAndLeavesTheCell) {
         WarTest::SetUp();
         int castle = player == 0 ? BlueCastle : RedCastle;
         start({{{9, 9}, castle}});
-        m.currentPlayer = player;
+        m.war.currentPlayer = player;
         place(player, 0, Militia, 9, 9);
-        m.damageCaused[player ^ 1] = 5000; // the captor wins whatever the damage
+        m.war.damageCaused[player ^ 1] = 5000; // the captor wins whatever the damage
         select(player, 0);
         press(KEY_C);
         tick();
-        EXPECT_EQ(m.warEnd, WarEnd::Over);
-        EXPECT_EQ(m.winner, player);
-        EXPECT_EQ(m.board->tileAt(9, 9), castle);
-        EXPECT_EQ(m.units[player][0].acted, 1);
+        EXPECT_EQ(m.war.warEnd, WarEnd::Over);
+        EXPECT_EQ(m.war.winner, player);
+        EXPECT_EQ(m.war.board->tileAt(9, 9), castle);
+        EXPECT_EQ(m.war.units[player][0].acted, 1);
         decideWinner(m);
-        EXPECT_EQ(m.winner, player);
+        EXPECT_EQ(m.war.winner, player);
     }
 }
 
 TEST_F(Capture, CapturedBuildingPaysItsNewOwner) {
     start({{{4, 3}, NeutralVillage}, {{0, 0}, RedCastle}});
     int before = 0;
-    m.board->addIncome(before, 0, 100);
+    m.war.board->addIncome(before, 0, 100);
     place(0, 0, Warrior, 4, 3);
     select(0, 0);
     press(KEY_C);
     captureAction(m);
     int after = 0;
-    m.board->addIncome(after, 0, 100);
+    m.war.board->addIncome(after, 0, 100);
     EXPECT_EQ(after - before, 100);
 }
 
@@ -177,7 +177,7 @@ TEST_F(Capture, SelectionChangedInTheSameTickCapturesOnlyWhatTheNewUnitMayTake) 
         if (!c.fullPoints) other.movePoints -= 1;
         select(0, 0);
         ASSERT_EQ(m.canCapture, 1);
-        m.nextUnitIndex = 1;
+        m.war.nextUnitIndex = 1;
         if (c.byClick)
             clickAt(9 * 40 + 20, 5 * 40 + 20);
         else
@@ -185,14 +185,14 @@ TEST_F(Capture, SelectionChangedInTheSameTickCapturesOnlyWhatTheNewUnitMayTake) 
         press(KEY_C);
         tick();
         releaseAll();
-        EXPECT_EQ(m.selSlot, 1);
-        EXPECT_EQ(m.board->tileAt(9, 5), c.after);
-        EXPECT_EQ(m.board->tileAt(4, 3), NeutralVillage) << "the first unit took nothing";
-        EXPECT_EQ(m.warEnd, WarEnd::GoingOn);
+        EXPECT_EQ(m.war.selSlot, 1);
+        EXPECT_EQ(m.war.board->tileAt(9, 5), c.after);
+        EXPECT_EQ(m.war.board->tileAt(4, 3), NeutralVillage) << "the first unit took nothing";
+        EXPECT_EQ(m.war.warEnd, WarEnd::GoingOn);
         bool captured = c.after != c.tile;
         EXPECT_EQ(other.acted, captured ? 1 : 0);
         EXPECT_EQ(m.latch.capture, captured ? 1 : 0);
-        EXPECT_EQ(m.units[0][0].acted, 0);
+        EXPECT_EQ(m.war.units[0][0].acted, 0);
     }
 }
 
@@ -203,8 +203,8 @@ TEST_F(Capture, ClickOnAnEmptyTileWithCCapturesNothing) {
     clickAt(9 * 40 + 20, 9 * 40 + 20);
     press(KEY_C);
     tick();
-    EXPECT_FALSE(m.hasSelection());
-    EXPECT_EQ(m.units[0][emptySlot], Unit()) << "the empty selection is not spent";
-    EXPECT_EQ(m.board->tileAt(4, 3), NeutralVillage);
-    EXPECT_EQ(m.units[0][0].acted, 0);
+    EXPECT_FALSE(m.war.hasSelection());
+    EXPECT_EQ(m.war.units[0][emptySlot], Unit()) << "the empty selection is not spent";
+    EXPECT_EQ(m.war.board->tileAt(4, 3), NeutralVillage);
+    EXPECT_EQ(m.war.units[0][0].acted, 0);
 }

@@ -43,18 +43,18 @@ TEST_F(Combat, PermissionNeedsALivingUnitOfThePlayerToMoveThatHasNotActed) {
     select(0, 0);
     EXPECT_EQ(m.canAttack, 1);
 
-    m.units[0][0].movePoints = 0; // moved all it could: may still attack
+    m.war.units[0][0].movePoints = 0; // moved all it could: may still attack
     recomputeAttack(m);
     EXPECT_EQ(m.canAttack, 1);
 
-    m.units[0][0].markActed();
+    m.war.units[0][0].markActed();
     recomputeAttack(m);
     EXPECT_EQ(m.canAttack, 0);
 
     select(1, 1); // the enemy's unit, next to red's Warrior, in red's turn
     EXPECT_EQ(m.canAttack, 0);
 
-    m.selSlot = emptySlot;
+    m.war.selSlot = emptySlot;
     recomputeAttack(m);
     EXPECT_EQ(m.canAttack, 0);
 }
@@ -70,7 +70,7 @@ TEST_F(Combat, SiegeUnitsKeepTheirDistanceAndCannotFireAfterMoving) {
     select(0, 0);
     EXPECT_EQ(m.canAttack, 1);
 
-    m.units[0][0].markActed(); // a catapult that moved is marked acted
+    m.war.units[0][0].markActed(); // a catapult that moved is marked acted
     recomputeAttack(m);
     EXPECT_EQ(m.canAttack, 0);
 
@@ -169,7 +169,7 @@ TEST_F(Combat, PermissionIsAskedAgainWhenTheAttackEntryFires) {
         } else if (c.how == Click) {
             clickAt(10 * 40 + 20, 5 * 40 + 20);
         } else {
-            m.nextUnitIndex = 1;
+            m.war.nextUnitIndex = 1;
             press(KEY_U);
         }
         press(KEY_A);
@@ -178,7 +178,7 @@ TEST_F(Combat, PermissionIsAskedAgainWhenTheAttackEntryFires) {
         EXPECT_EQ(m.state, c.after);
         EXPECT_EQ(m.latch.attack, c.after == PickTarget ? 1 : 0);
         if (c.how == Step) {
-            EXPECT_EQ(m.units[0][1].x, 11);
+            EXPECT_EQ(m.war.units[0][1].x, 11);
         }
     }
 }
@@ -196,8 +196,8 @@ TEST_F(Combat, PickTargetFollowsTheAttackerAndCancels) {
     EXPECT_EQ(m.scrollY, 15);
     EXPECT_EQ(m.state, Browse);
     EXPECT_EQ(enterLatch, 1);
-    EXPECT_EQ(m.units[0][0].movePoints, 3);
-    EXPECT_EQ(m.units[0][0].acted, 0);
+    EXPECT_EQ(m.war.units[0][0].movePoints, 3);
+    EXPECT_EQ(m.war.units[0][0].acted, 0);
 
     // The cancel button does the same.
     releaseAll();
@@ -238,7 +238,7 @@ TEST_F(Combat, PickTargetTakesOnlyEnemiesInRange) {
     pollMouse();
     pickTargetTick(m);
     EXPECT_EQ(m.state, Strike);
-    EXPECT_EQ(m.targetSlot, 1);
+    EXPECT_EQ(m.war.targetSlot, 1);
 }
 
 TEST_F(Combat, DamageUsesSinglePrecisionFactors) {
@@ -268,15 +268,15 @@ TEST_F(Combat, DamageUsesSinglePrecisionFactors) {
         place(1, 3, c.targetKind, 6, 5, c.targetLife);
         select(0, 0);
         m.state = Strike;
-        m.targetSlot = 3;
+        m.war.targetSlot = 3;
         boxes.answers = {false};
         strikeTick(m);
         ASSERT_EQ(boxes.messages.size(), 1u);
         EXPECT_EQ(boxes.messages[0], "You will do " + std::to_string(c.shown) + " damage. Attack?");
         EXPECT_EQ(m.state, PickTarget); // answered no: nothing changes
         EXPECT_EQ(m.pendingDamage, 0.0f);
-        EXPECT_EQ(m.units[1][3].life, c.targetLife);
-        EXPECT_EQ(m.units[0][0].acted, 0);
+        EXPECT_EQ(m.war.units[1][3].life, c.targetLife);
+        EXPECT_EQ(m.war.units[0][0].acted, 0);
 
         // Answered yes, the figure kept is the single-precision one.
         boxes.answers = {true};
@@ -308,18 +308,18 @@ TEST_F(Combat, WarriorAgainstMilitiaInAForestThroughTheMatchLoop) {
         ++strikeTicks;
         if (strikeTicks == 1) {
             EXPECT_EQ(m.strikeStep, 1);
-            EXPECT_EQ(m.units[1][0].life, 100); // the question tick takes no life yet
+            EXPECT_EQ(m.war.units[1][0].life, 100); // the question tick takes no life yet
         }
     }
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0], "You will do 52 damage. Attack?");
     EXPECT_EQ(strikeTicks, 2 * 52 + 1);
-    EXPECT_EQ(m.units[1][0].life, 48);
+    EXPECT_EQ(m.war.units[1][0].life, 48);
     EXPECT_EQ(m.state, CounterStrike);
-    EXPECT_EQ(m.units[0][0].acted, 1);
-    EXPECT_EQ(m.units[0][0].movePoints, 0);
-    EXPECT_EQ(m.attacks[0], 1);
-    EXPECT_EQ(m.damageCaused[0], 520);
+    EXPECT_EQ(m.war.units[0][0].acted, 1);
+    EXPECT_EQ(m.war.units[0][0].movePoints, 0);
+    EXPECT_EQ(m.war.attacks[0], 1);
+    EXPECT_EQ(m.war.damageCaused[0], 520);
     EXPECT_EQ(m.pendingDamage, 0.0f);
     EXPECT_EQ(m.strikeStep, 0);
 
@@ -331,16 +331,16 @@ TEST_F(Combat, WarriorAgainstMilitiaInAForestThroughTheMatchLoop) {
     EXPECT_EQ(answerTicks, 2 * 21 + 1); // no question: the answer starts in its first tick
     EXPECT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(m.state, Browse);
-    EXPECT_EQ(m.units[0][0].life, 79);
-    EXPECT_EQ(m.damageCaused[1], 630);
-    EXPECT_EQ(m.attacks[1], 0);
-    EXPECT_EQ(m.unitsKilled[0] + m.unitsKilled[1], 0);
+    EXPECT_EQ(m.war.units[0][0].life, 79);
+    EXPECT_EQ(m.war.damageCaused[1], 630);
+    EXPECT_EQ(m.war.attacks[1], 0);
+    EXPECT_EQ(m.war.unitsKilled[0] + m.war.unitsKilled[1], 0);
     // The answering unit keeps its own turn's state.
-    EXPECT_EQ(m.units[1][0].movePoints, 4);
-    EXPECT_EQ(m.units[1][0].acted, 0);
+    EXPECT_EQ(m.war.units[1][0].movePoints, 4);
+    EXPECT_EQ(m.war.units[1][0].acted, 0);
     EXPECT_EQ(m.pendingDamage, 0.0f);
     EXPECT_EQ(m.canAttack, 0);
-    EXPECT_EQ(m.selSlot, 0);
+    EXPECT_EQ(m.war.selSlot, 0);
 }
 
 TEST_F(Combat, KnightKillsAOneLifeMilitiaAndGetsNoAnswer) {
@@ -349,18 +349,18 @@ TEST_F(Combat, KnightKillsAOneLifeMilitiaAndGetsNoAnswer) {
     place(1, 4, Militia, 5, 4, 1);
     select(0, 0);
     m.state = Strike;
-    m.targetSlot = 4;
+    m.war.targetSlot = 4;
 
     strikeTick(m); // question, step 0
     EXPECT_EQ(boxes.messages.at(0), "You will do 105 damage. Attack?");
     strikeTick(m); // the first life point kills it
-    EXPECT_EQ(m.units[1][4].alive, 0);
+    EXPECT_EQ(m.war.units[1][4].alive, 0);
     EXPECT_EQ(m.state, Strike);
     strikeTick(m); // the strike ends in the next tick
     EXPECT_EQ(m.state, Browse);
-    EXPECT_EQ(m.unitsKilled[0], 1);
-    EXPECT_EQ(m.damageCaused[0], 1050); // the whole blow counts, priced as a Militia
-    EXPECT_EQ(m.attacks[0], 1);
+    EXPECT_EQ(m.war.unitsKilled[0], 1);
+    EXPECT_EQ(m.war.damageCaused[0], 1050); // the whole blow counts, priced as a Militia
+    EXPECT_EQ(m.war.attacks[0], 1);
     EXPECT_EQ(m.recheckAttack, 1);
     EXPECT_EQ(m.recheckCapture, 1);
 }
@@ -371,13 +371,13 @@ TEST_F(Combat, ZeroDamageEndsAtOnceAndTheKnightAnswers) {
     place(1, 0, Knight, 6, 5); // on grassland
     select(0, 0);
     m.state = Strike;
-    m.targetSlot = 0;
+    m.war.targetSlot = 0;
     strikeTick(m);
     EXPECT_EQ(boxes.messages.at(0), "You will do 0 damage. Attack?");
     EXPECT_EQ(m.state, CounterStrike);
-    EXPECT_EQ(m.attacks[0], 1);
-    EXPECT_EQ(m.damageCaused[0], 0);
-    EXPECT_EQ(m.units[1][0].life, 100);
+    EXPECT_EQ(m.war.attacks[0], 1);
+    EXPECT_EQ(m.war.damageCaused[0], 0);
+    EXPECT_EQ(m.war.units[1][0].life, 100);
 
     // The Knight answers: 105 x 1 x (1 - 1 x 100 / 1000) = 94.5 -> 94 against the Militia on grassland.
     counterStrikeTick(m);
@@ -388,8 +388,8 @@ TEST_F(Combat, ZeroDamageEndsAtOnceAndTheKnightAnswers) {
         ++ticks;
     }
     EXPECT_EQ(ticks, 2 * 94 + 1);
-    EXPECT_EQ(m.units[0][0].life, 6);
-    EXPECT_EQ(m.damageCaused[1], 940);
+    EXPECT_EQ(m.war.units[0][0].life, 6);
+    EXPECT_EQ(m.war.damageCaused[1], 940);
 }
 
 TEST_F(Combat, AnswerThatKillsTheAttackerCountsItsKindAndEmptiesTheSelection) {
@@ -398,7 +398,7 @@ TEST_F(Combat, AnswerThatKillsTheAttackerCountsItsKindAndEmptiesTheSelection) {
     place(1, 0, Knight, 6, 5);
     select(0, 2);
     m.state = CounterStrike; // after a strike of 0 damage
-    m.targetSlot = 0;
+    m.war.targetSlot = 0;
     int ticks = 0;
     while (m.state == CounterStrike && ticks < 500) {
         counterStrikeTick(m);
@@ -406,12 +406,12 @@ TEST_F(Combat, AnswerThatKillsTheAttackerCountsItsKindAndEmptiesTheSelection) {
     }
     // 105 x 1 x (1 - 1 x 1 / 1000) = 104.895 -> 104; the Militia dies on the first point.
     EXPECT_EQ(ticks, 3);
-    EXPECT_EQ(m.units[0][2].alive, 0);
-    EXPECT_EQ(m.unitsKilled[1], 1);
-    EXPECT_EQ(m.damageCaused[1], 1040);
+    EXPECT_EQ(m.war.units[0][2].alive, 0);
+    EXPECT_EQ(m.war.unitsKilled[1], 1);
+    EXPECT_EQ(m.war.damageCaused[1], 1040);
     EXPECT_EQ(m.state, Browse);
-    EXPECT_EQ(m.selSlot, 2);
-    EXPECT_FALSE(m.hasSelection());
+    EXPECT_EQ(m.war.selSlot, 2);
+    EXPECT_FALSE(m.war.hasSelection());
 }
 
 TEST_F(Combat, NoAnswerWhenASiegeUnitTakesPart) {
@@ -429,18 +429,18 @@ TEST_F(Combat, NoAnswerWhenASiegeUnitTakesPart) {
         select(0, 0);
         ASSERT_EQ(m.canAttack, 1);
         m.state = Strike;
-        m.targetSlot = 0;
+        m.war.targetSlot = 0;
         int ticks = 0;
         while (m.state == Strike && ticks < 500) {
             strikeTick(m);
             ++ticks;
         }
         EXPECT_EQ(m.state, Browse);
-        EXPECT_EQ(m.units[1][0].alive, 1);
-        EXPECT_EQ(m.units[0][0].life, 100);
-        EXPECT_EQ(m.unitsKilled[0], 0);
-        EXPECT_EQ(m.attacks[0], 1);
-        EXPECT_GT(m.damageCaused[0], 0);
+        EXPECT_EQ(m.war.units[1][0].alive, 1);
+        EXPECT_EQ(m.war.units[0][0].life, 100);
+        EXPECT_EQ(m.war.unitsKilled[0], 0);
+        EXPECT_EQ(m.war.attacks[0], 1);
+        EXPECT_GT(m.war.damageCaused[0], 0);
     }
 }
 
@@ -451,7 +451,7 @@ TEST_F(Combat, StrikeLeavesAFootUnitUnableToCapture) {
     select(0, 0);
     EXPECT_EQ(m.canCapture, 1);
     m.state = Strike;
-    m.targetSlot = 0;
+    m.war.targetSlot = 0;
     while (m.state == Strike)
         strikeTick(m);
     recomputeCapture(m);

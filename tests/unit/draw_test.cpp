@@ -59,8 +59,8 @@ class MatchScreen : public testing::Test {
 };
 
 TEST_F(MatchScreen, NothingSelectedShowsTheHintAndNoUnitButtons) {
-    t.m.cursorX = 4;
-    t.m.cursorY = 6;
+    t.m.war.cursorX = 4;
+    t.m.war.cursorY = 6;
     compose();
     EXPECT_TRUE(showsText(backBuffer, "Click here", 140, 480, brown));
     EXPECT_TRUE(showsText(backBuffer, "to select a", 140, 500, brown));
@@ -147,9 +147,9 @@ class BuyButton : public testing::WithParamInterface<BuyCase>, public MatchScree
 
 TEST_P(BuyButton, OnlyOnOwnBarracksWithNothingSelected) {
     const BuyCase& c = GetParam();
-    t.m.currentPlayer = c.player;
-    t.m.cursorX = 6;
-    t.m.cursorY = 6;
+    t.m.war.currentPlayer = c.player;
+    t.m.war.cursorX = 6;
+    t.m.war.cursorY = 6;
     t.m.cursorTile = c.tile;
     if (c.unitSelected) {
         t.place(c.player, 0, Warrior, 6, 6);
@@ -218,7 +218,7 @@ TEST_F(MatchScreen, StrikeLinesShowTheWholeDamage) {
     t.place(1, 4, Militia, 4, 3);
     t.place(1, 5, Militia, 8, 8);
     t.select(0, 0);
-    t.m.targetSlot = 4;
+    t.m.war.targetSlot = 4;
     t.m.pendingDamage = 12.9f;
     t.m.state = Strike;
     compose();
@@ -288,9 +288,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OwnerCase{StreetFirst, nullptr, 0, 0, 0}));
 
 TEST_F(MatchScreen, PlayerColumnInThePlayersColour) {
-    t.m.currentPlayer = 1;
-    t.m.money[1] = 4500;
-    t.m.day = 3;
+    t.m.war.currentPlayer = 1;
+    t.m.war.money[1] = 4500;
+    t.m.war.day = 3;
     compose();
     EXPECT_TRUE(showsText(backBuffer, "Player2's turn", 255, 455, blue));
     EXPECT_TRUE(showsText(backBuffer, "4500$", 255, 475, blue));
@@ -299,8 +299,8 @@ TEST_F(MatchScreen, PlayerColumnInThePlayersColour) {
     EXPECT_TRUE(showsText(backBuffer, "Song 1", 255, 550, brown));
     EXPECT_EQ(countColour(backBuffer, 255, 570, 365, 585, brown), 0);
 
-    t.m.dayLimit = 30;
-    t.m.day = 30;
+    t.m.war.dayLimit = 30;
+    t.m.war.day = 30;
     t.m.fps = 123;
     showFps = 1;
     compose();

@@ -22,8 +22,8 @@ void endTurn(TestMatch& t) {
 
 TEST(EndRound, FirstHandOverGivesBlueItsCastleViewAndItsIncome) {
     TestMatch t{twoCastles()};
-    EXPECT_EQ(t.m.money[0], 2000);
-    EXPECT_EQ(t.m.money[1], 0);
+    EXPECT_EQ(t.m.war.money[0], 2000);
+    EXPECT_EQ(t.m.war.money[1], 0);
     EXPECT_EQ(t.m.scrollX, 0);
     EXPECT_EQ(t.m.otherScrollX, 40);
     EXPECT_EQ(t.m.otherScrollY, 29);
@@ -35,13 +35,13 @@ TEST(EndRound, FirstHandOverGivesBlueItsCastleViewAndItsIncome) {
     t.m.recheckAttack = t.m.recheckCapture = 0;
     t.tick(); // R still held: the hand-over runs, the entry does not fire again
     EXPECT_EQ(t.m.state, Browse);
-    EXPECT_EQ(t.m.currentPlayer, 1);
-    EXPECT_EQ(t.m.day, 1);
+    EXPECT_EQ(t.m.war.currentPlayer, 1);
+    EXPECT_EQ(t.m.war.day, 1);
     EXPECT_EQ(t.m.scrollX, 40);
     EXPECT_EQ(t.m.scrollY, 29);
     EXPECT_EQ(t.m.otherScrollX, 7);
-    EXPECT_EQ(t.m.money[1], 3000);
-    EXPECT_EQ(t.m.money[0], 2000);
+    EXPECT_EQ(t.m.war.money[1], 3000);
+    EXPECT_EQ(t.m.war.money[0], 2000);
     EXPECT_EQ(t.m.recheckAttack, 1);
     EXPECT_EQ(t.m.recheckCapture, 1);
     t.tick();
@@ -50,10 +50,10 @@ TEST(EndRound, FirstHandOverGivesBlueItsCastleViewAndItsIncome) {
     press(KEY_R, false);
     t.tick();
     endTurn(t);
-    EXPECT_EQ(t.m.currentPlayer, 0);
-    EXPECT_EQ(t.m.day, 2);
+    EXPECT_EQ(t.m.war.currentPlayer, 0);
+    EXPECT_EQ(t.m.war.day, 2);
     EXPECT_EQ(t.m.scrollX, 7);
-    EXPECT_EQ(t.m.money[0], 4000);
+    EXPECT_EQ(t.m.war.money[0], 4000);
 }
 
 TEST(EndRound, TheButtonEndsTheTurnWhateverIsSelected) {
@@ -63,17 +63,17 @@ TEST(EndRound, TheButtonEndsTheTurnWhateverIsSelected) {
     t.click(700, 470);
     EXPECT_EQ(t.m.state, EndRound);
     t.tick();
-    EXPECT_EQ(t.m.currentPlayer, 1);
-    EXPECT_EQ(t.m.selPlayer, 0) << "the selection survives the hand-over";
-    EXPECT_EQ(t.m.selSlot, 0);
-    EXPECT_EQ(t.m.cursorX, 5);
+    EXPECT_EQ(t.m.war.currentPlayer, 1);
+    EXPECT_EQ(t.m.war.selPlayer, 0) << "the selection survives the hand-over";
+    EXPECT_EQ(t.m.war.selSlot, 0);
+    EXPECT_EQ(t.m.war.cursorX, 5);
 }
 
 TEST(EndRound, OnlyTheNewPlayersUnitsGetTheirPointsBack) {
     TestMatch t{twoCastles()};
     Unit& redKnight = t.place(0, 0, Knight, 5, 5);
     Unit& blueScout = t.place(1, 0, Scout, 50, 30);
-    Unit& bought = t.m.units[1][1];
+    Unit& bought = t.m.war.units[1][1];
     bought.spawn(51, 30, Catapult, 1); // bought last turn: no points, acted
     redKnight.movePoints = 1;
     redKnight.acted = 1;
@@ -84,7 +84,7 @@ TEST(EndRound, OnlyTheNewPlayersUnitsGetTheirPointsBack) {
     EXPECT_EQ(bought.acted, 0);
     EXPECT_EQ(redKnight.movePoints, 1);
     EXPECT_EQ(redKnight.acted, 1);
-    EXPECT_EQ(t.m.units[1][2].movePoints, -1) << "empty slots stay empty";
+    EXPECT_EQ(t.m.war.units[1][2].movePoints, -1) << "empty slots stay empty";
 }
 
 struct RepairCase {
@@ -126,15 +126,15 @@ TEST_P(Repair, PatchesUpUnitsOnOwnBuildingsAtTheExactPrice) {
     TestMatch t(map, 0); // no income, so only repairs change the money
     Unit& unit = t.place(c.player, 3, c.kind, 5, 5);
     unit.life = c.life;
-    t.m.currentPlayer = c.player ^ 1;
-    t.m.money[c.player] = c.money;
+    t.m.war.currentPlayer = c.player ^ 1;
+    t.m.war.money[c.player] = c.money;
     t.m.state = EndRound;
     t.tick();
-    EXPECT_EQ(t.m.currentPlayer, c.player);
+    EXPECT_EQ(t.m.war.currentPlayer, c.player);
     EXPECT_EQ(unit.life, c.lifeAfter);
-    EXPECT_EQ(t.m.money[c.player], c.moneyAfter);
-    EXPECT_EQ(t.m.moneySpent[c.player], c.money - c.moneyAfter);
-    EXPECT_EQ(t.m.repairPrice[c.kind], unitKinds[c.kind].repairPrice);
+    EXPECT_EQ(t.m.war.money[c.player], c.moneyAfter);
+    EXPECT_EQ(t.m.war.moneySpent[c.player], c.money - c.moneyAfter);
+    EXPECT_EQ(t.m.war.repairPrice[c.kind], unitKinds[c.kind].repairPrice);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndRound, Repair, testing::ValuesIn(repairCases),
@@ -151,16 +151,16 @@ TEST(Repair, LowerSlotsArePaidFirstAndUnaffordableOnesAreSkipped) {
     Unit& lastOne = t.place(0, 9, Militia, 3, 0); // 200, only 5 points missing
     warrior.life = militia.life = scout.life = 50;
     lastOne.life = 95;
-    t.m.currentPlayer = 1;
-    t.m.money[0] = 900;
+    t.m.war.currentPlayer = 1;
+    t.m.war.money[0] = 900;
     t.m.state = EndRound;
     t.tick();
     EXPECT_EQ(warrior.life, 70);
     EXPECT_EQ(militia.life, 70);
     EXPECT_EQ(scout.life, 50) << "100 left is not enough for 600";
     EXPECT_EQ(lastOne.life, 95) << "the full 200 is required even though 50 would do";
-    EXPECT_EQ(t.m.money[0], 100);
-    EXPECT_EQ(t.m.moneySpent[0], 800);
+    EXPECT_EQ(t.m.war.money[0], 100);
+    EXPECT_EQ(t.m.war.moneySpent[0], 800);
 }
 
 TEST(Repair, TwoTurnsOnAVillageHealAMilitiaFromSixty) {
@@ -169,14 +169,14 @@ TEST(Repair, TwoTurnsOnAVillageHealAMilitiaFromSixty) {
     TestMatch t(map, 0);
     Unit& unit = t.place(0, 0, Militia, 5, 5);
     unit.life = 60;
-    t.m.money[0] = 1000;
+    t.m.war.money[0] = 1000;
     for (int turn = 0; turn < 4; ++turn) {
         t.m.state = EndRound;
         t.tick();
     }
     EXPECT_EQ(unit.life, 100);
-    EXPECT_EQ(t.m.money[0], 600);
-    EXPECT_EQ(t.m.moneySpent[0], 400);
+    EXPECT_EQ(t.m.war.money[0], 600);
+    EXPECT_EQ(t.m.war.moneySpent[0], 400);
 }
 
 TEST(Repair, IncomeOfTheTurnPaysForIt) {
@@ -186,13 +186,13 @@ TEST(Repair, IncomeOfTheTurnPaysForIt) {
     TestMatch t(map, 1000);
     Unit& unit = t.place(0, 0, Militia, 5, 5);
     unit.life = 60;
-    t.m.money[0] = 0;
-    t.m.currentPlayer = 1;
+    t.m.war.money[0] = 0;
+    t.m.war.currentPlayer = 1;
     t.m.state = EndRound;
     t.tick();
     EXPECT_EQ(unit.life, 80);
-    EXPECT_EQ(t.m.money[0], 800);
-    EXPECT_EQ(t.m.moneySpent[0], 200);
+    EXPECT_EQ(t.m.war.money[0], 800);
+    EXPECT_EQ(t.m.war.moneySpent[0], 200);
 }
 
 TEST(DayLimit, BlueEndingTheLastDayEndsTheWarAfterAFullHandOver) {
@@ -204,35 +204,35 @@ TEST(DayLimit, BlueEndingTheLastDayEndsTheWarAfterAFullHandOver) {
     Unit& unit = t.place(0, 0, Militia, 5, 5);
     unit.life = 50;
     unit.movePoints = 0;
-    t.m.day = 30;
+    t.m.war.day = 30;
     t.m.state = EndRound;
     t.tick(); // red ends day 30
     EXPECT_TRUE(log.messages.empty());
-    EXPECT_EQ(t.m.warEnd, WarEnd::GoingOn);
-    EXPECT_EQ(t.m.currentPlayer, 1);
+    EXPECT_EQ(t.m.war.warEnd, WarEnd::GoingOn);
+    EXPECT_EQ(t.m.war.currentPlayer, 1);
 
-    int redMoney = t.m.money[0];
+    int redMoney = t.m.war.money[0];
     t.m.state = EndRound;
     t.tick(); // blue ends day 30
     EXPECT_EQ(log.messages, std::vector<std::string>{"There was no winner in this war."});
-    EXPECT_EQ(t.m.warEnd, WarEnd::Over);
-    EXPECT_EQ(t.m.winner, -1);
-    EXPECT_EQ(t.m.day, 31);
-    EXPECT_EQ(t.m.currentPlayer, 0);
+    EXPECT_EQ(t.m.war.warEnd, WarEnd::Over);
+    EXPECT_EQ(t.m.war.winner, -1);
+    EXPECT_EQ(t.m.war.day, 31);
+    EXPECT_EQ(t.m.war.currentPlayer, 0);
     EXPECT_EQ(t.m.state, Browse);
-    EXPECT_EQ(t.m.money[0], redMoney + 1000 - 200) << "paid and repaired in that last hand-over";
-    EXPECT_EQ(t.m.moneySpent[0], 200);
+    EXPECT_EQ(t.m.war.money[0], redMoney + 1000 - 200) << "paid and repaired in that last hand-over";
+    EXPECT_EQ(t.m.war.moneySpent[0], 200);
     EXPECT_EQ(unit.life, 70);
     EXPECT_EQ(unit.movePoints, 4);
 }
 
 TEST(DayLimit, NoLimitNeverEnds) {
     TestMatch t{TestMap{}};
-    t.m.day = 500;
-    t.m.currentPlayer = 1;
+    t.m.war.day = 500;
+    t.m.war.currentPlayer = 1;
     t.m.state = EndRound;
     t.tick();
-    EXPECT_EQ(t.m.day, 501);
-    EXPECT_EQ(t.m.warEnd, WarEnd::GoingOn);
+    EXPECT_EQ(t.m.war.day, 501);
+    EXPECT_EQ(t.m.war.warEnd, WarEnd::GoingOn);
 }
 } // namespace

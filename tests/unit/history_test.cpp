@@ -28,8 +28,8 @@ TEST(History, EachDayEndsWithOneSampleOfArmyMoneyAndBuildings) {
     t.place(0, 0, Knight, 4, 4).life = 50;  // 16000 x 50 / 100
     t.place(0, 1, Militia, 5, 4).life = 33; // 1000 x 33 / 100
     t.place(1, 0, Warrior, 9, 9);
-    t.m.money[0] = 1234;
-    t.m.money[1] = 777;
+    t.m.war.money[0] = 1234;
+    t.m.war.money[1] = 777;
 
     t.m.state = EndRound; // red hands over: the day goes on
     t.tick();
@@ -47,8 +47,8 @@ TEST(History, EachDayEndsWithOneSampleOfArmyMoneyAndBuildings) {
     EXPECT_EQ(day1.buildings[1], 1);
 
     // A captured village counts from then on; the war's last day is recorded when it ends.
-    t.m.board->setTile(10, 5, BlueVillage);
-    t.m.units[0][0].kill();
+    t.m.war.board->setTile(10, 5, BlueVillage);
+    t.m.war.units[0][0].kill();
     closeHistory(t.m);
     ASSERT_EQ(t.m.history.days.size(), 2u);
     EXPECT_EQ(t.m.history.days[1].day, 2);
@@ -64,11 +64,11 @@ TEST(History, AWarEndedByItsDayLimitHasNoSampleOfTheDayNeverPlayed) {
     TestMatch t(warMap(), 1000, 127, 30);
     BoxLog boxes;
     scriptBoxes(boxes);
-    t.m.day = 30;
-    t.m.currentPlayer = 1;
+    t.m.war.day = 30;
+    t.m.war.currentPlayer = 1;
     t.m.state = EndRound;
     t.tick();
-    ASSERT_EQ(t.m.warEnd, WarEnd::Over);
+    ASSERT_EQ(t.m.war.warEnd, WarEnd::Over);
     closeHistory(t.m);
     ASSERT_EQ(t.m.history.days.size(), 1u);
     EXPECT_EQ(t.m.history.days[0].day, 30);
@@ -78,16 +78,16 @@ TEST(History, ALoadedMatchChartsFromTheDayItWasLoaded) {
     TestMatch t(warMap());
     BoxLog boxes;
     scriptBoxes(boxes);
-    t.m.day = 4;
+    t.m.war.day = 4;
     saveMatch(t.m, t.m.mapPath);
-    t.m.day = 9;
-    t.m.currentPlayer = 1;
+    t.m.war.day = 9;
+    t.m.war.currentPlayer = 1;
     t.m.state = EndRound;
     t.tick();
     ASSERT_EQ(t.m.history.days.size(), 1u);
     loadMatch(t.m, t.m.mapPath);
     std::remove(saveFileName(t.m.mapPath).c_str());
-    ASSERT_EQ(t.m.day, 4);
+    ASSERT_EQ(t.m.war.day, 4);
     EXPECT_TRUE(t.m.history.days.empty()) << "the days of the match before loading are not the saved war's";
     EXPECT_EQ(t.m.history.firstDay, 4);
     EXPECT_TRUE(t.m.history.loaded);
@@ -132,9 +132,9 @@ class StatisticsPages : public testing::Test {
 
 TEST_F(StatisticsPages, ArrowsTurnThePagesAndAnyOtherKeyLeavesAndStaysInTheBuffer) {
     for (int day = 1; day <= 3; ++day) {
-        t.m.day = day;
-        t.m.money[0] = 1000 * day;
-        t.m.money[1] = 3000 - 1000 * day;
+        t.m.war.day = day;
+        t.m.war.money[0] = 1000 * day;
+        t.m.war.money[1] = 3000 - 1000 * day;
         recordDay(t.m);
     }
     keys = {KEY_RIGHT << 8, KEY_RIGHT << 8, KEY_LEFT << 8, KEY_RIGHT << 8, (KEY_ESC << 8) | 27};
@@ -170,7 +170,7 @@ TEST_F(StatisticsPages, ALeavingKeyOnTheFiguresLeavesAtOnceAndALoadedWarSaysWher
     EXPECT_TRUE(keypressed());
     clear_keybuf();
 
-    t.m.day = 7;
+    t.m.war.day = 7;
     restartHistory(t.m);
     recordDay(t.m);
     keys = {KEY_RIGHT << 8};

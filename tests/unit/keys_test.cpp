@@ -1,6 +1,7 @@
 // The match's keyboard with a scripted key state: the latches of the one-shot keys, W on every
 // tick, the hidden chords and their release rule, and the left-Control-only save chord.
-#include "match/keys.h"
+#include "match/input.h"
+#include "match/match.h"
 #include "shell/game.h"
 #include "shell/shell.h"
 #include "support/headless.h"
@@ -128,69 +129,69 @@ TEST_F(MatchKeys, HeldWSwitchesTheDisplayOnEveryTick) {
 }
 
 TEST_F(MatchKeys, MoneyChordGivesOnceUntilAllKeysAreReleased) {
-    const int start = m.money[0];
+    const int start = m.war.money[0];
     holdChord(KEY_F2);
     tick();
     tick();
-    EXPECT_EQ(m.money[0], start + 1000);
+    EXPECT_EQ(m.war.money[0], start + 1000);
     press(KEY_F2, false); // Alt and AltGr stay down: the chord stays latched
     tick();
     press(KEY_F2);
     tick();
-    EXPECT_EQ(m.money[0], start + 1000);
+    EXPECT_EQ(m.war.money[0], start + 1000);
     releaseAll();
     tick();
     holdChord(KEY_F2);
     tick();
-    EXPECT_EQ(m.money[0], start + 2000);
-    EXPECT_EQ(m.money[1], 0);
+    EXPECT_EQ(m.war.money[0], start + 2000);
+    EXPECT_EQ(m.war.money[1], 0);
     releaseAll();
     press(KEY_F2); // without Alt and AltGr nothing happens
     tick();
-    EXPECT_EQ(m.money[0], start + 2000);
+    EXPECT_EQ(m.war.money[0], start + 2000);
 }
 
 TEST_F(MatchKeys, UnitChordsPlaceInTheHighestFreeSlotWithNothingSelected) {
-    m.currentPlayer = 1;
-    m.cursorX = 4, m.cursorY = 7;
-    m.units[1][49].spawn(0, 0, Militia, 1);
-    m.units[1][49].kill();
-    m.units[1][48].spawn(0, 0, Militia, 1);
-    m.units[1][47].spawn(1, 0, Militia, 1);
+    m.war.currentPlayer = 1;
+    m.war.cursorX = 4, m.war.cursorY = 7;
+    m.war.units[1][49].spawn(0, 0, Militia, 1);
+    m.war.units[1][49].kill();
+    m.war.units[1][48].spawn(0, 0, Militia, 1);
+    m.war.units[1][47].spawn(1, 0, Militia, 1);
     holdChord(KEY_F3);
     tick();
     Unit knight;
     knight.spawn(4, 7, Knight, 1);
-    EXPECT_EQ(m.units[1][49], knight);
-    EXPECT_EQ(m.selPlayer, 1);
-    EXPECT_EQ(m.selSlot, 49);
+    EXPECT_EQ(m.war.units[1][49], knight);
+    EXPECT_EQ(m.war.selPlayer, 1);
+    EXPECT_EQ(m.war.selSlot, 49);
 
     // Now a unit is selected: F4 does nothing, and the latch is left as the release made it.
     releaseAll();
     tick();
     holdChord(KEY_F4);
     tick();
-    EXPECT_EQ(m.units[1][46], Unit());
+    EXPECT_EQ(m.war.units[1][46], Unit());
     EXPECT_EQ(m.latch.chord, 0);
-    m.selSlot = emptySlot; // nothing selected, chord still held: it fires now
+    m.war.selSlot = emptySlot; // nothing selected, chord still held: it fires now
     tick();
     Unit trebuchet;
     trebuchet.spawn(4, 7, Trebuchet, 1);
-    EXPECT_EQ(m.units[1][46], trebuchet);
-    EXPECT_EQ(m.selSlot, 46);
+    EXPECT_EQ(m.war.units[1][46], trebuchet);
+    EXPECT_EQ(m.war.selSlot, 46);
     EXPECT_TRUE(log.messages.empty());
 }
 
 TEST_F(MatchKeys, FullRowGivesTheNoticeOncePerPress) {
     for (int slot = 0; slot < slotsPerPlayer; ++slot)
-        m.units[0][slot].spawn(slot % 30, slot / 30, Militia, 0);
-    const Unit last = m.units[0][49];
+        m.war.units[0][slot].spawn(slot % 30, slot / 30, Militia, 0);
+    const Unit last = m.war.units[0][49];
     holdChord(KEY_F4);
     tick();
     tick();
     EXPECT_EQ(log.messages, std::vector<std::string>{"You reached the maximum of 50 units per player."});
-    EXPECT_EQ(m.units[0][49], last);
-    EXPECT_EQ(m.selSlot, emptySlot);
+    EXPECT_EQ(m.war.units[0][49], last);
+    EXPECT_EQ(m.war.selSlot, emptySlot);
     releaseAll();
     tick();
     holdChord(KEY_F3);
@@ -267,7 +268,7 @@ TEST(SameTickKeys, BrowseEntriesActInTheirOrder) {
         t.place(0, 1, Militia, 9, 5);
         t.place(1, 0, Militia, 4, 4);
         t.select(0, 0);
-        t.m.nextUnitIndex = 1;
+        t.m.war.nextUnitIndex = 1;
         for (int scancode : c.keys)
             press(scancode);
         t.tick();
@@ -275,10 +276,10 @@ TEST(SameTickKeys, BrowseEntriesActInTheirOrder) {
         releaseAll();
         t.tick();
         EXPECT_EQ(t.m.state, c.settled);
-        EXPECT_EQ(t.m.board->tileAt(4, 3), c.village);
-        EXPECT_EQ(t.m.board->tileAt(9, 5), c.barracks);
-        EXPECT_EQ(t.m.selSlot, c.selSlot);
-        EXPECT_EQ(t.m.attacks[0], 0);
+        EXPECT_EQ(t.m.war.board->tileAt(4, 3), c.village);
+        EXPECT_EQ(t.m.war.board->tileAt(9, 5), c.barracks);
+        EXPECT_EQ(t.m.war.selSlot, c.selSlot);
+        EXPECT_EQ(t.m.war.attacks[0], 0);
     }
 }
 } // namespace

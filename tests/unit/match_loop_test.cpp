@@ -60,16 +60,16 @@ TEST(MatchStart, RedIsPaidBeforeItsFirstTurnAndBlueIsNot) {
     map.set(10, 1, BlueCastle);
     map.set(11, 1, NeutralVillage);
     TestMatch t(map, 1500, 0x85, 75);
-    EXPECT_EQ(t.m.money[0], 4500);
-    EXPECT_EQ(t.m.money[1], 0);
-    EXPECT_EQ(t.m.allowedUnits, 0x85);
-    EXPECT_EQ(t.m.dayLimit, 75);
-    EXPECT_EQ(t.m.currentPlayer, 0);
-    EXPECT_EQ(t.m.day, 1);
+    EXPECT_EQ(t.m.war.money[0], 4500);
+    EXPECT_EQ(t.m.war.money[1], 0);
+    EXPECT_EQ(t.m.war.allowedUnits, 0x85);
+    EXPECT_EQ(t.m.war.dayLimit, 75);
+    EXPECT_EQ(t.m.war.currentPlayer, 0);
+    EXPECT_EQ(t.m.war.day, 1);
     EXPECT_EQ(t.m.state, Browse);
-    EXPECT_EQ(t.m.selSlot, emptySlot);
-    EXPECT_EQ(t.m.winner, -1);
-    EXPECT_EQ(t.m.unitCost[Knight], 16000);
+    EXPECT_EQ(t.m.war.selSlot, emptySlot);
+    EXPECT_EQ(t.m.war.winner, -1);
+    EXPECT_EQ(t.m.war.unitCost[Knight], 16000);
 }
 
 TEST(LogicTick, ABacklogIsDroppedAfterOneTick) {
@@ -107,7 +107,7 @@ TEST(LogicTick, BackToMainMenuAnsweredNoChangesNothing) {
     press(KEY_ENTER);
     t.tick();
     EXPECT_EQ(log.messages, std::vector<std::string>{"Back to main menu?"});
-    EXPECT_EQ(t.m.warEnd, WarEnd::GoingOn);
+    EXPECT_EQ(t.m.war.warEnd, WarEnd::GoingOn);
     EXPECT_EQ(t.m.state, Move) << "the tick goes on after the question";
     t.tick();
     EXPECT_EQ(log.messages.size(), 1u) << "ESC held does not ask again";
@@ -218,8 +218,8 @@ TEST(ShippedMaps, StartWithCastleViewsAndRedsFirstPayment) {
         EXPECT_EQ(m.scrollY, redY);
         EXPECT_EQ(m.otherScrollX, blueX);
         EXPECT_EQ(m.otherScrollY, blueY);
-        EXPECT_EQ(m.money[0], 2000 * redBuildings);
-        EXPECT_EQ(m.money[1], 0);
+        EXPECT_EQ(m.war.money[0], 2000 * redBuildings);
+        EXPECT_EQ(m.war.money[1], 0);
         finishMatch(m);
         ++maps;
     }

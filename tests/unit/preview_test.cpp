@@ -40,14 +40,14 @@ TEST_P(Preview, NumbersAreWhatTheFightThenDoes) {
     BoxLog boxes;
     scriptBoxes(boxes);
     const int range = c.attackerKind == Catapult ? 2 : 1;
-    t.m.board->setTile(5, 5, c.attackerTile);
-    t.m.board->setTile(5 + range, 5, c.targetTile);
+    t.m.war.board->setTile(5, 5, c.attackerTile);
+    t.m.war.board->setTile(5 + range, 5, c.targetTile);
     t.place(0, 0, c.attackerKind, 5, 5).life = c.attackerLife;
     t.place(1, 3, c.targetKind, 5 + range, 5).life = c.targetLife;
     t.select(0, 0);
-    t.m.targetSlot = 3;
+    t.m.war.targetSlot = 3;
 
-    const FightPreview preview = previewFight(t.m, t.m.units[0][0], t.m.units[1][3]);
+    const FightPreview preview = previewFight(t.m, t.m.war.units[0][0], t.m.war.units[1][3]);
 
     t.m.state = Strike;
     bool answered = false;
@@ -58,15 +58,15 @@ TEST_P(Preview, NumbersAreWhatTheFightThenDoes) {
     ASSERT_EQ(t.m.state, Browse);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0], "You will do " + std::to_string(preview.damage) + " damage. Attack?");
-    const Unit& target = t.m.units[1][3];
+    const Unit& target = t.m.war.units[1][3];
     EXPECT_EQ(target.alive ? c.targetLife - target.life : c.targetLife,
               std::min(preview.damage, c.targetLife));
-    EXPECT_EQ(t.m.damageCaused[0], preview.damageMoney);
+    EXPECT_EQ(t.m.war.damageCaused[0], preview.damageMoney);
     EXPECT_EQ(answered, preview.answers);
-    const Unit& attacker = t.m.units[0][0];
+    const Unit& attacker = t.m.war.units[0][0];
     EXPECT_EQ(attacker.alive ? c.attackerLife - attacker.life : c.attackerLife,
               preview.answers ? std::min(preview.answer, c.attackerLife) : 0);
-    EXPECT_EQ(t.m.damageCaused[1], preview.answers ? preview.answerMoney : 0);
+    EXPECT_EQ(t.m.war.damageCaused[1], preview.answers ? preview.answerMoney : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Preview, Preview, testing::ValuesIn(fightCases),
@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Preview, Preview, testing::ValuesIn(fightCases),
 
 TEST(Preview, KnownFightsGiveTheKnownNumbers) {
     TestMatch t(TestMap(20, 11));
-    t.m.board->setTile(4, 5, Forest);
-    t.m.board->setTile(5, 5, StreetFirst);
+    t.m.war.board->setTile(4, 5, Forest);
+    t.m.war.board->setTile(5, 5, StreetFirst);
     const Unit& warrior = t.place(0, 0, Warrior, 5, 5);
     const Unit& militia = t.place(1, 0, Militia, 4, 5);
     t.select(0, 0);
@@ -90,8 +90,8 @@ TEST(Preview, KnownFightsGiveTheKnownNumbers) {
 class PreviewShown : public testing::Test {
   protected:
     void SetUp() override {
-        t.m.board->setTile(5, 5, StreetFirst);
-        t.m.board->setTile(6, 5, StreetFirst);
+        t.m.war.board->setTile(5, 5, StreetFirst);
+        t.m.war.board->setTile(6, 5, StreetFirst);
         t.place(0, 0, Warrior, 5, 5);
         t.place(1, 2, Militia, 6, 5);
         t.place(1, 3, Militia, 9, 9);
@@ -119,7 +119,7 @@ TEST_F(PreviewShown, WhenPointingAtAnEnemyThatCanBeStruckAndBeforeTheQuestion) {
     // The frame between the click and the question, and the question itself, which draws the
     // preview with its piece of the panel on the black screen.
     t.m.state = Strike;
-    t.m.targetSlot = 2;
+    t.m.war.targetSlot = 2;
     composeMatchFrame(t.m);
     EXPECT_TRUE(showsPreview());
     clear_to_color(backBuffer, 0);

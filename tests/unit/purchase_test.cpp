@@ -33,11 +33,11 @@ TEST_F(Purchase, EntryOnlyAtOwnBarracksWithNothingSelected) {
          {Case{3, 0, true}, Case{5, 0, false}, Case{7, 0, false}, Case{5, 1, true}, Case{3, 1, false}}) {
         SCOPED_TRACE("x " + std::to_string(c.x) + " player " + std::to_string(c.player));
         m.state = Browse;
-        m.currentPlayer = c.player;
-        m.cursorX = c.x;
-        m.cursorY = 3;
-        m.cursorTile = m.board->tileAt(c.x, 3);
-        m.selSlot = emptySlot;
+        m.war.currentPlayer = c.player;
+        m.war.cursorX = c.x;
+        m.war.cursorY = 3;
+        m.cursorTile = m.war.board->tileAt(c.x, 3);
+        m.war.selSlot = emptySlot;
         enterLatch = 0;
         press(KEY_ENTER);
         buyEntry(m);
@@ -48,16 +48,16 @@ TEST_F(Purchase, EntryOnlyAtOwnBarracksWithNothingSelected) {
 
     // With a living unit selected the barracks does not sell; a dead one counts as nothing selected.
     m.state = Browse;
-    m.currentPlayer = 0;
-    m.cursorX = 3;
+    m.war.currentPlayer = 0;
+    m.war.cursorX = 3;
     m.cursorTile = RedBarracks;
     place(0, 4, Militia, 3, 3);
-    m.selSlot = 4;
+    m.war.selSlot = 4;
     enterLatch = 0;
     press(KEY_ENTER);
     buyEntry(m);
     EXPECT_EQ(m.state, Browse);
-    m.units[0][4].kill();
+    m.war.units[0][4].kill();
     buyEntry(m);
     EXPECT_EQ(m.state, Buy);
 
@@ -73,10 +73,10 @@ TEST_F(Purchase, EntryOnlyAtOwnBarracksWithNothingSelected) {
 
 TEST_F(Purchase, BuyingPlacesSelectsAndCounts) {
     start({{{3, 3}, RedBarracks}}, 1000, 3);
-    ASSERT_EQ(m.money[0], 1000);
+    ASSERT_EQ(m.war.money[0], 1000);
     DialogScript dialog;
     dialog.install();
-    m.cursorX = m.cursorY = 3;
+    m.war.cursorX = m.war.cursorY = 3;
     press(KEY_ENTER);
     tick();
     ASSERT_EQ(m.state, Buy);
@@ -84,10 +84,10 @@ TEST_F(Purchase, BuyingPlacesSelectsAndCounts) {
     EXPECT_EQ(dialog.calls, 1);
     EXPECT_EQ(dialog.allowedSeen, 3); // the setup screen's choice reaches the dialog
     EXPECT_EQ(m.state, Browse);
-    EXPECT_EQ(m.money[0], 0); // exactly the price
-    EXPECT_EQ(m.moneySpent[0], 1000);
-    EXPECT_EQ(m.unitsBuilt[0], 1);
-    const Unit& unit = m.units[0][0];
+    EXPECT_EQ(m.war.money[0], 0); // exactly the price
+    EXPECT_EQ(m.war.moneySpent[0], 1000);
+    EXPECT_EQ(m.war.unitsBuilt[0], 1);
+    const Unit& unit = m.war.units[0][0];
     EXPECT_EQ(unit.alive, 1);
     EXPECT_EQ(unit.kind, Militia);
     EXPECT_EQ(unit.owner, 0);
@@ -96,19 +96,19 @@ TEST_F(Purchase, BuyingPlacesSelectsAndCounts) {
     EXPECT_EQ(unit.life, 100);
     EXPECT_EQ(unit.movePoints, 0);
     EXPECT_EQ(unit.acted, 1);
-    EXPECT_EQ(m.selPlayer, 0);
-    EXPECT_EQ(m.selSlot, 0);
+    EXPECT_EQ(m.war.selPlayer, 0);
+    EXPECT_EQ(m.war.selSlot, 0);
 
     // Cancelled (or too poor): nothing changes, the selection stays empty.
-    m.selSlot = emptySlot;
-    m.units[0][0].kill();
+    m.war.selSlot = emptySlot;
+    m.war.units[0][0].kill();
     m.state = Buy;
     tick();
     EXPECT_EQ(dialog.calls, 2);
     EXPECT_EQ(m.state, Browse);
-    EXPECT_EQ(m.units[0][0].alive, 0);
-    EXPECT_EQ(m.unitsBuilt[0], 1);
-    EXPECT_EQ(m.selSlot, emptySlot);
+    EXPECT_EQ(m.war.units[0][0].alive, 0);
+    EXPECT_EQ(m.war.unitsBuilt[0], 1);
+    EXPECT_EQ(m.war.selSlot, emptySlot);
 }
 
 TEST_F(Purchase, FillsTheLowestFreeSlot) {
@@ -116,39 +116,39 @@ TEST_F(Purchase, FillsTheLowestFreeSlot) {
     DialogScript dialog;
     dialog.kind = Warrior;
     dialog.install();
-    m.currentPlayer = 1;
-    m.money[1] = 5000;
+    m.war.currentPlayer = 1;
+    m.war.money[1] = 5000;
     for (int slot = 0; slot < 12; ++slot)
         place(1, slot, Militia, slot, 8);
-    m.units[1][7].kill();
-    m.cursorX = m.cursorY = 3;
+    m.war.units[1][7].kill();
+    m.war.cursorX = m.war.cursorY = 3;
     m.state = Buy;
     tick();
-    EXPECT_EQ(m.units[1][7].alive, 1);
-    EXPECT_EQ(m.units[1][7].kind, Warrior);
-    EXPECT_EQ(m.units[1][7].owner, 1);
-    EXPECT_EQ(m.selPlayer, 1);
-    EXPECT_EQ(m.selSlot, 7);
-    EXPECT_EQ(m.money[1], 2000);
-    EXPECT_EQ(m.unitsBuilt[1], 1);
+    EXPECT_EQ(m.war.units[1][7].alive, 1);
+    EXPECT_EQ(m.war.units[1][7].kind, Warrior);
+    EXPECT_EQ(m.war.units[1][7].owner, 1);
+    EXPECT_EQ(m.war.selPlayer, 1);
+    EXPECT_EQ(m.war.selSlot, 7);
+    EXPECT_EQ(m.war.money[1], 2000);
+    EXPECT_EQ(m.war.unitsBuilt[1], 1);
 }
 
 TEST_F(Purchase, FiftyUnitsAreTheLimit) {
     start({{{3, 3}, RedBarracks}});
     DialogScript dialog;
     dialog.install();
-    m.money[0] = 100000;
+    m.war.money[0] = 100000;
     for (int slot = 0; slot < slotsPerPlayer; ++slot)
         place(0, slot, Militia, slot % 20, 5 + slot / 20);
-    m.cursorX = m.cursorY = 3;
+    m.war.cursorX = m.war.cursorY = 3;
     m.state = Buy;
     tick();
     EXPECT_EQ(dialog.calls, 0);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0], "You reached the maximum of 50 units per player.");
     EXPECT_EQ(m.state, Browse);
-    EXPECT_EQ(m.money[0], 100000);
-    EXPECT_EQ(m.units[0][emptySlot].alive, 0);
+    EXPECT_EQ(m.war.money[0], 100000);
+    EXPECT_EQ(m.war.units[0][emptySlot].alive, 0);
 }
 
 class BuyDialogTest : public WarTest {
@@ -167,10 +167,10 @@ class BuyDialogTest : public WarTest {
     }
     // The dialog of player 0 or 1 with this much money and these kinds for sale.
     BuyDialog open(int player, int money, uint8_t allowedUnits = 127) {
-        m.currentPlayer = player;
-        m.money[player] = money;
-        m.allowedUnits = allowedUnits;
-        return BuyDialog(m, m.frameImage);
+        m.war.currentPlayer = player;
+        m.war.money[player] = money;
+        m.war.allowedUnits = allowedUnits;
+        return BuyDialog(m.war, m.frameImage);
     }
 };
 
@@ -182,8 +182,8 @@ TEST_F(BuyDialogTest, NotEnoughMoneyKeepsTheDialogOpen) {
     EXPECT_EQ(stepWith(dialog, {KEY_ENTER}), BuyDialog::stillOpen);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0], "Not enough money!");
-    EXPECT_EQ(m.money[0], 2500);
-    EXPECT_EQ(m.moneySpent[0], 0);
+    EXPECT_EQ(m.war.money[0], 2500);
+    EXPECT_EQ(m.war.moneySpent[0], 0);
     EXPECT_EQ(dialog.selectedKind, Warrior);
 
     EXPECT_EQ(stepWith(dialog, {KEY_ENTER, KEY_1}), BuyDialog::stillOpen); // ENTER still held
@@ -192,10 +192,10 @@ TEST_F(BuyDialogTest, NotEnoughMoneyKeepsTheDialogOpen) {
     EXPECT_EQ(stepWith(dialog, {}), BuyDialog::stillOpen);
     EXPECT_EQ(stepWith(dialog, {KEY_ENTER}), Militia);
     EXPECT_EQ(enterLatch, 1);
-    EXPECT_EQ(m.money[0], 2500) << "the dialog chooses; the Buy command charges";
-    applyCommand(m, Command::buy(Militia));
-    EXPECT_EQ(m.money[0], 1500);
-    EXPECT_EQ(m.moneySpent[0], 1000);
+    EXPECT_EQ(m.war.money[0], 2500) << "the dialog chooses; the Buy command charges";
+    applyCommand(m.war, Command::buy(Militia));
+    EXPECT_EQ(m.war.money[0], 1500);
+    EXPECT_EQ(m.war.moneySpent[0], 1000);
 }
 
 TEST_F(BuyDialogTest, EscapeCancelsWithNothingCharged) {
@@ -203,8 +203,8 @@ TEST_F(BuyDialogTest, EscapeCancelsWithNothingCharged) {
     stepWith(dialog, {KEY_5});
     EXPECT_EQ(stepWith(dialog, {KEY_ESC}), -1);
     EXPECT_EQ(escLatch, 1);
-    EXPECT_EQ(m.money[1], 20000);
-    EXPECT_EQ(m.moneySpent[1], 0);
+    EXPECT_EQ(m.war.money[1], 20000);
+    EXPECT_EQ(m.war.moneySpent[1], 0);
 
     // ESC held from before the dialog opened does not close it.
     BuyDialog again = open(1, 20000);
@@ -253,7 +253,7 @@ TEST_F(BuyDialogTest, ClicksChooseAndBuy) {
     EXPECT_EQ(dialog.selectedKind, Cataphract);
     clickAt(200, 520); // Buy
     EXPECT_EQ(dialog.step(), Cataphract);
-    EXPECT_EQ(m.money[0], 7000);
+    EXPECT_EQ(m.war.money[0], 7000);
 
     BuyDialog other = open(0, 7000);
     clickAt(500, 520); // Cancel
@@ -295,8 +295,8 @@ TEST_F(BuyDialogTest, PictureShowsAllowedKindsAndTheChoice) {
 }
 
 TEST_F(BuyDialogTest, LoopTakesOneStepPerTickAndWaitsBetween) {
-    m.currentPlayer = 0;
-    m.money[0] = 3000;
+    m.war.currentPlayer = 0;
+    m.war.money[0] = 3000;
     // Each idle pass is one scripted tick: press 2, release, press ENTER.
     std::deque<std::vector<int>> script = {{KEY_2}, {}, {KEY_ENTER}};
     int idles = 0;
@@ -313,9 +313,9 @@ TEST_F(BuyDialogTest, LoopTakesOneStepPerTickAndWaitsBetween) {
         tickCount = 1;
     };
     tickCount = 0;
-    int kind = buyDialog(m, m.frameImage);
+    int kind = buyDialog(m.war, m.frameImage);
     EXPECT_EQ(kind, Warrior);
-    EXPECT_EQ(m.money[0], 3000) << "the dialog chooses; the Buy command charges";
+    EXPECT_EQ(m.war.money[0], 3000) << "the dialog chooses; the Buy command charges";
     EXPECT_EQ(idles, 3);
     EXPECT_EQ(tickCount.load(), 0);
     EXPECT_EQ(shownCorner, pixelAt(background, 5, 5)) << "the dialog's backdrop is made from the background";

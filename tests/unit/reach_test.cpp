@@ -79,7 +79,7 @@ void lay(TestMatch& t, const ReachCase& c) {
     for (int y = 0; y < static_cast<int>(c.map.size()); ++y)
         for (int x = 0; x < static_cast<int>(c.map[y].size()); ++x) {
             char letter = c.map[y][x];
-            t.m.board->setTile(x, y, tileCode(letter));
+            t.m.war.board->setTile(x, y, tileCode(letter));
             if (letter == '@') t.place(0, 0, c.kind, x, y).movePoints = c.movePoints;
             if (letter == 'o') t.place(other % 2, other, Militia, x, y), ++other;
         }
@@ -95,10 +95,10 @@ Tiles expected(const ReachCase& c) {
 }
 
 Tiles reached(const Match& m, const Unit& unit) {
-    TileSet reach = reachableTiles(m, unit);
+    TileSet reach = reachableTiles(m.war, unit);
     Tiles tiles;
-    for (int y = 0; y < m.board->height(); ++y)
-        for (int x = 0; x < m.board->width(); ++x)
+    for (int y = 0; y < m.war.board->height(); ++y)
+        for (int x = 0; x < m.war.board->width(); ++x)
             if (reach.contains(x, y)) tiles.insert({x, y});
     EXPECT_EQ(reach.size(), static_cast<int>(tiles.size()));
     return tiles;
@@ -107,23 +107,23 @@ Tiles reached(const Match& m, const Unit& unit) {
 // Every tile the arrow keys can walk the unit to in Move, trying every order of up to `presses`
 // presses from the same start.
 Tiles walked(TestMatch& t, int presses) {
-    const Unit start = t.m.units[0][0];
+    const Unit start = t.m.war.units[0][0];
     const int keys[4] = {KEY_RIGHT, KEY_DOWN, KEY_LEFT, KEY_UP};
     Tiles tiles;
     int sequences = 1;
     for (int i = 0; i < presses; ++i)
         sequences *= 4;
     for (int sequence = 0; sequence < sequences; ++sequence) {
-        t.m.units[0][0] = start;
+        t.m.war.units[0][0] = start;
         int code = sequence;
         for (int press = 0; press < presses; ++press, code /= 4) {
             t.m.state = Move;
             t.tapKey(keys[code % 4]);
-            const Unit& unit = t.m.units[0][0];
+            const Unit& unit = t.m.war.units[0][0];
             if (unit.x != start.x || unit.y != start.y) tiles.insert({unit.x, unit.y});
         }
     }
-    t.m.units[0][0] = start;
+    t.m.war.units[0][0] = start;
     return tiles;
 }
 
@@ -134,7 +134,7 @@ TEST_P(Reach, CountsTerrainCostsAndOccupiedTilesAsTheArrowKeysDo) {
     TestMatch t(TestMap(20, 11));
     lay(t, c);
     const Tiles want = expected(c);
-    EXPECT_EQ(reached(t.m, t.m.units[0][0]), want);
+    EXPECT_EQ(reached(t.m, t.m.war.units[0][0]), want);
     // Each step costs a point at least, so every walk is at most movePoints presses long.
     EXPECT_EQ(walked(t, c.movePoints), want) << "the step in Move follows the same rule";
 }
@@ -146,13 +146,13 @@ TEST(Reach, ADeadUnitReachesNothingAndAStepCountsUnitsOnlyWhenAsked) {
     TestMatch t(TestMap(20, 11));
     Unit& walker = t.place(0, 0, Scout, 5, 5);
     t.place(1, 0, Militia, 6, 5);
-    t.m.board->setTile(4, 5, Forest);
-    EXPECT_EQ(stepCost(t.m, walker, 6, 5), 0) << "another unit stands there";
-    EXPECT_EQ(stepCost(t.m, walker, 6, 5, Occupants::Ignore), 1);
-    EXPECT_EQ(stepCost(t.m, walker, 4, 5), 2);
-    EXPECT_EQ(stepCost(t.m, walker, 5, -1), 0) << "off the map";
+    t.m.war.board->setTile(4, 5, Forest);
+    EXPECT_EQ(stepCost(t.m.war, walker, 6, 5), 0) << "another unit stands there";
+    EXPECT_EQ(stepCost(t.m.war, walker, 6, 5, Occupants::Ignore), 1);
+    EXPECT_EQ(stepCost(t.m.war, walker, 4, 5), 2);
+    EXPECT_EQ(stepCost(t.m.war, walker, 5, -1), 0) << "off the map";
     walker.kill();
-    EXPECT_EQ(reachableTiles(t.m, walker).size(), 0);
+    EXPECT_EQ(reachableTiles(t.m.war, walker).size(), 0);
 }
 
 // --- Range -----------------------------------------------------------------------------------
@@ -204,13 +204,13 @@ BITMAP* composed(TestMatch& t, MatchState state) {
 
 TEST(Marks, MoveShadesExactlyTheReachableTiles) {
     TestMatch t(TestMap(20, 11));
-    t.m.board->setTile(7, 5, RiverFirst);
+    t.m.war.board->setTile(7, 5, RiverFirst);
     t.place(0, 0, Scout, 5, 5).movePoints = 3;
     t.place(1, 0, Militia, 5, 4);
     t.select(0, 0);
     BITMAP* plain = composed(t, Browse);
     BITMAP* moving = composed(t, Move);
-    const TileSet reach = reachableTiles(t.m, t.m.units[0][0]);
+    const TileSet reach = reachableTiles(t.m.war, t.m.war.units[0][0]);
     int shaded = 0;
     for (int row = 0; row < viewRowCount; ++row)
         for (int column = 0; column < viewColumns; ++column) {

@@ -73,29 +73,29 @@ class SaveLoad : public testing::Test {
 
     // A position with a value in every saved field, both players' units and a captured village.
     void arrangePosition() {
-        m.units[0][0].spawn(3, 4, Knight, 0);
-        m.units[0][0].life = 77;
-        m.units[0][0].movePoints = 2;
-        m.units[0][0].acted = 0;
-        m.units[0][1].spawn(6, 6, Militia, 0);
-        m.units[0][1].kill(); // a dead slot holds the empty record
-        m.units[1][3].spawn(10, 11, Trebuchet, 1);
-        m.board->setTile(5, 6, BlueVillage);
-        int32_t* pairs[] = {m.moneySpent,   m.unitsBuilt,  m.unitsKilled,
-                            m.damageCaused, m.fieldsMoved, m.attacks};
+        m.war.units[0][0].spawn(3, 4, Knight, 0);
+        m.war.units[0][0].life = 77;
+        m.war.units[0][0].movePoints = 2;
+        m.war.units[0][0].acted = 0;
+        m.war.units[0][1].spawn(6, 6, Militia, 0);
+        m.war.units[0][1].kill(); // a dead slot holds the empty record
+        m.war.units[1][3].spawn(10, 11, Trebuchet, 1);
+        m.war.board->setTile(5, 6, BlueVillage);
+        int32_t* pairs[] = {m.war.moneySpent,   m.war.unitsBuilt,  m.war.unitsKilled,
+                            m.war.damageCaused, m.war.fieldsMoved, m.war.attacks};
         for (int i = 0; i < 6; ++i) {
             pairs[i][0] = 10 * (i + 1) + 1;
             pairs[i][1] = 10 * (i + 1) + 2;
         }
         m.scrollX = 3, m.scrollY = 4, m.otherScrollX = 9, m.otherScrollY = 8;
-        m.cursorX = 10, m.cursorY = 11;
-        m.day = 7;
-        m.selPlayer = 1, m.selSlot = 3;
-        m.money[0] = 1234, m.money[1] = -5;
-        m.currentPlayer = 1;
-        m.income = 500;
-        m.allowedUnits = 0x55;
-        m.dayLimit = 30;
+        m.war.cursorX = 10, m.war.cursorY = 11;
+        m.war.day = 7;
+        m.war.selPlayer = 1, m.war.selSlot = 3;
+        m.war.money[0] = 1234, m.war.money[1] = -5;
+        m.war.currentPlayer = 1;
+        m.war.income = 500;
+        m.war.allowedUnits = 0x55;
+        m.war.dayLimit = 30;
     }
 
     fs::path savePath() const { return mapPath + ".sav"; }
@@ -151,29 +151,32 @@ TEST_F(SaveLoad, RoundTripRestoresEveryFieldAndStartsAtRest) {
     arrangePosition();
     chord(KEY_S);
     const Bytes first = readFile(savePath());
-    const Unit knight = m.units[0][0], trebuchet = m.units[1][3];
+    const Unit knight = m.war.units[0][0], trebuchet = m.war.units[1][3];
 
     // Change every saved field, and the unsaved ones to values loading must keep or reset.
-    m.units[0][0].kill();
-    m.units[1][7].spawn(1, 1, Scout, 1);
-    m.board->setTile(5, 6, RedVillage);
-    m.board->setTile(0, 0, Forest);
-    int32_t* pairs[] = {m.moneySpent, m.unitsBuilt, m.unitsKilled, m.damageCaused, m.fieldsMoved, m.attacks};
+    m.war.units[0][0].kill();
+    m.war.units[1][7].spawn(1, 1, Scout, 1);
+    m.war.board->setTile(5, 6, RedVillage);
+    m.war.board->setTile(0, 0, Forest);
+    int32_t* pairs[] = {m.war.moneySpent,   m.war.unitsBuilt,  m.war.unitsKilled,
+                        m.war.damageCaused, m.war.fieldsMoved, m.war.attacks};
     for (int32_t* pair : pairs)
         pair[0] = pair[1] = 555;
-    m.money[0] = 1, m.money[1] = 2, m.day = 99, m.selPlayer = 0, m.selSlot = 50, m.currentPlayer = 0;
-    m.scrollX = m.scrollY = m.otherScrollX = m.otherScrollY = 0, m.cursorX = m.cursorY = 1;
-    m.income = 100, m.allowedUnits = 1, m.dayLimit = 0;
-    m.state = PickTarget, m.targetSlot = 7, m.pendingDamage = 3.5f, m.strikeStep = 4, m.nextUnitIndex = 9;
-    m.canAttack = 1, m.canCapture = 1, m.recheckAttack = 0, m.recheckCapture = 0, m.winner = 1;
+    m.war.money[0] = 1, m.war.money[1] = 2, m.war.day = 99, m.war.selPlayer = 0, m.war.selSlot = 50,
+    m.war.currentPlayer = 0;
+    m.scrollX = m.scrollY = m.otherScrollX = m.otherScrollY = 0, m.war.cursorX = m.war.cursorY = 1;
+    m.war.income = 100, m.war.allowedUnits = 1, m.war.dayLimit = 0;
+    m.state = PickTarget, m.war.targetSlot = 7, m.pendingDamage = 3.5f, m.strikeStep = 4,
+    m.war.nextUnitIndex = 9;
+    m.canAttack = 1, m.canCapture = 1, m.recheckAttack = 0, m.recheckCapture = 0, m.war.winner = 1;
     m.latch.fps = 1;
 
     chord(KEY_O);
     EXPECT_EQ(log.messages.back(), "Game was loaded successfully.");
     // Every saved field, one by one.
-    EXPECT_EQ(m.units[0][0], knight);
-    EXPECT_EQ(m.units[1][3], trebuchet);
-    EXPECT_EQ(m.units[1][7], Unit());
+    EXPECT_EQ(m.war.units[0][0], knight);
+    EXPECT_EQ(m.war.units[1][3], trebuchet);
+    EXPECT_EQ(m.war.units[1][7], Unit());
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(pairs[i][0], 10 * (i + 1) + 1) << "statistic " << i;
         EXPECT_EQ(pairs[i][1], 10 * (i + 1) + 2) << "statistic " << i;
@@ -182,35 +185,35 @@ TEST_F(SaveLoad, RoundTripRestoresEveryFieldAndStartsAtRest) {
     EXPECT_EQ(m.scrollY, 4);
     EXPECT_EQ(m.otherScrollX, 9);
     EXPECT_EQ(m.otherScrollY, 8);
-    EXPECT_EQ(m.cursorX, 10);
-    EXPECT_EQ(m.cursorY, 11);
-    EXPECT_EQ(m.day, 7);
-    EXPECT_EQ(m.selPlayer, 1);
-    EXPECT_EQ(m.selSlot, 3);
-    EXPECT_EQ(m.money[0], 1234);
-    EXPECT_EQ(m.money[1], -5);
-    EXPECT_EQ(m.currentPlayer, 1);
-    EXPECT_EQ(m.income, 500);
-    EXPECT_EQ(m.allowedUnits, 0x55);
-    EXPECT_EQ(m.dayLimit, 30);
-    EXPECT_EQ(m.board->tileAt(5, 6), BlueVillage);
-    EXPECT_EQ(m.board->tileAt(0, 0), Grassland);
-    EXPECT_EQ(m.board->tileAt(2, 2), RedCastle);
-    EXPECT_EQ(m.board->maxScrollX(), 10);
-    EXPECT_EQ(m.board->maxScrollY(), 9);
+    EXPECT_EQ(m.war.cursorX, 10);
+    EXPECT_EQ(m.war.cursorY, 11);
+    EXPECT_EQ(m.war.day, 7);
+    EXPECT_EQ(m.war.selPlayer, 1);
+    EXPECT_EQ(m.war.selSlot, 3);
+    EXPECT_EQ(m.war.money[0], 1234);
+    EXPECT_EQ(m.war.money[1], -5);
+    EXPECT_EQ(m.war.currentPlayer, 1);
+    EXPECT_EQ(m.war.income, 500);
+    EXPECT_EQ(m.war.allowedUnits, 0x55);
+    EXPECT_EQ(m.war.dayLimit, 30);
+    EXPECT_EQ(m.war.board->tileAt(5, 6), BlueVillage);
+    EXPECT_EQ(m.war.board->tileAt(0, 0), Grassland);
+    EXPECT_EQ(m.war.board->tileAt(2, 2), RedCastle);
+    EXPECT_EQ(m.war.board->maxScrollX(), 10);
+    EXPECT_EQ(m.war.board->maxScrollY(), 9);
     EXPECT_EQ(m.view().target(), backBuffer);
     EXPECT_EQ(m.view().tileset(), m.tilesImage);
     // The loaded match is at rest, and asks for its permissions on the next tick.
     EXPECT_EQ(m.state, Browse);
-    EXPECT_EQ(m.targetSlot, emptySlot);
+    EXPECT_EQ(m.war.targetSlot, emptySlot);
     EXPECT_EQ(m.pendingDamage, 0.0f);
     EXPECT_EQ(m.strikeStep, 0);
     EXPECT_EQ(m.canAttack, 1);
     EXPECT_EQ(m.recheckAttack, 1);
     EXPECT_EQ(m.recheckCapture, 1);
     // What is not in the file stays.
-    EXPECT_EQ(m.nextUnitIndex, 9);
-    EXPECT_EQ(m.winner, 1);
+    EXPECT_EQ(m.war.nextUnitIndex, 9);
+    EXPECT_EQ(m.war.winner, 1);
     EXPECT_EQ(m.latch.fps, 1);
 
     // Saving the loaded position again gives the same bytes, after the overwrite question.
@@ -223,10 +226,10 @@ TEST_F(SaveLoad, RoundTripRestoresEveryFieldAndStartsAtRest) {
 
 TEST_F(SaveLoad, LoadEndsWhateverTheOldMatchWasDoing) {
     // Saved: red's Knight selected, blue's rows empty but for a Scout far away.
-    m.units[0][0].spawn(3, 4, Knight, 0);
-    m.units[0][0].newTurn();
-    m.units[1][2].spawn(25, 15, Scout, 1);
-    m.selPlayer = 0, m.selSlot = 0, m.cursorX = 3, m.cursorY = 4;
+    m.war.units[0][0].spawn(3, 4, Knight, 0);
+    m.war.units[0][0].newTurn();
+    m.war.units[1][2].spawn(25, 15, Scout, 1);
+    m.war.selPlayer = 0, m.war.selSlot = 0, m.war.cursorX = 3, m.war.cursorY = 4;
     chord(KEY_S);
     const SavedGame saved = captureMatch(m);
     seam::buyDialog = [](const War&, BITMAP*) { return int(Militia); };
@@ -250,12 +253,13 @@ TEST_F(SaveLoad, LoadEndsWhateverTheOldMatchWasDoing) {
         SCOPED_TRACE(c.name);
         // A fight in the old position: red's Knight against a Militia in blue's slot 7, which is
         // empty in the file.
-        m.units[1][7].spawn(3, 5, Militia, 1);
-        m.state = c.state, m.targetSlot = 7, m.pendingDamage = c.pendingDamage, m.strikeStep = c.strikeStep;
+        m.war.units[1][7].spawn(3, 5, Militia, 1);
+        m.state = c.state, m.war.targetSlot = 7, m.pendingDamage = c.pendingDamage,
+        m.strikeStep = c.strikeStep;
         log.messages.clear();
         chord(KEY_O);
         EXPECT_EQ(m.state, Browse);
-        EXPECT_EQ(m.targetSlot, emptySlot);
+        EXPECT_EQ(m.war.targetSlot, emptySlot);
         EXPECT_EQ(m.pendingDamage, 0.0f);
         EXPECT_EQ(m.strikeStep, 0);
         for (int i = 0; i < 120; ++i) {
@@ -271,32 +275,32 @@ TEST_F(SaveLoad, LoadEndsWhateverTheOldMatchWasDoing) {
 }
 
 TEST_F(SaveLoad, NoLoadOnceTheWarIsDecided) {
-    m.units[0][0].spawn(3, 4, Knight, 0);
+    m.war.units[0][0].spawn(3, 4, Knight, 0);
     chord(KEY_S);
     // Red's Militia takes the blue castle in this pass; Control+O is held as well.
-    m.units[0][0].kill();
-    m.unitsKilled[1] = 1;
-    m.warEnd = WarEnd::Over, m.winner = 0;
+    m.war.units[0][0].kill();
+    m.war.unitsKilled[1] = 1;
+    m.war.warEnd = WarEnd::Over, m.war.winner = 0;
     log.messages.clear();
     chord(KEY_O);
     EXPECT_TRUE(log.messages.empty());
-    EXPECT_EQ(m.units[0][0].alive, 0);
-    EXPECT_EQ(m.unitsKilled[1], 1);
-    EXPECT_EQ(m.warEnd, WarEnd::Over);
-    EXPECT_EQ(m.winner, 0);
+    EXPECT_EQ(m.war.units[0][0].alive, 0);
+    EXPECT_EQ(m.war.unitsKilled[1], 1);
+    EXPECT_EQ(m.war.warEnd, WarEnd::Over);
+    EXPECT_EQ(m.war.winner, 0);
 }
 
 TEST_F(SaveLoad, AsksAndHonoursEveryAnswer) {
     chord(KEY_O);
     chord(KEY_S);
     const Bytes first = readFile(savePath());
-    m.money[0] = 4321;
+    m.war.money[0] = 4321;
     log.answers = {false};
     chord(KEY_S); // overwrite? no
     log.answers = {false};
     chord(KEY_O); // load? no
     EXPECT_EQ(readFile(savePath()), first);
-    EXPECT_EQ(m.money[0], 4321);
+    EXPECT_EQ(m.war.money[0], 4321);
     EXPECT_EQ(log.messages, (std::vector<std::string>{"No savegame found.", "Game saved.",
                                                       "Overwrite existing savegame?", "Saving was cancelled.",
                                                       "Load saved game?", "Loading was cancelled."}));
@@ -309,7 +313,7 @@ TEST_F(SaveLoad, AsksAndHonoursEveryAnswer) {
     releaseAll();
     EXPECT_EQ(log.messages, (std::vector<std::string>{"Overwrite existing savegame?", "Game saved.",
                                                       "Load saved game?", "Game was loaded successfully."}));
-    EXPECT_EQ(m.money[0], 4321);
+    EXPECT_EQ(m.war.money[0], 4321);
 }
 
 TEST_F(SaveLoad, RefusesFilesThatDoNotFitAndKeepsTheMatch) {
@@ -398,7 +402,7 @@ TEST_F(SaveLoad, RefusesFilesThatDoNotFitAndKeepsTheMatch) {
     for (std::size_t at : {0, 12, 16, 20, 36, 40, 44, 48})
         putWord(longer, at, 0x7fffffff);
     writeFile(savePath(), longer);
-    m.money[0] = 0;
+    m.war.money[0] = 0;
     chord(KEY_O);
     EXPECT_EQ(log.messages.back(), "Game was loaded successfully.");
     EXPECT_EQ(captureMatch(m), before);
@@ -407,7 +411,7 @@ TEST_F(SaveLoad, RefusesFilesThatDoNotFitAndKeepsTheMatch) {
 TEST_F(SaveLoad, AcceptsWhatTheGameCanWrite) {
     // A click on the lowest pixel row of the map area, with the view at the bottom, puts the cursor
     // on the row below the map; the hidden Knight chord then places its Knight there.
-    m.scrollX = 4, m.scrollY = m.board->maxScrollY();
+    m.scrollX = 4, m.scrollY = m.war.board->maxScrollY();
     mouse_x = 400;
     mouse_y = 440;
     mouse_b = 1;
@@ -416,22 +420,22 @@ TEST_F(SaveLoad, AcceptsWhatTheGameCanWrite) {
     mouse_b = 0;
     tickCount = 1;
     runLogicTick(m);
-    ASSERT_EQ(m.cursorY, mapHeight);
+    ASSERT_EQ(m.war.cursorY, mapHeight);
     press(KEY_ALT), press(KEY_ALTGR), press(KEY_F3);
     tickCount = 1;
     runLogicTick(m);
     releaseAll();
-    ASSERT_EQ(m.selSlot, 49);
-    ASSERT_EQ(m.units[0][49].y, mapHeight);
+    ASSERT_EQ(m.war.selSlot, 49);
+    ASSERT_EQ(m.war.units[0][49].y, mapHeight);
 
     // Every mask the setup screen can make with a foot soldier in it.
     for (uint8_t allowed : {0x01, 0x02, 0x03, 0x7F, 0x41}) {
-        m.allowedUnits = allowed;
-        m.dayLimit = 150;
+        m.war.allowedUnits = allowed;
+        m.war.dayLimit = 150;
         const SavedGame saved = captureMatch(m);
         chord(KEY_S);
-        m.allowedUnits = 0x7F;
-        m.units[0][49].kill();
+        m.war.allowedUnits = 0x7F;
+        m.war.units[0][49].kill();
         chord(KEY_O);
         EXPECT_EQ(log.messages.back(), "Game was loaded successfully.") << int(allowed);
         EXPECT_EQ(captureMatch(m), saved) << int(allowed);
@@ -442,17 +446,17 @@ TEST_F(SaveLoad, FileThatCannotBeReadSaysSo) {
     // Reading this process's memory from its start fails, though the file is there to open.
     if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc";
     fs::create_symlink("/proc/self/mem", savePath());
-    m.money[0] = 4321;
+    m.war.money[0] = 4321;
     chord(KEY_O);
     EXPECT_EQ(log.messages,
               (std::vector<std::string>{"Load saved game?", "The savegame could not be read."}));
-    EXPECT_EQ(m.money[0], 4321);
+    EXPECT_EQ(m.war.money[0], 4321);
 }
 
 TEST_F(SaveLoad, FailedSaveSaysSoAndKeepsTheOlderSave) {
     chord(KEY_S);
     const Bytes older = readFile(savePath());
-    m.money[0] = 999;
+    m.war.money[0] = 999;
 
     // The temporary file cannot be created (a folder stands in its place): the old save stays.
     fs::create_directories(savePath().string() + ".tmp/blocked");

@@ -79,8 +79,8 @@ TEST(Scrolling, CursorAndSelectionStayPut) {
     for (int i = 0; i < 5; ++i)
         t.tick();
     EXPECT_EQ(t.m.scrollX, 3);
-    EXPECT_EQ(t.m.cursorX, 3);
-    EXPECT_EQ(t.m.selSlot, 0);
+    EXPECT_EQ(t.m.war.cursorX, 3);
+    EXPECT_EQ(t.m.war.selSlot, 0);
 }
 
 // --- Map clicks ------------------------------------------------------------------------------
@@ -93,10 +93,10 @@ TEST(MapClick, EmptyTileMovesTheCursorAndSelectsNothing) {
     t.m.scrollY = 7;
     t.m.recheckAttack = t.m.recheckCapture = 0;
     t.click(130, 95); // tile 3, 2 of the view
-    EXPECT_EQ(t.m.cursorX, 8);
-    EXPECT_EQ(t.m.cursorY, 9);
-    EXPECT_EQ(t.m.selPlayer, 0);
-    EXPECT_EQ(t.m.selSlot, emptySlot);
+    EXPECT_EQ(t.m.war.cursorX, 8);
+    EXPECT_EQ(t.m.war.cursorY, 9);
+    EXPECT_EQ(t.m.war.selPlayer, 0);
+    EXPECT_EQ(t.m.war.selSlot, emptySlot);
     EXPECT_EQ(t.m.cursorTile, Grassland);
 }
 
@@ -104,8 +104,8 @@ TEST(MapClick, SelectsAUnitOfEitherPlayerButOnlyOwnUnitsMove) {
     TestMatch t{TestMap{}};
     t.place(1, 6, Scout, 4, 2);
     t.click(4 * 40 + 10, 2 * 40 + 10);
-    EXPECT_EQ(t.m.selPlayer, 1);
-    EXPECT_EQ(t.m.selSlot, 6);
+    EXPECT_EQ(t.m.war.selPlayer, 1);
+    EXPECT_EQ(t.m.war.selSlot, 6);
     EXPECT_EQ(t.m.recheckAttack, 1);
     EXPECT_EQ(t.m.recheckCapture, 1);
     t.tapKey(KEY_ENTER);
@@ -113,8 +113,8 @@ TEST(MapClick, SelectsAUnitOfEitherPlayerButOnlyOwnUnitsMove) {
 
     t.place(0, 2, Scout, 5, 2);
     t.click(5 * 40 + 39, 2 * 40 + 39);
-    EXPECT_EQ(t.m.selPlayer, 0);
-    EXPECT_EQ(t.m.selSlot, 2);
+    EXPECT_EQ(t.m.war.selPlayer, 0);
+    EXPECT_EQ(t.m.war.selSlot, 2);
     t.tapKey(KEY_ENTER);
     EXPECT_EQ(t.m.state, Move);
 }
@@ -126,18 +126,18 @@ TEST(NextUnit, SearchesFromTheSharedIndexAndWraps) {
     t.place(0, 3, Militia, 50, 30);
     t.place(0, 7, Scout, 2, 2);
     t.place(1, 5, Scout, 9, 9); // the other player's units are never chosen
-    t.m.nextUnitIndex = 5;
+    t.m.war.nextUnitIndex = 5;
     t.tapKey(KEY_U);
-    EXPECT_EQ(t.m.selSlot, 7);
-    EXPECT_EQ(t.m.nextUnitIndex, 8);
-    EXPECT_EQ(t.m.cursorX, 2);
+    EXPECT_EQ(t.m.war.selSlot, 7);
+    EXPECT_EQ(t.m.war.nextUnitIndex, 8);
+    EXPECT_EQ(t.m.war.cursorX, 2);
     EXPECT_EQ(t.m.scrollX, 0);
     t.tapKey(KEY_U);
-    EXPECT_EQ(t.m.selPlayer, 0);
-    EXPECT_EQ(t.m.selSlot, 3);
-    EXPECT_EQ(t.m.nextUnitIndex, 4);
-    EXPECT_EQ(t.m.cursorX, 50);
-    EXPECT_EQ(t.m.cursorY, 30);
+    EXPECT_EQ(t.m.war.selPlayer, 0);
+    EXPECT_EQ(t.m.war.selSlot, 3);
+    EXPECT_EQ(t.m.war.nextUnitIndex, 4);
+    EXPECT_EQ(t.m.war.cursorX, 50);
+    EXPECT_EQ(t.m.war.cursorY, 30);
     EXPECT_EQ(t.m.scrollX, 40); // centred on the unit
     EXPECT_EQ(t.m.scrollY, 25);
 }
@@ -148,17 +148,17 @@ TEST(NextUnit, NoUnitLeftShowsTheNoticeAfterOneRound) {
     scriptBoxes(log);
     t.place(0, 49, Warrior, 6, 6);
     t.tapKey(KEY_U);
-    EXPECT_EQ(t.m.selSlot, 49);
-    EXPECT_EQ(t.m.nextUnitIndex, 0);
+    EXPECT_EQ(t.m.war.selSlot, 49);
+    EXPECT_EQ(t.m.war.nextUnitIndex, 0);
     EXPECT_TRUE(log.messages.empty());
 
-    t.m.units[0][49].clearMovePoints();
-    t.m.cursorX = 1;
+    t.m.war.units[0][49].clearMovePoints();
+    t.m.war.cursorX = 1;
     t.tapKey(KEY_U);
     EXPECT_EQ(log.messages, std::vector<std::string>{"No unit availible."});
-    EXPECT_EQ(t.m.nextUnitIndex, 0);
-    EXPECT_EQ(t.m.selSlot, 49) << "selection and cursor stay";
-    EXPECT_EQ(t.m.cursorX, 1);
+    EXPECT_EQ(t.m.war.nextUnitIndex, 0);
+    EXPECT_EQ(t.m.war.selSlot, 49) << "selection and cursor stay";
+    EXPECT_EQ(t.m.war.cursorX, 1);
 }
 
 TEST(NextUnit, HeldKeySearchesOnce) {
@@ -168,12 +168,12 @@ TEST(NextUnit, HeldKeySearchesOnce) {
     press(KEY_U);
     for (int i = 0; i < 4; ++i)
         t.tick();
-    EXPECT_EQ(t.m.selSlot, 1);
+    EXPECT_EQ(t.m.war.selSlot, 1);
     press(KEY_U, false);
     t.tick();
     press(KEY_U);
     t.tick();
-    EXPECT_EQ(t.m.selSlot, 2);
+    EXPECT_EQ(t.m.war.selSlot, 2);
 }
 
 TEST(NextUnit, PanelClickOnlyWorksWithNothingSelected) {
@@ -181,12 +181,12 @@ TEST(NextUnit, PanelClickOnlyWorksWithNothingSelected) {
     t.place(0, 0, Militia, 1, 1);
     t.place(0, 1, Militia, 2, 1);
     t.click(180, 500);
-    EXPECT_EQ(t.m.selSlot, 0);
+    EXPECT_EQ(t.m.war.selSlot, 0);
     EXPECT_EQ(t.m.latch.nextUnit, 0) << "a click leaves the key's latch alone";
     t.click(180, 500);
-    EXPECT_EQ(t.m.selSlot, 0) << "a living unit is selected";
+    EXPECT_EQ(t.m.war.selSlot, 0) << "a living unit is selected";
     t.tapKey(KEY_U);
-    EXPECT_EQ(t.m.selSlot, 1);
+    EXPECT_EQ(t.m.war.selSlot, 1);
 }
 
 // --- Walking ---------------------------------------------------------------------------------
@@ -233,14 +233,14 @@ TEST_P(Step, PaysTheTerrainCostOfTheClass) {
     if (c.cost > 0) {
         EXPECT_EQ(unit.x, 6);
         EXPECT_EQ(unit.movePoints, full - c.cost);
-        EXPECT_EQ(t.m.cursorX, 6);
+        EXPECT_EQ(t.m.war.cursorX, 6);
         EXPECT_EQ(t.m.cursorTile, c.terrain);
-        EXPECT_EQ(t.m.fieldsMoved[0], 1);
+        EXPECT_EQ(t.m.war.fieldsMoved[0], 1);
         EXPECT_EQ(unit.acted, classOfKind(c.kind) == UnitClass::Siege ? 1 : 0) << "only siege units are spent by moving";
     } else {
         EXPECT_EQ(unit.x, 5);
         EXPECT_EQ(unit.movePoints, full);
-        EXPECT_EQ(t.m.fieldsMoved[0], 0);
+        EXPECT_EQ(t.m.war.fieldsMoved[0], 0);
     }
     EXPECT_EQ(t.m.latch.right, 1);
     EXPECT_EQ(t.m.recheckAttack, 1);
@@ -261,7 +261,7 @@ TEST(Walking, TooFewPointsForTheTileRefuseTheStep) {
     t.tapKey(KEY_RIGHT);
     EXPECT_EQ(unit.x, 5);
     EXPECT_EQ(unit.movePoints, 1);
-    EXPECT_EQ(t.m.fieldsMoved[0], 0);
+    EXPECT_EQ(t.m.war.fieldsMoved[0], 0);
     EXPECT_EQ(t.m.state, Move);
     t.tapKey(KEY_LEFT);
     EXPECT_EQ(unit.x, 4) << "grass costs what it has left";
@@ -282,7 +282,7 @@ TEST(Walking, OneStepPerPressHoweverLongTheKeyIsHeld) {
     t.tick();
     EXPECT_EQ(unit.x, 4);
     EXPECT_EQ(unit.movePoints, 6);
-    EXPECT_EQ(t.m.fieldsMoved[0], 2);
+    EXPECT_EQ(t.m.war.fieldsMoved[0], 2);
 }
 
 TEST(Walking, OccupiedTilesAndTheMapEdgeRefuseTheStepForFree) {
@@ -320,9 +320,9 @@ TEST(Walking, TwoKeysStepRightBeforeDown) {
     t.tick();
     EXPECT_EQ(unit.x, 7);
     EXPECT_EQ(unit.y, 6);
-    EXPECT_EQ(t.m.cursorX, 7);
-    EXPECT_EQ(t.m.cursorY, 6);
-    EXPECT_EQ(t.m.fieldsMoved[0], 3);
+    EXPECT_EQ(t.m.war.cursorX, 7);
+    EXPECT_EQ(t.m.war.cursorY, 6);
+    EXPECT_EQ(t.m.war.fieldsMoved[0], 3);
 }
 
 TEST(Walking, ParkingKeepsThePointsAndTheViewFollows) {

@@ -37,7 +37,7 @@ class Soak {
     explicit Soak(TestMatch& t) : t(t), m(t.m) {}
 
     void playRound(int round) {
-        const int player = m.currentPlayer;
+        const int player = m.war.currentPlayer;
         buy(player, round);
         march(player);
         fight(player);
@@ -49,7 +49,7 @@ class Soak {
 
   private:
     void settle() {
-        for (int i = 0; i < 400 && m.state != Browse && m.warEnd == WarEnd::GoingOn; ++i) {
+        for (int i = 0; i < 400 && m.state != Browse && m.war.warEnd == WarEnd::GoingOn; ++i) {
             t.tick();
             if (i % 8 == 0) composeMatchFrame(m);
         }
@@ -58,11 +58,11 @@ class Soak {
     void buy(int player, int round) {
         const int x = player == 0 ? 2 : 21, y = player == 0 ? 4 : 6;
         int p, s;
-        if (findUnitAt(m, x, y, p, s)) return; // the barracks is taken
-        m.selPlayer = player;
-        m.selSlot = emptySlot;
-        m.cursorX = x;
-        m.cursorY = y;
+        if (findUnitAt(m.war, x, y, p, s)) return; // the barracks is taken
+        m.war.selPlayer = player;
+        m.war.selSlot = emptySlot;
+        m.war.cursorX = x;
+        m.war.cursorY = y;
         kind = round % 3 == 0 ? Knight : round % 3 == 1 ? Militia : Catapult;
         t.tapKey(KEY_ENTER);
         settle();
@@ -71,7 +71,7 @@ class Soak {
     // Every unit of the player walks towards the enemy's side as far as its points allow.
     void march(int player) {
         for (int slot = 0; slot < slotsPerPlayer; ++slot) {
-            Unit& unit = m.units[player][slot];
+            Unit& unit = m.war.units[player][slot];
             if (unit.alive != 1 || unit.movePoints <= 0) continue;
             t.select(player, slot);
             t.tick();
@@ -88,14 +88,14 @@ class Soak {
     // Every unit of the player that may attack strikes the first enemy it reaches.
     void fight(int player) {
         for (int slot = 0; slot < slotsPerPlayer; ++slot) {
-            if (m.units[player][slot].alive != 1) continue;
+            if (m.war.units[player][slot].alive != 1) continue;
             t.select(player, slot);
             t.tick();
             if (!m.canAttack) continue;
             t.tapKey(KEY_A); // PickTarget
-            const Unit& attacker = m.units[player][slot];
+            const Unit& attacker = m.war.units[player][slot];
             for (int target = 0; target < slotsPerPlayer && m.state == PickTarget; ++target) {
-                const Unit& enemy = m.units[player ^ 1][target];
+                const Unit& enemy = m.war.units[player ^ 1][target];
                 if (enemy.alive != 1 || !inRange(attacker.kind, attacker.x, attacker.y, enemy.x, enemy.y))
                     continue;
                 t.click((enemy.x - m.scrollX) * 40 + 20, (enemy.y - m.scrollY) * 40 + 20);
@@ -129,7 +129,7 @@ TEST(Soak, TwoHundredRoundsKeepTheMemoryFlat) {
 
     long baseline = 0, highest = 0;
     int rounds = 0;
-    for (; rounds < 200 && t.m.warEnd == WarEnd::GoingOn; ++rounds) {
+    for (; rounds < 200 && t.m.war.warEnd == WarEnd::GoingOn; ++rounds) {
         soak.playRound(rounds);
         if (rounds == 40) baseline = residentKilobytes();
         if (rounds > 40 && rounds % 20 == 0) {
@@ -149,15 +149,16 @@ TEST(Soak, TwoHundredRoundsKeepTheMemoryFlat) {
     std::printf(
         "%d rounds: %d + %d units bought, %d + %d attacks, %d + %d kills, %d + %d tiles moved, %d saves, "
         "%d loads\n",
-        rounds, t.m.unitsBuilt[0], t.m.unitsBuilt[1], t.m.attacks[0], t.m.attacks[1], t.m.unitsKilled[0],
-        t.m.unitsKilled[1], t.m.fieldsMoved[0], t.m.fieldsMoved[1], saved, loaded);
+        rounds, t.m.war.unitsBuilt[0], t.m.war.unitsBuilt[1], t.m.war.attacks[0], t.m.war.attacks[1],
+        t.m.war.unitsKilled[0], t.m.war.unitsKilled[1], t.m.war.fieldsMoved[0], t.m.war.fieldsMoved[1], saved,
+        loaded);
     EXPECT_EQ(rounds, 200) << "the match ended early";
     EXPECT_EQ(saved, 20);
     EXPECT_EQ(loaded, 20);
-    EXPECT_GT(t.m.unitsBuilt[0] + t.m.unitsBuilt[1], 20);
-    EXPECT_GT(t.m.attacks[0] + t.m.attacks[1], 20);
-    EXPECT_GT(t.m.unitsKilled[0] + t.m.unitsKilled[1], 5);
-    EXPECT_GT(t.m.fieldsMoved[0] + t.m.fieldsMoved[1], 100);
+    EXPECT_GT(t.m.war.unitsBuilt[0] + t.m.war.unitsBuilt[1], 20);
+    EXPECT_GT(t.m.war.attacks[0] + t.m.war.attacks[1], 20);
+    EXPECT_GT(t.m.war.unitsKilled[0] + t.m.war.unitsKilled[1], 5);
+    EXPECT_GT(t.m.war.fieldsMoved[0] + t.m.war.fieldsMoved[1], 100);
     std::printf("resident memory after 40 rounds %ld kB, highest after %ld kB\n", baseline, highest);
 #if !defined(__SANITIZE_ADDRESS__)
     // The sanitizer build keeps freed memory in quarantine on purpose; there it checks for leaks.

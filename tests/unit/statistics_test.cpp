@@ -18,11 +18,11 @@ class Winner : public testing::TestWithParam<WinnerCase> {};
 TEST_P(Winner, OpenWarsGoToTheBiggerDamageAndTiesToBlue) {
     const WinnerCase& c = GetParam();
     Match m;
-    m.winner = c.winner;
-    m.damageCaused[0] = c.redDamage;
-    m.damageCaused[1] = c.blueDamage;
+    m.war.winner = c.winner;
+    m.war.damageCaused[0] = c.redDamage;
+    m.war.damageCaused[1] = c.blueDamage;
     decideWinner(m);
-    EXPECT_EQ(m.winner, c.expected);
+    EXPECT_EQ(m.war.winner, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Statistics, Winner,
@@ -51,19 +51,19 @@ class StatisticsScreen : public testing::Test {
 };
 
 TEST_F(StatisticsScreen, ShowsTheWinnerAndSixRowsForAtLeastOneSecond) {
-    m.moneySpent[0] = 7000;
-    m.moneySpent[1] = 1200;
-    m.unitsBuilt[0] = 3;
-    m.unitsKilled[1] = 2;
-    m.attacks[0] = 5;
-    m.damageCaused[0] = 4321;
-    m.damageCaused[1] = 10;
-    m.fieldsMoved[1] = 77;
+    m.war.moneySpent[0] = 7000;
+    m.war.moneySpent[1] = 1200;
+    m.war.unitsBuilt[0] = 3;
+    m.war.unitsKilled[1] = 2;
+    m.war.attacks[0] = 5;
+    m.war.damageCaused[0] = 4321;
+    m.war.damageCaused[1] = 10;
+    m.war.fieldsMoved[1] = 77;
     showStatistics(m);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(minTicks, 36);
     EXPECT_EQ(maxTicks, 0);
-    EXPECT_EQ(m.winner, 0);
+    EXPECT_EQ(m.war.winner, 0);
     int red = colourRed(), blue = colourBlue(), gold = colourGold();
     EXPECT_TRUE(showsText(shown, "The red player won this war!", 400, 80, red, true));
     EXPECT_TRUE(showsText(shown, "Red Player", 400, 150, red, true));
@@ -90,7 +90,7 @@ TEST_F(StatisticsScreen, ShowsTheWinnerAndSixRowsForAtLeastOneSecond) {
 
 TEST_F(StatisticsScreen, AMatchLeftAtOnceNamesBlue) {
     showStatistics(m);
-    EXPECT_EQ(m.winner, 1);
+    EXPECT_EQ(m.war.winner, 1);
     EXPECT_TRUE(showsText(shown, "The blue player won this war!", 400, 80, colourBlue(), true));
     EXPECT_EQ(countColour(shown, 0, 70, 799, 100, colourRed()), 0);
 }

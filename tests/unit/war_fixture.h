@@ -55,7 +55,7 @@ class WarTest : public testing::Test {
 
     // A unit ready to act this turn (move points and acted as at the start of its owner's turn).
     Unit& place(int player, int slot, int kind, int x, int y, int life = 100) {
-        Unit& unit = m.units[player][slot];
+        Unit& unit = m.war.units[player][slot];
         unit.spawn(x, y, kind, player);
         unit.newTurn();
         unit.life = life;
@@ -64,11 +64,11 @@ class WarTest : public testing::Test {
 
     // Selects a unit as a click on it would: the cursor on its tile, permissions recomputed.
     void select(int player, int slot) {
-        m.selPlayer = player;
-        m.selSlot = slot;
-        m.cursorX = m.units[player][slot].x;
-        m.cursorY = m.units[player][slot].y;
-        m.cursorTile = m.board->tileAt(m.cursorX, m.cursorY);
+        m.war.selPlayer = player;
+        m.war.selSlot = slot;
+        m.war.cursorX = m.war.units[player][slot].x;
+        m.war.cursorY = m.war.units[player][slot].y;
+        m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
         recomputeAttack(m);
         recomputeCapture(m);
     }

@@ -1,0 +1,238 @@
+// The match screen's one reader of keys, the pointer and the latches: each piece of the tick asks
+// here for what the player did, at its own moment, and gets a screen action done or a command.
+#include "match/input.h"
+
+#include "match/match.h"
+#include "shell/game.h"
+#include "shell/shell.h"
+#include "shell/widgets.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+// A key that acts once per press: it fires while down with its latch clear, and a tick that sees
+// it up clears the latch.
+template <class Action> void oneShot(int scancode, uint8_t& latch, Action action) {
+    if (key[scancode] && latch == 0) {
+        latch = 1;
+        action();
+    } else if (!key[scancode]) {
+        latch = 0;
+    }
+}
+
+// Scrolling flips its latch every tick while the push lasts, so a held key or a pointer resting
+// in an edge band moves the view on every second tick.
+void scrollCheck(bool pushed, bool allowed, uint8_t& latch, int& scroll, int delta) {
+    if (pushed && latch == 0 && allowed) {
+        scroll += delta;
+        latch = 1;
+    } else if (latch == 1) {
+        latch = 0;
+    }
+}
+
+// The shared ENTER of the match's phases: the button or ENTER with the shell's latch clear fires
+// (and raises the latch) when the phase allows it; a tick that sees ENTER up clears the latch.
+bool enterPressed(bool allowed, const Hotspot& button) {
+    if (allowed && (button.clicked() || (key[KEY_ENTER] && enterLatch == 0))) {
+        enterLatch = 1;
+        return true;
+    }
+    if (!key[KEY_ENTER]) enterLatch = 0;
+    return false;
+}
+
+// The tile under the pointer, counted from the view's corner.
+Command atPointer(const Match& m, Command (*make)(int x, int y)) {
+    return make(mouse_x / 40 + m.scrollX, mouse_y / 40 + m.scrollY);
+}
+
+struct StepKey {
+    int dx, dy;
+    int scancode;
+    uint8_t Match::Latches::*latch;
+};
+// The order in which held arrow keys are tried within one tick.
+constexpr StepKey stepKeys[4] = {
+    {1, 0, KEY_RIGHT, &Match::Latches::right},
+    {0, 1, KEY_DOWN, &Match::Latches::down},
+    {-1, 0, KEY_LEFT, &Match::Latches::left},
+    {0, -1, KEY_UP, &Match::Latches::up},
+};
+} // namespace
+
+void handleMainMenuKey(Match& m) {
+    if (m.mainMenuButton.clicked() || (key[KEY_ESC] && escLatch == 0)) {
+        escLatch = 1;
+        if (askYesNo("Back to main menu?")) runCommand(m, Command::leave());
+    } else if (!key[KEY_ESC]) {
+        escLatch = 0;
+    }
+}
+
+void handleEveryStateKeys(Match& m, void (*switchMode)(int& mode)) {
+    // No latch: while W is held, every tick switches the display again.
+    if (key[KEY_W]) switchMode(screenMode);
+    oneShot(KEY_F, m.latch.fps, [] { showFps = !showFps; });
+    Playlist* music = m.playlist.get();
+    oneShot(KEY_V, m.latch.play, [music] {
+        if (music) music->play();
+    });
+    oneShot(KEY_B, m.latch.stop, [music] {
+        if (music) music->stop();
+    });
+    oneShot(KEY_N, m.latch.previous, [music] {
+        if (music) music->previous();
+    });
+    oneShot(KEY_M, m.latch.next, [music] {
+        if (music) music->next();
+    });
+}
+
+void handleEveryStateKeys(Match& m) {
+    handleEveryStateKeys(m, toggleScreenMode);
+}
+
+void handleHelpKey(Match& m) {
+    // No latch: F1 still held after the pages closed shows them again.
+    if (m.helpButton.clicked() || key[KEY_F1]) showHelpPages();
+}
+
+void handleSaveLoadChords(Match& m) {
+    // Left Control only, no latch: a chord still held when the notice closes acts again.
+    if (key[KEY_LCONTROL] && key[KEY_S]) saveMatch(m, m.mapPath);
+    // Once the war is decided in this pass (a castle taken, the way back to the menu chosen), a load
+    // would put another match under the outcome the statistics screen is about to show.
+    if (key[KEY_LCONTROL] && key[KEY_O] && m.war.warEnd == WarEnd::GoingOn) loadMatch(m, m.mapPath);
+}
+
+void browseScroll(Match& m) {
+    const Board& board = *m.war.board;
+    scrollCheck(mouse_y >= 594 || key[KEY_DOWN], m.scrollY < board.maxScrollY(), m.latch.down, m.scrollY, 1);
+    scrollCheck(mouse_y <= 5 || key[KEY_UP], m.scrollY > 0, m.latch.up, m.scrollY, -1);
+    scrollCheck(mouse_x >= 794 || key[KEY_RIGHT], m.scrollX < board.maxScrollX(), m.latch.right, m.scrollX,
+                1);
+    scrollCheck(mouse_x <= 5 || key[KEY_LEFT], m.scrollX > 0, m.latch.left, m.scrollX, -1);
+}
+
+void browseMapClick(Match& m) {
+    if (m.mapArea.clicked()) selectTile(m, atPointer(m, Command::select));
+}
+
+void browseNextUnit(Match& m) {
+    bool byKey = key[KEY_U] && m.latch.nextUnit == 0;
+    bool fires = (!m.war.hasSelection() && m.nextUnitArea.clicked()) || byKey;
+    if (!fires) {
+        if (!key[KEY_U]) m.latch.nextUnit = 0;
+        return;
+    }
+    if (key[KEY_U]) m.latch.nextUnit = 1;
+    selectNextUnit(m);
+}
+
+void attackEntry(Match& m) {
+    // canAttack dates from the start of the tick; a click, the next-unit search or a step earlier in
+    // this tick may have changed the unit since, so the unit selected now must be able to attack too.
+    if (m.canAttack && mayAttack(m.war) &&
+        (m.attackButton.clicked() || (key[KEY_A] && m.latch.attack == 0))) {
+        m.state = PickTarget;
+        m.latch.attack = 1;
+    } else if (!key[KEY_A]) {
+        m.latch.attack = 0;
+    }
+}
+
+void captureAction(Match& m) {
+    // canCapture dates from the start of the tick; a click or the next-unit search earlier in this
+    // tick may have put another unit, or none, under the cursor since: that one must be able to
+    // capture too. C without the permission sets no latch.
+    if (m.canCapture && checkCommand(m.war, Command::capture()) &&
+        (m.captureButton.clicked() || (key[KEY_C] && m.latch.capture == 0))) {
+        captureSelected(m);
+        m.latch.capture = 1;
+    } else if (!key[KEY_C]) {
+        m.latch.capture = 0;
+    }
+}
+
+void browseMoveEntry(Match& m) {
+    const Unit& unit = m.war.selected();
+    bool mayMove = unit.alive == 1 && m.war.selPlayer == m.war.currentPlayer && unit.movePoints != 0;
+    if (enterPressed(mayMove, m.moveButton)) m.state = Move;
+}
+
+void buyEntry(Match& m) {
+    bool atOwnBarracks = m.cursorTile == m.war.currentPlayer + RedBarracks;
+    // The buy button shares its place with the move button: it is only there with nothing selected.
+    if (enterPressed(atOwnBarracks && !m.war.hasSelection(), m.buyButton)) m.state = Buy;
+}
+
+void endRoundEntry(Match& m) {
+    if (m.endRoundButton.clicked() || (key[KEY_R] && m.latch.endRound == 0)) {
+        m.state = EndRound;
+        m.latch.endRound = 1;
+    } else if (!key[KEY_R]) {
+        m.latch.endRound = 0;
+    }
+}
+
+void handleHiddenChords(Match& m) {
+    const bool alts = key[KEY_ALT] && key[KEY_ALTGR];
+    if (alts && key[KEY_F2] && m.latch.chord == 0) {
+        runCommand(m, Command::giftMoney());
+        m.latch.chord = 1;
+    }
+    // A free unit only with nothing selected; with a unit selected the latch stays as it is. A full
+    // row is refused with its notice, and the latch is raised all the same.
+    for (auto [scancode, kind] : {std::pair{KEY_F3, Knight}, std::pair{KEY_F4, Trebuchet}}) {
+        if (alts && key[scancode] && m.latch.chord == 0 && !m.war.hasSelection()) {
+            m.latch.chord = 1;
+            runCommand(m, Command::giftUnit(kind));
+        }
+    }
+    // The chords come back only once all five keys have been let go.
+    if (!key[KEY_F2] && !key[KEY_F3] && !key[KEY_F4] && !key[KEY_ALT] && !key[KEY_ALTGR]) m.latch.chord = 0;
+}
+
+int readStepKeys(Match& m, Command (&steps)[4]) {
+    int count = 0;
+    for (const StepKey& step : stepKeys) {
+        uint8_t& latch = m.latch.*step.latch;
+        if (key[step.scancode] && latch == 0) {
+            steps[count++] = Command::step(step.dx, step.dy);
+            latch = 1;
+        } else if (!key[step.scancode]) {
+            latch = 0;
+        }
+    }
+    return count;
+}
+
+bool parkAsked(Match& m) {
+    return enterPressed(true, m.parkButton);
+}
+
+bool cancelTargetAsked(Match& m) {
+    return enterPressed(true, m.cancelButton);
+}
+
+std::optional<Command> clickedTarget(Match& m) {
+    if (!m.mapArea.clicked()) return std::nullopt;
+    return atPointer(m, Command::attack);
+}
+
+bool confirmAttack(Match& m, int damage) {
+    char question[64];
+    std::snprintf(question, sizeof question, "You will do %i damage. Attack?", damage);
+    // While the question is up, the panel's free space keeps showing what the fight will cost.
+    return askYesNo(question, [&m] { drawFightPreview(m, true); });
+}
+
+bool pointerOnMap(const Match& m, int& x, int& y) {
+    if (mouse_y >= 440 || mouse_y < 0 || mouse_x < 0 || mouse_x >= 800) return false;
+    x = mouse_x / 40 + m.scrollX;
+    y = mouse_y / 40 + m.scrollY;
+    return true;
+}
