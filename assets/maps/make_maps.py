@@ -69,6 +69,11 @@ class Map:
         assert (px, py) != (x, y) or other == letter, (self.name, "owned building on the axis", x, y)
         self.buildings[(px, py)] = other
 
+    def move_building(self, frm, to):
+        """A building moved off its symmetric place, where the map must favour one side a little."""
+        assert frm in self.buildings and to not in self.buildings, (self.name, frm, to)
+        self.buildings[to] = self.buildings.pop(frm)
+
     def _path(self, layer, points, skip_river=False):
         cells = []
         for (x0, y0), (x1, y1) in zip(points, points[1:]):
@@ -209,6 +214,10 @@ def micro_zem():
     m.building(9, 2, "N")
     m.building(11, 1, "n")
     m.building(4, 7, "n")
+    # Red moves first, and on a map this small the first move decides the war: between computer
+    # players red won 96 % of the decided wars. The neutral village nearest red's castle stands by
+    # blue's instead, which brings red's share to about half (dravik-arena, docs/ai.md).
+    m.move_building((4, 7), (15, 4))
     return m
 
 

@@ -67,13 +67,20 @@ std::string meaning(const Board& board, int x, int y, bool swapOwners) {
 }
 
 // Fair: the map turned half round, or mirrored left to right or top to bottom, with the players
-// swapped, is the same map.
-bool isFair(const Board& board) {
+// swapped, is the same map, apart from the buildings a map moves off their symmetric places on
+// purpose (the moved cells, with their partners, are not compared). MicroZem moves the neutral
+// village nearest red's castle to blue's side, because on a map that small moving first decides
+// the war (assets/maps/make_maps.py).
+bool isFair(const Board& board, const std::vector<std::pair<int, int>>& moved = {}) {
     int w = board.width(), h = board.height();
+    auto isMoved = [&](int x, int y) {
+        return std::find(moved.begin(), moved.end(), std::pair{x, y}) != moved.end();
+    };
     auto matches = [&](auto partner) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 auto [px, py] = partner(x, y);
+                if (isMoved(x, y) || isMoved(px, py)) continue;
                 if (meaning(board, x, y, true) != meaning(board, px, py, false)) return false;
             }
         return true;
@@ -112,7 +119,10 @@ TEST(ShippedMaps, EachMapIsPlayableAndFair) {
         for (int index = 0; index < board.cellCount(); ++index)
             ASSERT_TRUE(*board.cellAt(index) >= 0 && *board.cellAt(index) < tileCodeCount)
                 << "cell " << index;
-        EXPECT_TRUE(isFair(board));
+        const bool micro = fs::path(path).stem() == "MicroZem";
+        EXPECT_TRUE(isFair(board, micro ? std::vector<std::pair<int, int>>{{4, 7}, {15, 4}}
+                                        : std::vector<std::pair<int, int>>{}));
+        if (micro) EXPECT_FALSE(isFair(board)) << "the village moved for blue stands off the symmetry";
 
         std::vector<Cell> castles[2] = {cellsWith(board, RedCastle), cellsWith(board, BlueCastle)};
         ASSERT_EQ(castles[0].size(), 1u);
