@@ -60,7 +60,7 @@ Match& moveMatch() {
 }
 
 void composeIn(benchmark::State& state, MatchState matchState) {
-    Match& m = matchState == Move ? moveMatch() : benchMatch();
+    Match& m = matchState == MatchState::Move ? moveMatch() : benchMatch();
     m.state = matchState;
     for (auto _ : state) {
         composeMatchFrame(m);
@@ -70,13 +70,13 @@ void composeIn(benchmark::State& state, MatchState matchState) {
 }
 
 void composeBrowse(benchmark::State& state) {
-    composeIn(state, Browse);
+    composeIn(state, MatchState::Browse);
 }
 void composePickTarget(benchmark::State& state) {
-    composeIn(state, PickTarget);
+    composeIn(state, MatchState::PickTarget);
 }
 void composeMove(benchmark::State& state) {
-    composeIn(state, Move);
+    composeIn(state, MatchState::Move);
 }
 
 void composePlain(benchmark::State& state) {
@@ -185,8 +185,8 @@ int main(int argc, char** argv) {
     cursorSprite = loadImage("cursor.tga");
 
     if (frames > 0) {
-        for (MatchState state : {Browse, PickTarget, Move}) {
-            Match& m = state == Move ? moveMatch() : benchMatch();
+        for (MatchState state : {MatchState::Browse, MatchState::PickTarget, MatchState::Move}) {
+            Match& m = state == MatchState::Move ? moveMatch() : benchMatch();
             m.state = state;
             for (int i = 0; i < frames; ++i)
                 composeMatchFrame(m);

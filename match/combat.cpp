@@ -15,19 +15,19 @@ void recomputeAttack(Match& m) {
 void pickTargetTick(Match& m) {
     // A capture in the tick that chose the attack has spent the unit: it picks no target any more.
     if (!mayAttack(m.war)) {
-        m.state = Browse;
+        m.state = MatchState::Browse;
         return;
     }
     const Unit& attacker = m.war.selected();
     const Board& board = *m.war.board;
     centreView(m.scrollX, m.scrollY, attacker.x, attacker.y, board.maxScrollX(), board.maxScrollY());
 
-    if (cancelTargetAsked(m)) m.state = Browse;
+    if (cancelTargetAsked(m)) m.state = MatchState::Browse;
 
     // A click on an empty tile is refused silently; one out of range says so.
     std::optional<Command> attack = clickedTarget(m);
     if (!attack || !runCommand(m, *attack)) return;
-    m.state = Strike;
+    m.state = MatchState::Strike;
 }
 
 namespace {
@@ -57,7 +57,7 @@ void strikeTick(Match& m) {
     if (m.pendingDamage == 0) {
         beginBlow(m, decideStrike(m.war));
         if (!confirmAttack(m, runningBlow(m).damage)) {
-            m.state = PickTarget;
+            m.state = MatchState::PickTarget;
             m.pendingDamage = 0;
             return;
         }
@@ -69,7 +69,7 @@ void strikeTick(Match& m) {
     m.strikeStep = 0;
     m.recheckAttack = 1;
     m.recheckCapture = 1;
-    m.state = answered ? CounterStrike : Browse;
+    m.state = answered ? MatchState::CounterStrike : MatchState::Browse;
     m.pendingDamage = 0;
 }
 
@@ -80,5 +80,5 @@ void counterStrikeTick(Match& m) {
     settleAnswer(m.war, runningBlow(m));
     m.pendingDamage = 0;
     m.strikeStep = 0;
-    m.state = Browse;
+    m.state = MatchState::Browse;
 }

@@ -111,32 +111,32 @@ void drawBrowse(const Match& m) {
 
 void drawStateElements(const Match& m, const Palette& c) {
     switch (m.state) {
-    case Browse:
+    case MatchState::Browse:
         drawBrowse(m);
         break;
-    case Move:
+    case MatchState::Move:
         m.parkButton.draw();
         (m.canAttack ? m.attackButton : m.noAttackButton).draw();
         textout_ex(backBuffer, uiFont, "Use arrow keys to move.", 370, 545, c.gold, -1);
         break;
-    case PickTarget:
+    case MatchState::PickTarget:
         m.cancelButton.draw();
         textout_ex(backBuffer, uiFont, "Select a unit to attack.", 370, 500, c.gold, -1);
         for (const auto& row : m.war.units)
             for (int slot = 0; slot < slotsPerPlayer; ++slot)
                 drawLifeBar(m, row[slot]);
         break;
-    case Strike:
-    case CounterStrike:
+    case MatchState::Strike:
+    case MatchState::CounterStrike:
         drawLifeBar(m, m.war.selected());
         drawLifeBar(m, m.war.target());
         textprintf_ex(backBuffer, uiFont, 370, 500, c.gold, -1,
-                      m.state == Strike ? "You're inflicting %i damage."
+                      m.state == MatchState::Strike ? "You're inflicting %i damage."
                                         : "The enemy is inflicting %i damage.",
                       static_cast<int>(m.pendingDamage));
         break;
-    case Buy:
-    case EndRound: // these last one tick; the frame between shows no actions
+    case MatchState::Buy:
+    case MatchState::EndRound: // these last one tick; the frame between shows no actions
         break;
     }
 }
@@ -282,12 +282,12 @@ void composeMatchFrame(Match& m) {
     const Palette c;
     if (!backdropHidden(m)) blitScreen(background, backBuffer);
     m.view().drawView(m.scrollX, m.scrollY);
-    if (m.state == Move) drawReach(m);
-    if (m.state == PickTarget) drawRange(m);
+    if (m.state == MatchState::Move) drawReach(m);
+    if (m.state == MatchState::PickTarget) drawRange(m);
     for (const auto& row : m.war.units)
         for (int slot = 0; slot < slotsPerPlayer; ++slot)
             drawUnit(row[slot], m.scrollX, m.scrollY, tileSize, tileSize);
-    if (m.state == PickTarget) drawTargetMarks(m);
+    if (m.state == MatchState::PickTarget) drawTargetMarks(m);
     blitAt(m.infoImage, backBuffer, 0, 440, 800, 160);
     drawTerrainColumn(m, c);
     drawUnitColumn(m, c);

@@ -17,5 +17,5 @@ void endRoundTick(Match& m) {
         showNotice("There was no winner in this war.");
     m.recheckAttack = 1;
     m.recheckCapture = 1;
-    m.state = Browse;
+    m.state = MatchState::Browse;
 }

@@ -137,7 +137,7 @@ void attackEntry(Match& m) {
     // this tick may have changed the unit since, so the unit selected now must be able to attack too.
     if (m.canAttack && mayAttack(m.war) &&
         (m.attackButton.clicked() || (key[KEY_A] && m.latch.attack == 0))) {
-        m.state = PickTarget;
+        m.state = MatchState::PickTarget;
         m.latch.attack = 1;
     } else if (!key[KEY_A]) {
         m.latch.attack = 0;
@@ -160,18 +160,18 @@ void captureAction(Match& m) {
 void browseMoveEntry(Match& m) {
     const Unit& unit = m.war.selected();
     bool mayMove = unit.alive == 1 && m.war.selPlayer == m.war.currentPlayer && unit.movePoints != 0;
-    if (enterPressed(mayMove, m.moveButton)) m.state = Move;
+    if (enterPressed(mayMove, m.moveButton)) m.state = MatchState::Move;
 }
 
 void buyEntry(Match& m) {
     bool atOwnBarracks = m.cursorTile == m.war.currentPlayer + RedBarracks;
     // The buy button shares its place with the move button: it is only there with nothing selected.
-    if (enterPressed(atOwnBarracks && !m.war.hasSelection(), m.buyButton)) m.state = Buy;
+    if (enterPressed(atOwnBarracks && !m.war.hasSelection(), m.buyButton)) m.state = MatchState::Buy;
 }
 
 void endRoundEntry(Match& m) {
     if (m.endRoundButton.clicked() || (key[KEY_R] && m.latch.endRound == 0)) {
-        m.state = EndRound;
+        m.state = MatchState::EndRound;
         m.latch.endRound = 1;
     } else if (!key[KEY_R]) {
         m.latch.endRound = 0;

@@ -36,7 +36,7 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.nextUnitArea = Hotspot(132, 240, 450, 588);
 
     m.frameImage = loadImage("rahmen.tga");
-    m.state = Browse;
+    m.state = MatchState::Browse;
     m.scrollX = m.scrollY = m.otherScrollX = m.otherScrollY = 0;
     m.history = WarHistory();
 
@@ -82,25 +82,25 @@ void browseTick(Match& m) {
 
 void stateWork(Match& m) {
     switch (m.state) {
-    case Browse:
+    case MatchState::Browse:
         browseTick(m);
         break;
-    case Move:
+    case MatchState::Move:
         moveTick(m);
         break;
-    case PickTarget:
+    case MatchState::PickTarget:
         pickTargetTick(m);
         break;
-    case Strike:
+    case MatchState::Strike:
         strikeTick(m);
         break;
-    case CounterStrike:
+    case MatchState::CounterStrike:
         counterStrikeTick(m);
         break;
-    case Buy:
+    case MatchState::Buy:
         buyTick(m);
         break;
-    case EndRound:
+    case MatchState::EndRound:
         endRoundTick(m);
         break;
     }

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-enum MatchState : int { Browse = 0, Move, PickTarget, Strike, CounterStrike, Buy, EndRound };
+enum class MatchState : int { Browse = 0, Move, PickTarget, Strike, CounterStrike, Buy, EndRound };
 
 // The match screen's record: the war, and apart from it the view, the phase of the turn, the
 // running blow, the permissions shown, key latches, pictures, widgets and music around it.
@@ -28,7 +28,7 @@ struct Match {
 
     std::string mapPath;
 
-    MatchState state = Browse;
+    MatchState state = MatchState::Browse;
 
     // View.
     int scrollX = 0, scrollY = 0;

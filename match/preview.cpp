@@ -24,13 +24,13 @@ FightPreview previewFight(const Match& m, const Unit& attacker, const Unit& targ
 const Unit* previewTarget(const Match& m) {
     const Unit& attacker = m.war.selected();
     if (attacker.alive != 1) return nullptr;
-    if (m.state == Strike) {
+    if (m.state == MatchState::Strike) {
         if (m.strikeStep != 0 || m.war.targetSlot >= slotsPerPlayer) return nullptr;
         const Unit& target = m.war.target();
         return target.alive == 1 ? &target : nullptr;
     }
     int x = 0, y = 0;
-    if (m.state != PickTarget || !pointerOnMap(m, x, y)) return nullptr;
+    if (m.state != MatchState::PickTarget || !pointerOnMap(m, x, y)) return nullptr;
     for (int slot = 0; slot < slotsPerPlayer; ++slot) {
         const Unit& enemy = m.war.units[m.war.selPlayer ^ 1][slot];
         if (enemy.x == x && enemy.y == y && canStrike(attacker, m.war.cursorX, m.war.cursorY, enemy))

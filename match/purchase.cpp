@@ -14,13 +14,13 @@ std::function<int(const War&, BITMAP*)> buyDialog;
 void buyTick(Match& m) {
     if (Verdict room = checkRoomToBuy(m.war); !room) {
         showNotice(room.refusal);
-        m.state = Browse;
+        m.state = MatchState::Browse;
         return;
     }
     int kind = buyDialog(m.war, m.frameImage);
     const Command buy = Command::buy(kind);
     if (kind >= 0 && checkCommand(m.war, buy)) applyCommand(m.war, buy);
-    m.state = Browse;
+    m.state = MatchState::Browse;
 }
 
 namespace {

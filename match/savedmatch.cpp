@@ -79,7 +79,7 @@ void restoreMatch(Match& m, const SavedGame& game) {
     board.openView();
     // The loaded match starts at rest: a fight, a walk or a purchase of the old position would go on
     // with units and places of the other one.
-    m.state = Browse;
+    m.state = MatchState::Browse;
     m.war.targetSlot = emptySlot;
     m.pendingDamage = 0;
     m.strikeStep = 0;

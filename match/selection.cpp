@@ -30,7 +30,7 @@ void moveTick(Match& m) {
     Unit& unit = m.war.selected();
     if (unit.alive != 1) {
         // Nothing left to walk (the walker was lost some other way): back to looking at the map.
-        m.state = Browse;
+        m.state = MatchState::Browse;
         return;
     }
     int ux = unit.x, uy = unit.y;
@@ -48,11 +48,11 @@ void moveTick(Match& m) {
     // Parking keeps the points left for later in the turn.
     if (parkAsked(m)) {
         runCommand(m, Command::park());
-        m.state = Browse;
+        m.state = MatchState::Browse;
     }
 
     centreView(m.scrollX, m.scrollY, ux, uy, m.war.board->maxScrollX(), m.war.board->maxScrollY());
     spendStuckWalker(m.war);
-    if (unit.movePoints == 0) m.state = Browse;
+    if (unit.movePoints == 0) m.state = MatchState::Browse;
     attackEntry(m);
 }

@@ -60,7 +60,7 @@ Match& baseMatch() {
 
 // What is not in a saved game, as it stands in the middle of the Knight's strike.
 void midFight(Match& m) {
-    m.state = Strike;
+    m.state = MatchState::Strike;
     m.war.targetSlot = 0;
     m.pendingDamage = 40.5f, m.strikeStep = 9, m.struckKind = Catapult;
     m.canAttack = m.canCapture = 0, m.recheckAttack = m.recheckCapture = 0;
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!loadSavedBytes(m, data, size)) {
         // Refused: nothing of the match may have changed, the fight included.
         if (!(captureMatch(m) == baseline) || m.recheckAttack || m.recheckCapture) std::abort();
-        if (m.state != Strike || m.pendingDamage != 40.5f || m.strikeStep != 9) std::abort();
+        if (m.state != MatchState::Strike || m.pendingDamage != 40.5f || m.strikeStep != 9) std::abort();
         return 0;
     }
     // Loaded: saving again gives the file back, but for the words a reader never uses.
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     // The old fight is over; the loaded match starts at rest.
     if (!m.recheckAttack || !m.recheckCapture) std::abort();
-    if (m.state != Browse || m.pendingDamage != 0 || m.strikeStep != 0 || m.war.targetSlot != emptySlot)
+    if (m.state != MatchState::Browse || m.pendingDamage != 0 || m.strikeStep != 0 || m.war.targetSlot != emptySlot)
         std::abort();
 
     // A few ticks with the pointer at rest in the middle of the map: the permissions are worked out,

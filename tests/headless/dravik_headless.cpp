@@ -221,11 +221,11 @@ class Player {
         } else if (verb == "settle") {
             if (!match_) bad();
             int ticks = 0;
-            for (; ticks < 1000 && match_ && match_->state != Browse; ++ticks) {
+            for (; ticks < 1000 && match_ && match_->state != MatchState::Browse; ++ticks) {
                 tickCount = 1;
                 pass();
             }
-            if (match_ && match_->state != Browse) die("the match did not settle");
+            if (match_ && match_->state != MatchState::Browse) die("the match did not settle");
             out_ << "settled after " << ticks << " ticks\n";
         } else if (verb == "answer") {
             std::string word;

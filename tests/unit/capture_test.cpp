@@ -56,7 +56,7 @@ TEST_F(Capture, EachBuildingForEachPlayer) {
             EXPECT_EQ(m.latch.capture, 0); // C without the permission sets no latch
         }
         EXPECT_EQ(m.war.warEnd, WarEnd::GoingOn);
-        EXPECT_EQ(m.state, Browse);
+        EXPECT_EQ(m.state, MatchState::Browse);
         // Once taken, the same unit cannot take anything more this turn.
         tick();
         EXPECT_EQ(m.canCapture, 0);

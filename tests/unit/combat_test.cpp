@@ -88,28 +88,28 @@ TEST_F(Combat, AKeyEntersPickTargetOncePerPressInBrowseAndMove) {
 
     press(KEY_A);
     attackEntry(m);
-    EXPECT_EQ(m.state, PickTarget);
+    EXPECT_EQ(m.state, MatchState::PickTarget);
     EXPECT_EQ(m.latch.attack, 1);
 
-    m.state = Move; // still held: the shared latch keeps it from firing again
+    m.state = MatchState::Move; // still held: the shared latch keeps it from firing again
     attackEntry(m);
-    EXPECT_EQ(m.state, Move);
+    EXPECT_EQ(m.state, MatchState::Move);
 
     press(KEY_A, false);
     attackEntry(m);
     EXPECT_EQ(m.latch.attack, 0);
     press(KEY_A);
     attackEntry(m);
-    EXPECT_EQ(m.state, PickTarget);
+    EXPECT_EQ(m.state, MatchState::PickTarget);
 
     // Without the permission A does nothing and leaves its latch alone.
     releaseAll();
     attackEntry(m);
-    m.state = Browse;
+    m.state = MatchState::Browse;
     m.canAttack = 0;
     press(KEY_A);
     attackEntry(m);
-    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.state, MatchState::Browse);
     EXPECT_EQ(m.latch.attack, 0);
 }
 
@@ -121,7 +121,7 @@ TEST_F(Combat, AttackButtonClickEntersPickTarget) {
     clickAt(400, 520);
     pollMouse();
     attackEntry(m);
-    EXPECT_EQ(m.state, PickTarget);
+    EXPECT_EQ(m.state, MatchState::PickTarget);
 }
 
 TEST_F(Combat, PermissionIsAskedAgainWhenTheAttackEntryFires) {
@@ -136,14 +136,14 @@ TEST_F(Combat, PermissionIsAskedAgainWhenTheAttackEntryFires) {
         MatchState after;
     };
     const Case cases[] = {
-        {"click on a unit that has attacked", Click, Knight, true, Browse},
-        {"click on an empty tile", Click, -1, false, Browse},
-        {"next unit is a catapult that moved", NextUnit, Catapult, true, Browse},
-        {"next unit is a trebuchet that moved", NextUnit, Trebuchet, true, Browse},
-        {"catapult's first step", Step, Catapult, false, Move},
-        {"click on a unit that may attack", Click, Knight, false, PickTarget},
-        {"next unit may attack", NextUnit, Catapult, false, PickTarget},
-        {"knight's step", Step, Knight, false, PickTarget},
+        {"click on a unit that has attacked", Click, Knight, true, MatchState::Browse},
+        {"click on an empty tile", Click, -1, false, MatchState::Browse},
+        {"next unit is a catapult that moved", NextUnit, Catapult, true, MatchState::Browse},
+        {"next unit is a trebuchet that moved", NextUnit, Trebuchet, true, MatchState::Browse},
+        {"catapult's first step", Step, Catapult, false, MatchState::Move},
+        {"click on a unit that may attack", Click, Knight, false, MatchState::PickTarget},
+        {"next unit may attack", NextUnit, Catapult, false, MatchState::PickTarget},
+        {"knight's step", Step, Knight, false, MatchState::PickTarget},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +164,7 @@ TEST_F(Combat, PermissionIsAskedAgainWhenTheAttackEntryFires) {
         if (c.how == Step) {
             select(0, 1);
             ASSERT_EQ(m.canAttack, 1);
-            m.state = Move;
+            m.state = MatchState::Move;
             press(KEY_RIGHT);
         } else if (c.how == Click) {
             clickAt(10 * 40 + 20, 5 * 40 + 20);
@@ -176,7 +176,7 @@ TEST_F(Combat, PermissionIsAskedAgainWhenTheAttackEntryFires) {
         tick();
         releaseAll();
         EXPECT_EQ(m.state, c.after);
-        EXPECT_EQ(m.latch.attack, c.after == PickTarget ? 1 : 0);
+        EXPECT_EQ(m.latch.attack, c.after == MatchState::PickTarget ? 1 : 0);
         if (c.how == Step) {
             EXPECT_EQ(m.war.units[0][1].x, 11);
         }
@@ -188,26 +188,26 @@ TEST_F(Combat, PickTargetFollowsTheAttackerAndCancels) {
     place(0, 0, Warrior, 30, 20);
     place(1, 0, Militia, 31, 20);
     select(0, 0);
-    m.state = PickTarget;
+    m.state = MatchState::PickTarget;
     enterLatch = 0;
     press(KEY_ENTER);
     pickTargetTick(m);
     EXPECT_EQ(m.scrollX, 20);
     EXPECT_EQ(m.scrollY, 15);
-    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.state, MatchState::Browse);
     EXPECT_EQ(enterLatch, 1);
     EXPECT_EQ(m.war.units[0][0].movePoints, 3);
     EXPECT_EQ(m.war.units[0][0].acted, 0);
 
     // The cancel button does the same.
     releaseAll();
-    m.state = PickTarget;
+    m.state = MatchState::PickTarget;
     pickTargetTick(m);
     EXPECT_EQ(enterLatch, 0);
     clickAt(400, 470);
     pollMouse();
     pickTargetTick(m);
-    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.state, MatchState::Browse);
 }
 
 TEST_F(Combat, PickTargetTakesOnlyEnemiesInRange) {
@@ -217,27 +217,27 @@ TEST_F(Combat, PickTargetTakesOnlyEnemiesInRange) {
     place(1, 0, Knight, 6, 5);  // enemy too close
     place(1, 1, Knight, 5, 8);  // enemy at distance 3
     select(0, 0);
-    m.state = PickTarget;
+    m.state = MatchState::PickTarget;
 
     for (auto [x, y] : {std::pair{7, 5}, std::pair{9, 9}}) { // own unit, empty tile: nothing happens
         clickAt(screenX(x), screenY(y));
         pollMouse();
         pickTargetTick(m);
-        EXPECT_EQ(m.state, PickTarget);
+        EXPECT_EQ(m.state, MatchState::PickTarget);
     }
     EXPECT_TRUE(boxes.messages.empty());
 
     clickAt(screenX(6), screenY(5));
     pollMouse();
     pickTargetTick(m);
-    EXPECT_EQ(m.state, PickTarget);
+    EXPECT_EQ(m.state, MatchState::PickTarget);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0], "You can't attack this unit.");
 
     clickAt(screenX(5), screenY(8));
     pollMouse();
     pickTargetTick(m);
-    EXPECT_EQ(m.state, Strike);
+    EXPECT_EQ(m.state, MatchState::Strike);
     EXPECT_EQ(m.war.targetSlot, 1);
 }
 
@@ -267,20 +267,20 @@ TEST_F(Combat, DamageUsesSinglePrecisionFactors) {
         place(0, 0, c.attackerKind, 5, 5, c.attackerLife);
         place(1, 3, c.targetKind, 6, 5, c.targetLife);
         select(0, 0);
-        m.state = Strike;
+        m.state = MatchState::Strike;
         m.war.targetSlot = 3;
         boxes.answers = {false};
         strikeTick(m);
         ASSERT_EQ(boxes.messages.size(), 1u);
         EXPECT_EQ(boxes.messages[0], "You will do " + std::to_string(c.shown) + " damage. Attack?");
-        EXPECT_EQ(m.state, PickTarget); // answered no: nothing changes
+        EXPECT_EQ(m.state, MatchState::PickTarget); // answered no: nothing changes
         EXPECT_EQ(m.pendingDamage, 0.0f);
         EXPECT_EQ(m.war.units[1][3].life, c.targetLife);
         EXPECT_EQ(m.war.units[0][0].acted, 0);
 
         // Answered yes, the figure kept is the single-precision one.
         boxes.answers = {true};
-        m.state = Strike;
+        m.state = MatchState::Strike;
         strikeTick(m);
         if (c.shown > 0) {
             EXPECT_EQ(m.pendingDamage, c.pending);
@@ -296,14 +296,14 @@ TEST_F(Combat, WarriorAgainstMilitiaInAForestThroughTheMatchLoop) {
 
     press(KEY_A);
     tick();
-    EXPECT_EQ(m.state, PickTarget);
+    EXPECT_EQ(m.state, MatchState::PickTarget);
     releaseAll();
     clickAt(screenX(6), screenY(5));
     tick();
-    ASSERT_EQ(m.state, Strike);
+    ASSERT_EQ(m.state, MatchState::Strike);
 
     int strikeTicks = 0;
-    while (m.state == Strike && strikeTicks < 500) {
+    while (m.state == MatchState::Strike && strikeTicks < 500) {
         tick();
         ++strikeTicks;
         if (strikeTicks == 1) {
@@ -315,7 +315,7 @@ TEST_F(Combat, WarriorAgainstMilitiaInAForestThroughTheMatchLoop) {
     EXPECT_EQ(boxes.messages[0], "You will do 52 damage. Attack?");
     EXPECT_EQ(strikeTicks, 2 * 52 + 1);
     EXPECT_EQ(m.war.units[1][0].life, 48);
-    EXPECT_EQ(m.state, CounterStrike);
+    EXPECT_EQ(m.state, MatchState::CounterStrike);
     EXPECT_EQ(m.war.units[0][0].acted, 1);
     EXPECT_EQ(m.war.units[0][0].movePoints, 0);
     EXPECT_EQ(m.war.attacks[0], 1);
@@ -324,13 +324,13 @@ TEST_F(Combat, WarriorAgainstMilitiaInAForestThroughTheMatchLoop) {
     EXPECT_EQ(m.strikeStep, 0);
 
     int answerTicks = 0;
-    while (m.state == CounterStrike && answerTicks < 500) {
+    while (m.state == MatchState::CounterStrike && answerTicks < 500) {
         tick();
         ++answerTicks;
     }
     EXPECT_EQ(answerTicks, 2 * 21 + 1); // no question: the answer starts in its first tick
     EXPECT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.state, MatchState::Browse);
     EXPECT_EQ(m.war.units[0][0].life, 79);
     EXPECT_EQ(m.war.damageCaused[1], 630);
     EXPECT_EQ(m.war.attacks[1], 0);
@@ -348,16 +348,16 @@ TEST_F(Combat, KnightKillsAOneLifeMilitiaAndGetsNoAnswer) {
     place(0, 0, Knight, 5, 5);
     place(1, 4, Militia, 5, 4, 1);
     select(0, 0);
-    m.state = Strike;
+    m.state = MatchState::Strike;
     m.war.targetSlot = 4;
 
     strikeTick(m); // question, step 0
     EXPECT_EQ(boxes.messages.at(0), "You will do 105 damage. Attack?");
     strikeTick(m); // the first life point kills it
     EXPECT_EQ(m.war.units[1][4].alive, 0);
-    EXPECT_EQ(m.state, Strike);
+    EXPECT_EQ(m.state, MatchState::Strike);
     strikeTick(m); // the strike ends in the next tick
-    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.state, MatchState::Browse);
     EXPECT_EQ(m.war.unitsKilled[0], 1);
     EXPECT_EQ(m.war.damageCaused[0], 1050); // the whole blow counts, priced as a Militia
     EXPECT_EQ(m.war.attacks[0], 1);
@@ -370,11 +370,11 @@ TEST_F(Combat, ZeroDamageEndsAtOnceAndTheKnightAnswers) {
     place(0, 0, Militia, 5, 5);
     place(1, 0, Knight, 6, 5); // on grassland
     select(0, 0);
-    m.state = Strike;
+    m.state = MatchState::Strike;
     m.war.targetSlot = 0;
     strikeTick(m);
     EXPECT_EQ(boxes.messages.at(0), "You will do 0 damage. Attack?");
-    EXPECT_EQ(m.state, CounterStrike);
+    EXPECT_EQ(m.state, MatchState::CounterStrike);
     EXPECT_EQ(m.war.attacks[0], 1);
     EXPECT_EQ(m.war.damageCaused[0], 0);
     EXPECT_EQ(m.war.units[1][0].life, 100);
@@ -383,7 +383,7 @@ TEST_F(Combat, ZeroDamageEndsAtOnceAndTheKnightAnswers) {
     counterStrikeTick(m);
     EXPECT_FLOAT_EQ(m.pendingDamage, 94.5f);
     int ticks = 1;
-    while (m.state == CounterStrike && ticks < 500) {
+    while (m.state == MatchState::CounterStrike && ticks < 500) {
         counterStrikeTick(m);
         ++ticks;
     }
@@ -397,10 +397,10 @@ TEST_F(Combat, AnswerThatKillsTheAttackerCountsItsKindAndEmptiesTheSelection) {
     place(0, 2, Militia, 5, 5, 1);
     place(1, 0, Knight, 6, 5);
     select(0, 2);
-    m.state = CounterStrike; // after a strike of 0 damage
+    m.state = MatchState::CounterStrike; // after a strike of 0 damage
     m.war.targetSlot = 0;
     int ticks = 0;
-    while (m.state == CounterStrike && ticks < 500) {
+    while (m.state == MatchState::CounterStrike && ticks < 500) {
         counterStrikeTick(m);
         ++ticks;
     }
@@ -409,7 +409,7 @@ TEST_F(Combat, AnswerThatKillsTheAttackerCountsItsKindAndEmptiesTheSelection) {
     EXPECT_EQ(m.war.units[0][2].alive, 0);
     EXPECT_EQ(m.war.unitsKilled[1], 1);
     EXPECT_EQ(m.war.damageCaused[1], 1040);
-    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.state, MatchState::Browse);
     EXPECT_EQ(m.war.selSlot, 2);
     EXPECT_FALSE(m.war.hasSelection());
 }
@@ -428,14 +428,14 @@ TEST_F(Combat, NoAnswerWhenASiegeUnitTakesPart) {
         place(1, 0, c.targetKind, 2 + c.distance, 5);
         select(0, 0);
         ASSERT_EQ(m.canAttack, 1);
-        m.state = Strike;
+        m.state = MatchState::Strike;
         m.war.targetSlot = 0;
         int ticks = 0;
-        while (m.state == Strike && ticks < 500) {
+        while (m.state == MatchState::Strike && ticks < 500) {
             strikeTick(m);
             ++ticks;
         }
-        EXPECT_EQ(m.state, Browse);
+        EXPECT_EQ(m.state, MatchState::Browse);
         EXPECT_EQ(m.war.units[1][0].alive, 1);
         EXPECT_EQ(m.war.units[0][0].life, 100);
         EXPECT_EQ(m.war.unitsKilled[0], 0);
@@ -450,9 +450,9 @@ TEST_F(Combat, StrikeLeavesAFootUnitUnableToCapture) {
     place(1, 0, Militia, 5, 6);
     select(0, 0);
     EXPECT_EQ(m.canCapture, 1);
-    m.state = Strike;
+    m.state = MatchState::Strike;
     m.war.targetSlot = 0;
-    while (m.state == Strike)
+    while (m.state == MatchState::Strike)
         strikeTick(m);
     recomputeCapture(m);
     recomputeAttack(m);

@@ -182,12 +182,12 @@ TEST_P(StateElements, BuyAndEndRoundFramesShowNoActionsPromptOrFrame) {
     EXPECT_TRUE(showsText(backBuffer, "Militia", 140, 460, brown));
 }
 
-INSTANTIATE_TEST_SUITE_P(MatchScreen, StateElements, testing::Values(Buy, EndRound));
+INSTANTIATE_TEST_SUITE_P(MatchScreen, StateElements, testing::Values(MatchState::Buy, MatchState::EndRound));
 
 TEST_F(MatchScreen, MoveShowsParkAndThePrompt) {
     t.place(0, 0, Militia, 3, 3);
     t.select(0, 0);
-    t.m.state = Move;
+    t.m.state = MatchState::Move;
     compose();
     EXPECT_EQ((actionsShown()), (std::vector<ImageButton*>{&t.m.parkButton, &t.m.noAttackButton}));
     EXPECT_TRUE(showsText(backBuffer, "Use arrow keys to move.", 370, 545, gold));
@@ -203,7 +203,7 @@ TEST_F(MatchScreen, PickTargetShowsEveryLifeBarInView) {
     t.place(1, 9, Militia, 12, 9);
     t.place(1, 10, Militia, 25, 9); // out of view
     t.select(0, 0);
-    t.m.state = PickTarget;
+    t.m.state = MatchState::PickTarget;
     compose();
     EXPECT_EQ((actionsShown()), (std::vector<ImageButton*>{&t.m.cancelButton}));
     EXPECT_TRUE(showsText(backBuffer, "Select a unit to attack.", 370, 500, gold));
@@ -220,7 +220,7 @@ TEST_F(MatchScreen, StrikeLinesShowTheWholeDamage) {
     t.select(0, 0);
     t.m.war.targetSlot = 4;
     t.m.pendingDamage = 12.9f;
-    t.m.state = Strike;
+    t.m.state = MatchState::Strike;
     compose();
     EXPECT_TRUE(showsText(backBuffer, "You're inflicting 12 damage.", 370, 500, gold));
     EXPECT_TRUE(barAt(3, 3));
@@ -229,7 +229,7 @@ TEST_F(MatchScreen, StrikeLinesShowTheWholeDamage) {
     EXPECT_TRUE(actionsShown().empty());
     // The longer line runs under the help button, which is drawn after it.
     t.m.helpButton.release();
-    t.m.state = CounterStrike;
+    t.m.state = MatchState::CounterStrike;
     compose();
     EXPECT_TRUE(showsText(backBuffer, "The enemy is inflicting 12 damage.", 370, 500, gold));
 }

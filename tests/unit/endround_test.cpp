@@ -31,10 +31,10 @@ TEST(EndRound, FirstHandOverGivesBlueItsCastleViewAndItsIncome) {
 
     press(KEY_R);
     t.tick();
-    EXPECT_EQ(t.m.state, EndRound);
+    EXPECT_EQ(t.m.state, MatchState::EndRound);
     t.m.recheckAttack = t.m.recheckCapture = 0;
     t.tick(); // R still held: the hand-over runs, the entry does not fire again
-    EXPECT_EQ(t.m.state, Browse);
+    EXPECT_EQ(t.m.state, MatchState::Browse);
     EXPECT_EQ(t.m.war.currentPlayer, 1);
     EXPECT_EQ(t.m.war.day, 1);
     EXPECT_EQ(t.m.scrollX, 40);
@@ -45,7 +45,7 @@ TEST(EndRound, FirstHandOverGivesBlueItsCastleViewAndItsIncome) {
     EXPECT_EQ(t.m.recheckAttack, 1);
     EXPECT_EQ(t.m.recheckCapture, 1);
     t.tick();
-    EXPECT_EQ(t.m.state, Browse) << "R held since the last hand-over does not end blue's turn";
+    EXPECT_EQ(t.m.state, MatchState::Browse) << "R held since the last hand-over does not end blue's turn";
 
     press(KEY_R, false);
     t.tick();
@@ -61,7 +61,7 @@ TEST(EndRound, TheButtonEndsTheTurnWhateverIsSelected) {
     t.place(0, 0, Militia, 5, 5);
     t.select(0, 0);
     t.click(700, 470);
-    EXPECT_EQ(t.m.state, EndRound);
+    EXPECT_EQ(t.m.state, MatchState::EndRound);
     t.tick();
     EXPECT_EQ(t.m.war.currentPlayer, 1);
     EXPECT_EQ(t.m.war.selPlayer, 0) << "the selection survives the hand-over";
@@ -128,7 +128,7 @@ TEST_P(Repair, PatchesUpUnitsOnOwnBuildingsAtTheExactPrice) {
     unit.life = c.life;
     t.m.war.currentPlayer = c.player ^ 1;
     t.m.war.money[c.player] = c.money;
-    t.m.state = EndRound;
+    t.m.state = MatchState::EndRound;
     t.tick();
     EXPECT_EQ(t.m.war.currentPlayer, c.player);
     EXPECT_EQ(unit.life, c.lifeAfter);
@@ -153,7 +153,7 @@ TEST(Repair, LowerSlotsArePaidFirstAndUnaffordableOnesAreSkipped) {
     lastOne.life = 95;
     t.m.war.currentPlayer = 1;
     t.m.war.money[0] = 900;
-    t.m.state = EndRound;
+    t.m.state = MatchState::EndRound;
     t.tick();
     EXPECT_EQ(warrior.life, 70);
     EXPECT_EQ(militia.life, 70);
@@ -171,7 +171,7 @@ TEST(Repair, TwoTurnsOnAVillageHealAMilitiaFromSixty) {
     unit.life = 60;
     t.m.war.money[0] = 1000;
     for (int turn = 0; turn < 4; ++turn) {
-        t.m.state = EndRound;
+        t.m.state = MatchState::EndRound;
         t.tick();
     }
     EXPECT_EQ(unit.life, 100);
@@ -188,7 +188,7 @@ TEST(Repair, IncomeOfTheTurnPaysForIt) {
     unit.life = 60;
     t.m.war.money[0] = 0;
     t.m.war.currentPlayer = 1;
-    t.m.state = EndRound;
+    t.m.state = MatchState::EndRound;
     t.tick();
     EXPECT_EQ(unit.life, 80);
     EXPECT_EQ(t.m.war.money[0], 800);
@@ -205,21 +205,21 @@ TEST(DayLimit, BlueEndingTheLastDayEndsTheWarAfterAFullHandOver) {
     unit.life = 50;
     unit.movePoints = 0;
     t.m.war.day = 30;
-    t.m.state = EndRound;
+    t.m.state = MatchState::EndRound;
     t.tick(); // red ends day 30
     EXPECT_TRUE(log.messages.empty());
     EXPECT_EQ(t.m.war.warEnd, WarEnd::GoingOn);
     EXPECT_EQ(t.m.war.currentPlayer, 1);
 
     int redMoney = t.m.war.money[0];
-    t.m.state = EndRound;
+    t.m.state = MatchState::EndRound;
     t.tick(); // blue ends day 30
     EXPECT_EQ(log.messages, std::vector<std::string>{"There was no winner in this war."});
     EXPECT_EQ(t.m.war.warEnd, WarEnd::Over);
     EXPECT_EQ(t.m.war.winner, -1);
     EXPECT_EQ(t.m.war.day, 31);
     EXPECT_EQ(t.m.war.currentPlayer, 0);
-    EXPECT_EQ(t.m.state, Browse);
+    EXPECT_EQ(t.m.state, MatchState::Browse);
     EXPECT_EQ(t.m.war.money[0], redMoney + 1000 - 200) << "paid and repaired in that last hand-over";
     EXPECT_EQ(t.m.war.moneySpent[0], 200);
     EXPECT_EQ(unit.life, 70);
@@ -230,7 +230,7 @@ TEST(DayLimit, NoLimitNeverEnds) {
     TestMatch t{TestMap{}};
     t.m.war.day = 500;
     t.m.war.currentPlayer = 1;
-    t.m.state = EndRound;
+    t.m.state = MatchState::EndRound;
     t.tick();
     EXPECT_EQ(t.m.war.day, 501);
     EXPECT_EQ(t.m.war.warEnd, WarEnd::GoingOn);

@@ -79,12 +79,12 @@ TEST(FrameCost, AFrameOfAWholeViewIsTheFrameOverTheBackdrop) {
     t.place(1, 0, Catapult, 6, 5).life = 40;
     t.select(0, 0);
     t.m.canAttack = 1;
-    for (MatchState state : {Browse, PickTarget}) {
+    for (MatchState state : {MatchState::Browse, MatchState::PickTarget}) {
         t.m.state = state;
         BITMAP* plain = composeOver(t.m, true);
         for (int seed : {1, 77}) {
             BITMAP* frame = composeOver(t.m, false, seed);
-            EXPECT_TRUE(sameFrame(frame, plain)) << "state " << state << ", pattern " << seed;
+            EXPECT_TRUE(sameFrame(frame, plain)) << "state " << static_cast<int>(state) << ", pattern " << seed;
             destroy_bitmap(frame);
         }
         destroy_bitmap(plain);
@@ -152,7 +152,7 @@ TEST(FrameCost, AFrameCostsLessThanThePlainView) {
     fillViewWithArmies(m);
     showFps = 1;
     BITMAP* scratch = create_bitmap(screenWidth, screenHeight);
-    for (MatchState state : {Browse, PickTarget}) {
+    for (MatchState state : {MatchState::Browse, MatchState::PickTarget}) {
         m.state = state;
         double ratio = maxRatio + 1; // a failure until a round measures it
         for (int round = 0; round < 3; ++round) {
@@ -167,7 +167,7 @@ TEST(FrameCost, AFrameCostsLessThanThePlainView) {
                 state, t.frame, ratio, t.plain, t.frame / t.copy, t.copy);
             if (ratio <= maxRatio) break;
         }
-        EXPECT_LE(ratio, maxRatio) << "state " << state << ": a frame got dearer";
+        EXPECT_LE(ratio, maxRatio) << "state " << static_cast<int>(state) << ": a frame got dearer";
     }
     showFps = 0;
     destroy_bitmap(scratch);

@@ -31,10 +31,10 @@ TEST(History, EachDayEndsWithOneSampleOfArmyMoneyAndBuildings) {
     t.m.war.money[0] = 1234;
     t.m.war.money[1] = 777;
 
-    t.m.state = EndRound; // red hands over: the day goes on
+    t.m.state = MatchState::EndRound; // red hands over: the day goes on
     t.tick();
     EXPECT_TRUE(t.m.history.days.empty());
-    t.m.state = EndRound; // blue hands over: day 1 ends
+    t.m.state = MatchState::EndRound; // blue hands over: day 1 ends
     t.tick();
     ASSERT_EQ(t.m.history.days.size(), 1u);
     const DaySample& day1 = t.m.history.days[0];
@@ -66,7 +66,7 @@ TEST(History, AWarEndedByItsDayLimitHasNoSampleOfTheDayNeverPlayed) {
     scriptBoxes(boxes);
     t.m.war.day = 30;
     t.m.war.currentPlayer = 1;
-    t.m.state = EndRound;
+    t.m.state = MatchState::EndRound;
     t.tick();
     ASSERT_EQ(t.m.war.warEnd, WarEnd::Over);
     closeHistory(t.m);
@@ -82,7 +82,7 @@ TEST(History, ALoadedMatchChartsFromTheDayItWasLoaded) {
     saveMatch(t.m, t.m.mapPath);
     t.m.war.day = 9;
     t.m.war.currentPlayer = 1;
-    t.m.state = EndRound;
+    t.m.state = MatchState::EndRound;
     t.tick();
     ASSERT_EQ(t.m.history.days.size(), 1u);
     loadMatch(t.m, t.m.mapPath);

@@ -66,7 +66,7 @@ TEST(MatchStart, RedIsPaidBeforeItsFirstTurnAndBlueIsNot) {
     EXPECT_EQ(t.m.war.dayLimit, 75);
     EXPECT_EQ(t.m.war.currentPlayer, 0);
     EXPECT_EQ(t.m.war.day, 1);
-    EXPECT_EQ(t.m.state, Browse);
+    EXPECT_EQ(t.m.state, MatchState::Browse);
     EXPECT_EQ(t.m.war.selSlot, emptySlot);
     EXPECT_EQ(t.m.war.winner, -1);
     EXPECT_EQ(t.m.war.unitCost[Knight], 16000);
@@ -108,7 +108,7 @@ TEST(LogicTick, BackToMainMenuAnsweredNoChangesNothing) {
     t.tick();
     EXPECT_EQ(log.messages, std::vector<std::string>{"Back to main menu?"});
     EXPECT_EQ(t.m.war.warEnd, WarEnd::GoingOn);
-    EXPECT_EQ(t.m.state, Move) << "the tick goes on after the question";
+    EXPECT_EQ(t.m.state, MatchState::Move) << "the tick goes on after the question";
     t.tick();
     EXPECT_EQ(log.messages.size(), 1u) << "ESC held does not ask again";
 }

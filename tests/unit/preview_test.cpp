@@ -49,13 +49,13 @@ TEST_P(Preview, NumbersAreWhatTheFightThenDoes) {
 
     const FightPreview preview = previewFight(t.m, t.m.war.units[0][0], t.m.war.units[1][3]);
 
-    t.m.state = Strike;
+    t.m.state = MatchState::Strike;
     bool answered = false;
-    for (int tick = 0; tick < 1000 && (tick == 0 || t.m.state != Browse); ++tick) {
+    for (int tick = 0; tick < 1000 && (tick == 0 || t.m.state != MatchState::Browse); ++tick) {
         t.tick();
-        answered = answered || t.m.state == CounterStrike;
+        answered = answered || t.m.state == MatchState::CounterStrike;
     }
-    ASSERT_EQ(t.m.state, Browse);
+    ASSERT_EQ(t.m.state, MatchState::Browse);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0], "You will do " + std::to_string(preview.damage) + " damage. Attack?");
     const Unit& target = t.m.war.units[1][3];
@@ -106,7 +106,7 @@ class PreviewShown : public testing::Test {
 };
 
 TEST_F(PreviewShown, WhenPointingAtAnEnemyThatCanBeStruckAndBeforeTheQuestion) {
-    t.m.state = PickTarget;
+    t.m.state = MatchState::PickTarget;
     mouse_x = 6 * 40 + 10;
     mouse_y = 5 * 40 + 30;
     composeMatchFrame(t.m);
@@ -118,7 +118,7 @@ TEST_F(PreviewShown, WhenPointingAtAnEnemyThatCanBeStruckAndBeforeTheQuestion) {
 
     // The frame between the click and the question, and the question itself, which draws the
     // preview with its piece of the panel on the black screen.
-    t.m.state = Strike;
+    t.m.state = MatchState::Strike;
     t.m.war.targetSlot = 2;
     composeMatchFrame(t.m);
     EXPECT_TRUE(showsPreview());

@@ -32,7 +32,7 @@ TEST_F(Purchase, EntryOnlyAtOwnBarracksWithNothingSelected) {
     for (const Case& c :
          {Case{3, 0, true}, Case{5, 0, false}, Case{7, 0, false}, Case{5, 1, true}, Case{3, 1, false}}) {
         SCOPED_TRACE("x " + std::to_string(c.x) + " player " + std::to_string(c.player));
-        m.state = Browse;
+        m.state = MatchState::Browse;
         m.war.currentPlayer = c.player;
         m.war.cursorX = c.x;
         m.war.cursorY = 3;
@@ -41,13 +41,13 @@ TEST_F(Purchase, EntryOnlyAtOwnBarracksWithNothingSelected) {
         enterLatch = 0;
         press(KEY_ENTER);
         buyEntry(m);
-        EXPECT_EQ(m.state, c.enters ? Buy : Browse);
+        EXPECT_EQ(m.state, c.enters ? MatchState::Buy : MatchState::Browse);
         EXPECT_EQ(enterLatch, c.enters ? 1 : 0);
         releaseAll();
     }
 
     // With a living unit selected the barracks does not sell; a dead one counts as nothing selected.
-    m.state = Browse;
+    m.state = MatchState::Browse;
     m.war.currentPlayer = 0;
     m.war.cursorX = 3;
     m.cursorTile = RedBarracks;
@@ -56,19 +56,19 @@ TEST_F(Purchase, EntryOnlyAtOwnBarracksWithNothingSelected) {
     enterLatch = 0;
     press(KEY_ENTER);
     buyEntry(m);
-    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.state, MatchState::Browse);
     m.war.units[0][4].kill();
     buyEntry(m);
-    EXPECT_EQ(m.state, Buy);
+    EXPECT_EQ(m.state, MatchState::Buy);
 
     // The buy button does the same as ENTER.
     releaseAll();
-    m.state = Browse;
+    m.state = MatchState::Browse;
     buyEntry(m);
     clickAt(400, 470);
     pollMouse();
     buyEntry(m);
-    EXPECT_EQ(m.state, Buy);
+    EXPECT_EQ(m.state, MatchState::Buy);
 }
 
 TEST_F(Purchase, BuyingPlacesSelectsAndCounts) {
@@ -79,11 +79,11 @@ TEST_F(Purchase, BuyingPlacesSelectsAndCounts) {
     m.war.cursorX = m.war.cursorY = 3;
     press(KEY_ENTER);
     tick();
-    ASSERT_EQ(m.state, Buy);
+    ASSERT_EQ(m.state, MatchState::Buy);
     tick();
     EXPECT_EQ(dialog.calls, 1);
     EXPECT_EQ(dialog.allowedSeen, 3); // the setup screen's choice reaches the dialog
-    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.state, MatchState::Browse);
     EXPECT_EQ(m.war.money[0], 0); // exactly the price
     EXPECT_EQ(m.war.moneySpent[0], 1000);
     EXPECT_EQ(m.war.unitsBuilt[0], 1);
@@ -102,10 +102,10 @@ TEST_F(Purchase, BuyingPlacesSelectsAndCounts) {
     // Cancelled (or too poor): nothing changes, the selection stays empty.
     m.war.selSlot = emptySlot;
     m.war.units[0][0].kill();
-    m.state = Buy;
+    m.state = MatchState::Buy;
     tick();
     EXPECT_EQ(dialog.calls, 2);
-    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.state, MatchState::Browse);
     EXPECT_EQ(m.war.units[0][0].alive, 0);
     EXPECT_EQ(m.war.unitsBuilt[0], 1);
     EXPECT_EQ(m.war.selSlot, emptySlot);
@@ -122,7 +122,7 @@ TEST_F(Purchase, FillsTheLowestFreeSlot) {
         place(1, slot, Militia, slot, 8);
     m.war.units[1][7].kill();
     m.war.cursorX = m.war.cursorY = 3;
-    m.state = Buy;
+    m.state = MatchState::Buy;
     tick();
     EXPECT_EQ(m.war.units[1][7].alive, 1);
     EXPECT_EQ(m.war.units[1][7].kind, Warrior);
@@ -141,12 +141,12 @@ TEST_F(Purchase, FiftyUnitsAreTheLimit) {
     for (int slot = 0; slot < slotsPerPlayer; ++slot)
         place(0, slot, Militia, slot % 20, 5 + slot / 20);
     m.war.cursorX = m.war.cursorY = 3;
-    m.state = Buy;
+    m.state = MatchState::Buy;
     tick();
     EXPECT_EQ(dialog.calls, 0);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0], "You reached the maximum of 50 units per player.");
-    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.state, MatchState::Browse);
     EXPECT_EQ(m.war.money[0], 100000);
     EXPECT_EQ(m.war.units[0][emptySlot].alive, 0);
 }

@@ -117,7 +117,7 @@ Tiles walked(TestMatch& t, int presses) {
         t.m.war.units[0][0] = start;
         int code = sequence;
         for (int press = 0; press < presses; ++press, code /= 4) {
-            t.m.state = Move;
+            t.m.state = MatchState::Move;
             t.tapKey(keys[code % 4]);
             const Unit& unit = t.m.war.units[0][0];
             if (unit.x != start.x || unit.y != start.y) tiles.insert({unit.x, unit.y});
@@ -208,8 +208,8 @@ TEST(Marks, MoveShadesExactlyTheReachableTiles) {
     t.place(0, 0, Scout, 5, 5).movePoints = 3;
     t.place(1, 0, Militia, 5, 4);
     t.select(0, 0);
-    BITMAP* plain = composed(t, Browse);
-    BITMAP* moving = composed(t, Move);
+    BITMAP* plain = composed(t, MatchState::Browse);
+    BITMAP* moving = composed(t, MatchState::Move);
     const TileSet reach = reachableTiles(t.m.war, t.m.war.units[0][0]);
     int shaded = 0;
     for (int row = 0; row < viewRowCount; ++row)
@@ -233,8 +233,8 @@ TEST(Marks, PickTargetOutlinesTheRangeAndMarksOnlyEnemiesThatCanBeStruck) {
     t.place(1, 2, Militia, 8, 9);  // distance 4: too far
     t.place(0, 1, Militia, 6, 5);  // own unit in range: no mark
     t.select(0, 0);
-    BITMAP* plain = composed(t, Browse);
-    BITMAP* picking = composed(t, PickTarget);
+    BITMAP* plain = composed(t, MatchState::Browse);
+    BITMAP* picking = composed(t, MatchState::PickTarget);
     const int red = makecol(255, 40, 20);
     auto bracketAt = [&](int x, int y) { return getpixel(picking, x * 40 + 2, y * 40 + 2) == red; };
     EXPECT_TRUE(bracketAt(10, 5));

@@ -166,7 +166,7 @@ TEST_F(SaveLoad, RoundTripRestoresEveryFieldAndStartsAtRest) {
     m.war.currentPlayer = 0;
     m.scrollX = m.scrollY = m.otherScrollX = m.otherScrollY = 0, m.war.cursorX = m.war.cursorY = 1;
     m.war.income = 100, m.war.allowedUnits = 1, m.war.dayLimit = 0;
-    m.state = PickTarget, m.war.targetSlot = 7, m.pendingDamage = 3.5f, m.strikeStep = 4,
+    m.state = MatchState::PickTarget, m.war.targetSlot = 7, m.pendingDamage = 3.5f, m.strikeStep = 4,
     m.war.nextUnitIndex = 9;
     m.canAttack = 1, m.canCapture = 1, m.recheckAttack = 0, m.recheckCapture = 0, m.war.winner = 1;
     m.latch.fps = 1;
@@ -204,7 +204,7 @@ TEST_F(SaveLoad, RoundTripRestoresEveryFieldAndStartsAtRest) {
     EXPECT_EQ(m.view().target(), backBuffer);
     EXPECT_EQ(m.view().tileset(), m.tilesImage);
     // The loaded match is at rest, and asks for its permissions on the next tick.
-    EXPECT_EQ(m.state, Browse);
+    EXPECT_EQ(m.state, MatchState::Browse);
     EXPECT_EQ(m.war.targetSlot, emptySlot);
     EXPECT_EQ(m.pendingDamage, 0.0f);
     EXPECT_EQ(m.strikeStep, 0);
@@ -241,13 +241,13 @@ TEST_F(SaveLoad, LoadEndsWhateverTheOldMatchWasDoing) {
         int strikeStep;
     };
     const Case cases[] = {
-        {"strike before its question", Strike, 0, 0},
-        {"strike under way", Strike, 30, 7},
-        {"counter-strike under way", CounterStrike, 20, 3},
-        {"picking a target", PickTarget, 0, 0},
-        {"walking", Move, 0, 0},
-        {"buying", Buy, 0, 0},
-        {"ending the round", EndRound, 0, 0},
+        {"strike before its question", MatchState::Strike, 0, 0},
+        {"strike under way", MatchState::Strike, 30, 7},
+        {"counter-strike under way", MatchState::CounterStrike, 20, 3},
+        {"picking a target", MatchState::PickTarget, 0, 0},
+        {"walking", MatchState::Move, 0, 0},
+        {"buying", MatchState::Buy, 0, 0},
+        {"ending the round", MatchState::EndRound, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +258,7 @@ TEST_F(SaveLoad, LoadEndsWhateverTheOldMatchWasDoing) {
         m.strikeStep = c.strikeStep;
         log.messages.clear();
         chord(KEY_O);
-        EXPECT_EQ(m.state, Browse);
+        EXPECT_EQ(m.state, MatchState::Browse);
         EXPECT_EQ(m.war.targetSlot, emptySlot);
         EXPECT_EQ(m.pendingDamage, 0.0f);
         EXPECT_EQ(m.strikeStep, 0);
@@ -266,7 +266,7 @@ TEST_F(SaveLoad, LoadEndsWhateverTheOldMatchWasDoing) {
             tickCount = 1;
             runLogicTick(m);
         }
-        EXPECT_EQ(m.state, Browse);
+        EXPECT_EQ(m.state, MatchState::Browse);
         EXPECT_EQ(captureMatch(m), saved) << "nothing is credited, nothing moves, nothing is bought";
         EXPECT_EQ(log.messages,
                   (std::vector<std::string>{"Load saved game?", "Game was loaded successfully."}));

@@ -109,14 +109,14 @@ TEST(MapClick, SelectsAUnitOfEitherPlayerButOnlyOwnUnitsMove) {
     EXPECT_EQ(t.m.recheckAttack, 1);
     EXPECT_EQ(t.m.recheckCapture, 1);
     t.tapKey(KEY_ENTER);
-    EXPECT_EQ(t.m.state, Browse);
+    EXPECT_EQ(t.m.state, MatchState::Browse);
 
     t.place(0, 2, Scout, 5, 2);
     t.click(5 * 40 + 39, 2 * 40 + 39);
     EXPECT_EQ(t.m.war.selPlayer, 0);
     EXPECT_EQ(t.m.war.selSlot, 2);
     t.tapKey(KEY_ENTER);
-    EXPECT_EQ(t.m.state, Move);
+    EXPECT_EQ(t.m.state, MatchState::Move);
 }
 
 // --- The next unit ---------------------------------------------------------------------------
@@ -195,7 +195,7 @@ TEST(NextUnit, PanelClickOnlyWorksWithNothingSelected) {
 void enterMove(TestMatch& t, int player, int slot) {
     t.select(player, slot);
     t.tapKey(KEY_ENTER);
-    ASSERT_EQ(t.m.state, Move);
+    ASSERT_EQ(t.m.state, MatchState::Move);
 }
 
 struct StepCase {
@@ -262,7 +262,7 @@ TEST(Walking, TooFewPointsForTheTileRefuseTheStep) {
     EXPECT_EQ(unit.x, 5);
     EXPECT_EQ(unit.movePoints, 1);
     EXPECT_EQ(t.m.war.fieldsMoved[0], 0);
-    EXPECT_EQ(t.m.state, Move);
+    EXPECT_EQ(t.m.state, MatchState::Move);
     t.tapKey(KEY_LEFT);
     EXPECT_EQ(unit.x, 4) << "grass costs what it has left";
     EXPECT_EQ(unit.movePoints, 0);
@@ -296,7 +296,7 @@ TEST(Walking, OccupiedTilesAndTheMapEdgeRefuseTheStepForFree) {
     EXPECT_EQ(unit.x, 0);
     EXPECT_EQ(unit.y, 5);
     EXPECT_EQ(unit.movePoints, 5);
-    EXPECT_EQ(t.m.state, Move);
+    EXPECT_EQ(t.m.state, MatchState::Move);
     t.tapKey(KEY_UP);
     EXPECT_EQ(unit.y, 4);
 }
@@ -333,10 +333,10 @@ TEST(Walking, ParkingKeepsThePointsAndTheViewFollows) {
     EXPECT_EQ(t.m.scrollX, 21);
     EXPECT_EQ(t.m.scrollY, 15);
     t.tapKey(KEY_ENTER);
-    EXPECT_EQ(t.m.state, Browse);
+    EXPECT_EQ(t.m.state, MatchState::Browse);
     EXPECT_EQ(unit.movePoints, 7);
     t.tapKey(KEY_ENTER);
-    EXPECT_EQ(t.m.state, Move) << "a parked unit may walk on";
+    EXPECT_EQ(t.m.state, MatchState::Move) << "a parked unit may walk on";
 }
 
 TEST(Walking, HeldEnterDoesNotParkAtOnce) {
@@ -346,7 +346,7 @@ TEST(Walking, HeldEnterDoesNotParkAtOnce) {
     press(KEY_ENTER);
     for (int i = 0; i < 3; ++i)
         t.tick();
-    EXPECT_EQ(t.m.state, Move);
+    EXPECT_EQ(t.m.state, MatchState::Move);
 }
 
 struct ExhaustionCase {
@@ -386,7 +386,7 @@ TEST_P(Exhaustion, NoAffordableNeighbourEndsTheWalkInTheSameTick) {
     t.tick(); // Browse: enter Move
     t.tick(); // Move: the first tick
     EXPECT_EQ(unit.movePoints, c.keepsPoints ? c.points : 0);
-    EXPECT_EQ(t.m.state, c.keepsPoints ? Move : Browse);
+    EXPECT_EQ(t.m.state, c.keepsPoints ? MatchState::Move : MatchState::Browse);
 }
 
 INSTANTIATE_TEST_SUITE_P(Move, Exhaustion, testing::ValuesIn(exhaustionCases),
@@ -402,7 +402,7 @@ TEST(Walking, UnitsOnAffordableNeighboursDoNotExhaust) {
     enterMove(t, 0, 0);
     t.tick();
     EXPECT_EQ(unit.movePoints, 4);
-    EXPECT_EQ(t.m.state, Move);
+    EXPECT_EQ(t.m.state, MatchState::Move);
 }
 
 TEST(Walking, SpendingTheLastPointReturnsToBrowse) {
@@ -411,20 +411,20 @@ TEST(Walking, SpendingTheLastPointReturnsToBrowse) {
     enterMove(t, 0, 0);
     t.tapKey(KEY_LEFT);
     t.tapKey(KEY_LEFT);
-    EXPECT_EQ(t.m.state, Move);
+    EXPECT_EQ(t.m.state, MatchState::Move);
     press(KEY_LEFT);
     t.tick();
     EXPECT_EQ(unit.movePoints, 0);
-    EXPECT_EQ(t.m.state, Browse);
+    EXPECT_EQ(t.m.state, MatchState::Browse);
     press(KEY_LEFT, false);
     t.tapKey(KEY_ENTER);
-    EXPECT_EQ(t.m.state, Browse) << "no points, no Move";
+    EXPECT_EQ(t.m.state, MatchState::Browse) << "no points, no Move";
 }
 
 TEST(Walking, NoUnitNoMove) {
     TestMatch t{TestMap{}};
     t.tapKey(KEY_ENTER);
-    EXPECT_EQ(t.m.state, Browse);
+    EXPECT_EQ(t.m.state, MatchState::Browse);
     EXPECT_EQ(enterLatch, 0);
 }
 } // namespace

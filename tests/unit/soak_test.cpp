@@ -49,7 +49,7 @@ class Soak {
 
   private:
     void settle() {
-        for (int i = 0; i < 400 && m.state != Browse && m.war.warEnd == WarEnd::GoingOn; ++i) {
+        for (int i = 0; i < 400 && m.state != MatchState::Browse && m.war.warEnd == WarEnd::GoingOn; ++i) {
             t.tick();
             if (i % 8 == 0) composeMatchFrame(m);
         }
@@ -76,11 +76,11 @@ class Soak {
             t.select(player, slot);
             t.tick();
             t.tapKey(KEY_ENTER); // Move
-            for (int step = 0; step < 4 && m.state == Move; ++step) {
+            for (int step = 0; step < 4 && m.state == MatchState::Move; ++step) {
                 t.tapKey(player == 0 ? KEY_RIGHT : KEY_LEFT);
                 if (step == 1) t.tapKey(unit.y < 5 ? KEY_DOWN : KEY_UP);
             }
-            if (m.state == Move) t.tapKey(KEY_ENTER); // park
+            if (m.state == MatchState::Move) t.tapKey(KEY_ENTER); // park
             settle();
         }
     }
@@ -94,13 +94,13 @@ class Soak {
             if (!m.canAttack) continue;
             t.tapKey(KEY_A); // PickTarget
             const Unit& attacker = m.war.units[player][slot];
-            for (int target = 0; target < slotsPerPlayer && m.state == PickTarget; ++target) {
+            for (int target = 0; target < slotsPerPlayer && m.state == MatchState::PickTarget; ++target) {
                 const Unit& enemy = m.war.units[player ^ 1][target];
                 if (enemy.alive != 1 || !inRange(attacker.kind, attacker.x, attacker.y, enemy.x, enemy.y))
                     continue;
                 t.click((enemy.x - m.scrollX) * 40 + 20, (enemy.y - m.scrollY) * 40 + 20);
             }
-            if (m.state == PickTarget) t.tapKey(KEY_ENTER); // cancel
+            if (m.state == MatchState::PickTarget) t.tapKey(KEY_ENTER); // cancel
             settle();
         }
     }
