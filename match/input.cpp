@@ -13,7 +13,7 @@
 namespace {
 // A key that acts once per press: it fires while down with its latch clear, and a tick that sees
 // it up clears the latch.
-template <class Action> void oneShot(int scancode, uint8_t& latch, Action action) {
+template <class Action> void oneShot(int scancode, bool& latch, Action action) {
     if (key[scancode] && latch == 0) {
         latch = 1;
         action();
@@ -24,7 +24,7 @@ template <class Action> void oneShot(int scancode, uint8_t& latch, Action action
 
 // Scrolling flips its latch every tick while the push lasts, so a held key or a pointer resting
 // in an edge band moves the view on every second tick.
-void scrollCheck(bool pushed, bool allowed, uint8_t& latch, int& scroll, int delta) {
+void scrollCheck(bool pushed, bool allowed, bool& latch, int& scroll, int delta) {
     if (pushed && latch == 0 && allowed) {
         scroll += delta;
         latch = 1;
@@ -52,7 +52,7 @@ Command atPointer(const Match& m, Command (*make)(int x, int y)) {
 struct StepKey {
     int dx, dy;
     int scancode;
-    uint8_t Match::Latches::*latch;
+    bool Match::Latches::*latch;
 };
 // The order in which held arrow keys are tried within one tick.
 constexpr StepKey stepKeys[4] = {
@@ -199,7 +199,7 @@ void handleHiddenChords(Match& m) {
 int readStepKeys(Match& m, Command (&steps)[4]) {
     int count = 0;
     for (const StepKey& step : stepKeys) {
-        uint8_t& latch = m.latch.*step.latch;
+        bool& latch = m.latch.*step.latch;
         if (key[step.scancode] && latch == 0) {
             steps[count++] = Command::step(step.dx, step.dy);
             latch = 1;

@@ -37,8 +37,8 @@ struct Match {
     float pendingDamage = 0;
     int struckKind = -1; // kind of the unit the running blow hits, as it was when the blow was worked out
     int strikeStep = 0;
-    int canAttack = 0, recheckAttack = 1;
-    int canCapture = 0, recheckCapture = 1;
+    bool canAttack = false, recheckAttack = true;
+    bool canCapture = false, recheckCapture = true;
 
     // How each day ended, for the charts after the war.
     WarHistory history;
@@ -48,9 +48,9 @@ struct Match {
 
     // Key latches of the match (ENTER and ESC use the shell's).
     struct Latches {
-        uint8_t up = 0, down = 0, left = 0, right = 0;
-        uint8_t nextUnit = 0, attack = 0, capture = 0, endRound = 0, chord = 0;
-        uint8_t fps = 0, play = 0, stop = 0, previous = 0, next = 0;
+        bool up = false, down = false, left = false, right = false;
+        bool nextUnit = false, attack = false, capture = false, endRound = false, chord = false;
+        bool fps = false, play = false, stop = false, previous = false, next = false;
     } latch;
 
     // Pictures, widgets and music owned for the length of the match.

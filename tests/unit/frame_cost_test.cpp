@@ -164,7 +164,7 @@ TEST(FrameCost, AFrameCostsLessThanThePlainView) {
             ratio = t.frame / t.plain;
             std::printf(
                 "state %d: a frame %.1f us = %.2f x the plain view of %.1f us (%.2f x a copy of %.1f us)\n",
-                state, t.frame, ratio, t.plain, t.frame / t.copy, t.copy);
+                static_cast<int>(state), t.frame, ratio, t.plain, t.frame / t.copy, t.copy);
             if (ratio <= maxRatio) break;
         }
         EXPECT_LE(ratio, maxRatio) << "state " << static_cast<int>(state) << ": a frame got dearer";
