@@ -42,7 +42,7 @@ Command ComputerPlayer::next(const War& war) {
         // The plan was made for the war as it stood; should the war have come out otherwise
         // meanwhile (the screen driving it might do more than the rules), the rest of the plan is
         // dropped instead of asking for what would be refused.
-        if (checkPlayerCommand(war, command)) return command;
+        if (checkCommand(war, command)) return command;
         queue_.clear();
         ++droppedInWar_;
         if (++dropped_ > refusalsPerTurnLimit / 2) return Command::endTurn();

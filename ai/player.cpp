@@ -48,19 +48,8 @@ std::unique_ptr<Player> makePlayer(PlayerKind kind, uint32_t seed) {
     return std::make_unique<IdlePlayer>();
 }
 
-bool atBuyingDoor(const War& war) {
-    int player, slot;
-    return war.board->tileAt(war.cursorX, war.cursorY) == war.currentPlayer + RedBarracks &&
-           !war.hasSelection() && !findUnitAt(war, war.cursorX, war.cursorY, player, slot);
-}
-
-Verdict checkPlayerCommand(const War& war, const Command& command) {
-    if (command.kind == CommandKind::Buy && !atBuyingDoor(war)) return Verdict::refuse();
-    return checkCommand(war, command);
-}
-
 bool playCommand(War& war, const Command& command, Outcome* outcome) {
-    if (!checkPlayerCommand(war, command)) return false;
+    if (!checkCommand(war, command)) return false;
     Outcome result = applyCommand(war, command);
     // The attack question is answered yes: the strike and its answer follow at once.
     if (command.kind == CommandKind::Attack) fightOut(war);

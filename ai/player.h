@@ -27,14 +27,6 @@ const char* playerKindName(PlayerKind kind);
 // of nearly equal worth; the others ignore it.
 std::unique_ptr<Player> makePlayer(PlayerKind kind, uint32_t seed = 1);
 
-// Whether a Buy now goes through the same door as a person's: the cursor on an own barracks with no
-// unit standing there and nothing selected. The Buy command's own check only asks for room, the
-// kind and the money; the match screen opens the buy dialog only at such a barracks.
-bool atBuyingDoor(const War& war);
-
-// The checks a player's command passes: checkCommand, and for Buy the buying door.
-Verdict checkPlayerCommand(const War& war, const Command& command);
-
 // What one turn of a player came to.
 struct TurnReport {
     int commands = 0; // commands asked for, EndTurn included

@@ -47,7 +47,7 @@ Command RandomPlayer::next(const War& war) {
             command = Command::buy(static_cast<int>(random_() % unitKindCount));
             break;
         }
-        if (checkPlayerCommand(war, command)) return command;
+        if (checkCommand(war, command)) return command;
     }
     return Command::endTurn();
 }

@@ -112,6 +112,8 @@ int freeSlot(const War& war) {
 
 Verdict checkBuy(const War& war, int kind) {
     if (Verdict room = checkRoomToBuy(war); !room) return room;
+    // A unit is bought at the door of one of the player's barracks, and nowhere else.
+    if (!atBuyingDoor(war)) return Verdict::refuse();
     if (kind < 0 || kind >= unitKindCount || ((war.allowedUnits >> kind) & 1) == 0) return Verdict::refuse();
     if (war.money[war.currentPlayer] < unitKinds[kind].price) return Verdict::refuse("Not enough money!");
     return Verdict::permit();
@@ -161,6 +163,12 @@ Outcome applyEndTurn(War& war) {
     return outcome;
 }
 } // namespace
+
+bool atBuyingDoor(const War& war) {
+    int player, slot;
+    return war.board->tileAt(war.cursorX, war.cursorY) == war.currentPlayer + RedBarracks &&
+           !war.hasSelection() && !findUnitAt(war, war.cursorX, war.cursorY, player, slot);
+}
 
 Verdict checkRoomToBuy(const War& war) {
     if (freeSlot(war) == slotsPerPlayer)

@@ -65,6 +65,9 @@ Outcome applyCommand(War& war, const Command& command);
 // The first part of Buy's check, which the barracks asks before the buy dialog opens: a free slot
 // in the current player's row. GiftUnit's check is the same.
 Verdict checkRoomToBuy(const War& war);
+// The second part: the door a unit is bought at. The cursor stands on one of the current player's
+// barracks, nothing is selected and no unit stands there (the match opens the buy dialog only there).
+bool atBuyingDoor(const War& war);
 
 // After each tick of a walk: a walker that can afford no step onto a neighbouring tile it could
 // enter (whoever stands there) loses the move points it has left. True when it did.

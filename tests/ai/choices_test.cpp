@@ -100,12 +100,10 @@ TEST_F(ChoicesTest, BuysOnlyThroughTheBarracksDoor) {
     war.board->setTile(3, 3, RedBarracks);
     war.money[0] = 3000;
     war.cursorX = 6, war.cursorY = 6;
-    EXPECT_FALSE(checkPlayerCommand(war, Command::buy(Militia))) << "the cursor is not on a barracks";
+    EXPECT_FALSE(checkCommand(war, Command::buy(Militia))) << "the cursor is not on a barracks";
     ASSERT_TRUE(playCommand(war, Command::select(3, 3)));
     ASSERT_TRUE(playCommand(war, Command::buy(Militia)));
-    EXPECT_FALSE(checkPlayerCommand(war, Command::buy(Militia))) << "a unit stands on the barracks now";
-    EXPECT_TRUE(checkCommand(war, Command::buy(Militia)))
-        << "the rules' own check only asks for money and room";
+    EXPECT_FALSE(checkCommand(war, Command::buy(Militia))) << "a unit stands on the barracks now";
 }
 
 TEST_F(ChoicesTest, WalksAgreeWithTheReachOfTheRulesAndTheirStepsArePermitted) {

@@ -128,6 +128,10 @@ TEST_F(CommandsTest, NextUnitSaysSoWhenNoneHasPointsLeft) {
 TEST_F(CommandsTest, BuyPaysAndPlacesOnTheCursorOrSaysWhyNot) {
     war.money[0] = 3500;
     war.allowedUnits = 0x03; // Militia and Warrior
+    war.board->setTile(8, 6, RedBarracks);
+    war.board->setTile(9, 6, RedBarracks);
+    war.board->setTile(10, 6, BlueBarracks);
+    war.selSlot = emptySlot;
     war.cursorX = 8, war.cursorY = 6;
     EXPECT_EQ(refusal(Command::buy(Scout)), "") << "a kind the setup forbade";
     EXPECT_EQ(refusal(Command::buy(Knight)), "");
@@ -142,7 +146,24 @@ TEST_F(CommandsTest, BuyPaysAndPlacesOnTheCursorOrSaysWhyNot) {
     EXPECT_EQ(war.money[0], 500);
     EXPECT_EQ(war.moneySpent[0], 3000);
     EXPECT_EQ(war.unitsBuilt[0], 1);
+    EXPECT_EQ(refusal(Command::buy(Militia)), "") << "the new unit stands in the door, selected";
+    applyCommand(war, Command::select(9, 6)); // the other barracks: nothing there
     EXPECT_EQ(refusal(Command::buy(Militia)), "Not enough money!");
+
+    // Nowhere but at the door of an own barracks, silently.
+    war.money[0] = 100000;
+    const struct {
+        const char* where;
+        int x, y;
+    } elsewhere[] = {{"grassland", 7, 6}, {"the enemy's barracks", 10, 6}, {"a barracks with a unit", 8, 6}};
+    for (const auto& e : elsewhere) {
+        applyCommand(war, Command::select(e.x, e.y));
+        war.selSlot = emptySlot; // not even with nothing selected
+        EXPECT_EQ(refusal(Command::buy(Militia)), "") << e.where;
+    }
+    applyCommand(war, Command::select(9, 6));
+    war.selSlot = 0; // the militia, selected elsewhere
+    EXPECT_EQ(refusal(Command::buy(Militia)), "") << "a unit selected";
 
     war.money[0] = 100000;
     for (int slot = 0; slot < slotsPerPlayer; ++slot)

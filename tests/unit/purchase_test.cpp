@@ -153,10 +153,16 @@ TEST_F(Purchase, FiftyUnitsAreTheLimit) {
 
 class BuyDialogTest : public WarTest {
   protected:
+    // Each player's barracks, where the dialog is opened: red's at (3, 3), blue's at (5, 3).
     void SetUp() override {
         WarTest::SetUp();
-        start();
+        start({{{3, 3}, RedBarracks}, {{5, 3}, BlueBarracks}});
         loadUnitSprites();
+        atBarracks(0);
+    }
+    void atBarracks(int player) {
+        m.war.cursorX = player == 0 ? 3 : 5;
+        m.war.cursorY = 3;
     }
     // One tick of the dialog with exactly these keys down.
     int stepWith(BuyDialog& dialog, std::initializer_list<int> keys) {
@@ -170,6 +176,7 @@ class BuyDialogTest : public WarTest {
         m.war.currentPlayer = player;
         m.war.money[player] = money;
         m.war.allowedUnits = allowedUnits;
+        atBarracks(player);
         return BuyDialog(m.war, m.frameImage);
     }
 };
