@@ -90,5 +90,6 @@ void loadMatch(Match& m, const std::string& mapPath) {
         return;
     }
     restartHistory(m); // the days before the saved one were not kept
+    restartComputers(m); // a computer's plans were for the war before the load
     showNotice("Game was loaded successfully.");
 }
