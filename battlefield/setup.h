@@ -21,7 +21,7 @@ struct MatchSetup {
 // The choice of Human or Computer for each side, in the free band of parchment above the panel:
 // the plate of side s (0 red, 1 blue) and controller c (0 Human, 1 Computer).
 constexpr int seatPlateLeft(int controller) {
-    return 345 + 110 * controller;
+    return 320 + 110 * controller;
 }
 constexpr int seatPlateTop(int side) {
     return 72 + 38 * side;

@@ -4,6 +4,7 @@
 #include "war_fixture.h"
 
 #include "rules/fight.h"
+#include "support/match_fixture.h"
 
 #include <functional>
 
@@ -188,6 +189,24 @@ TEST_F(ComputerTurn, TheHumansWarCommandsDoNothingDuringIt) {
     EXPECT_GE(quiet.bought, 1) << "a buy at the barracks, without the dialog";
     EXPECT_NE(quiet.units, std::vector<Unit>(hammered.units.size())) << "the units are there";
     EXPECT_TRUE(quiet == hammered) << "quiet: " << quiet.ticks.size() << " commands, hammered: " << hammered.ticks.size();
+}
+
+TEST_F(ComputerTurn, ThePanelSaysTheComputerIsPlayingAndNamesTheHurryKey) {
+    loadUnitSprites(); // the frame draws the units
+    startWar();
+    place(1, 0, Militia, 12, 3);
+    composeMatchFrame(m);
+    EXPECT_FALSE(showsText(backBuffer, "is playing", 530, 476, colourBrown())) << "red, the human, moves";
+    redEndsTurn();
+    tick();
+    composeMatchFrame(m);
+    EXPECT_TRUE(showsText(backBuffer, "Computer", 530, 458, colourBlue()));
+    EXPECT_TRUE(showsText(backBuffer, "is playing", 530, 476, colourBrown()));
+    EXPECT_TRUE(showsText(backBuffer, "H: hurry", 530, 496, colourBrown()));
+    press(KEY_H);
+    tick();
+    composeMatchFrame(m);
+    EXPECT_TRUE(showsText(backBuffer, "hurrying", 530, 496, colourBrown()));
 }
 
 TEST_F(ComputerTurn, EscapeStillAsksBackToTheMainMenu) {
