@@ -191,6 +191,49 @@ TEST_F(ComputerTurn, TheHumansWarCommandsDoNothingDuringIt) {
     EXPECT_TRUE(quiet == hammered) << "quiet: " << quiet.ticks.size() << " commands, hammered: " << hammered.ticks.size();
 }
 
+// A player that asks for one command and then ends its turn.
+class OneCommand : public Player {
+  public:
+    explicit OneCommand(Command command) : command_(command) {}
+    Command next(const War&) override { return given_++ == 0 ? command_ : Command::endTurn(); }
+    int given_ = 0;
+
+  private:
+    Command command_;
+};
+
+TEST_F(ComputerTurn, ARefusedCommandEndsTheTurnAndIsCounted) {
+    const Command refused[] = {
+        Command::giftMoney(),   // a hidden chord is no player's command
+        Command::leave(),       // nor is leaving the war
+        Command::step(-1, 0),   // nothing selected
+        Command::buy(Militia),  // away from the buying door
+        Command::attack(3, 3),  // nothing selected, nobody there
+    };
+    for (const Command& command : refused) {
+        startWar({{{16, 7}, BlueBarracks}});
+        redEndsTurn();
+        auto player = std::make_unique<OneCommand>(command);
+        OneCommand& asked = *player;
+        m.computer.players[1] = std::move(player);
+        const int money = m.war.money[1];
+        std::vector<int> ticks = playBlueTurn(nullptr, nullptr, 100);
+        const int kind = static_cast<int>(command.kind);
+        EXPECT_EQ(ticks, std::vector<int>{computerPace}) << "command kind " << kind;
+        EXPECT_EQ(asked.given_, 1) << "the turn ended at the refusal, command kind " << kind;
+        EXPECT_EQ(m.computer.refused[1], 1) << "command kind " << kind;
+        EXPECT_EQ(m.war.currentPlayer, 0) << "command kind " << kind;
+        EXPECT_EQ(m.war.warEnd, WarEnd::GoingOn) << "command kind " << kind;
+        EXPECT_EQ(m.war.money[1], money) << "command kind " << kind;
+        EXPECT_EQ(m.war.unitsBuilt[1], 0) << "command kind " << kind;
+        EXPECT_TRUE(boxes.messages.empty()) << "a refusal of the computer shows no box, command kind " << kind;
+        finishMatch(m);
+        started = false;
+        m = Match();
+        releaseAll();
+    }
+}
+
 TEST_F(ComputerTurn, ThePanelSaysTheComputerIsPlayingAndNamesTheHurryKey) {
     loadUnitSprites(); // the frame draws the units
     startWar();
