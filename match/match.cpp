@@ -128,11 +128,13 @@ void runLogicTick(Match& m) {
     }
     handleHelpKey(m);
     m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
-    // The side to move is played by the computer or by the person at the keyboard.
-    if (computerToMove(m))
-        computerTick(m);
-    else
+    // The side to move is played by the computer or by the person at the keyboard; a computer
+    // plays nothing more once the war has ended in this tick (the way back to the menu was chosen).
+    if (m.seats.side[m.war.currentPlayer] == Controller::Computer) {
+        if (computerToMove(m)) computerTick(m);
+    } else {
         stateWork(m);
+    }
 
     // Frame-rate sample once a second of match time; the jukebox checks its song then too.
     if (m.fpsCountdown > 0) {
