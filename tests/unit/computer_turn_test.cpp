@@ -4,6 +4,7 @@
 #include "war_fixture.h"
 
 #include "rules/fight.h"
+#include "shell/game.h"
 #include "support/match_fixture.h"
 
 #include <functional>
@@ -261,6 +262,26 @@ TEST_F(ComputerTurn, EscapeStillAsksBackToTheMainMenu) {
     EXPECT_EQ(boxes.messages, (std::vector<std::string>{"Back to main menu?", "Back to main menu?"}));
     EXPECT_EQ(m.war.warEnd, WarEnd::Left) << "the second question was answered yes";
     EXPECT_EQ(m.computer.commands, 0) << "the war was left before the computer's first command";
+}
+
+TEST_F(ComputerTurn, FAndF1StillWorkDuringIt) {
+    startWar();
+    place(1, 0, Militia, 12, 3);
+    redEndsTurn();
+    int pictures = 0;
+    seam::screen = [&pictures](BITMAP*, int, int) { ++pictures; };
+    showFps = 0;
+    playBlueTurn(
+        [](int n) {
+            press(KEY_F, n == 2);
+            press(KEY_F1, n == 4);
+        },
+        nullptr, 6);
+    seam::screen = nullptr;
+    EXPECT_EQ(showFps, 1);
+    EXPECT_EQ(pictures, 2) << "F1 shows the two help pages";
+    EXPECT_EQ(m.war.currentPlayer, 1);
+    showFps = 0;
 }
 
 TEST_F(ComputerTurn, ALoadMakesTheComputerAnewAndKeepsTheSides) {
