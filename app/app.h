@@ -19,6 +19,7 @@ int runGame(int argc, char** argv);
 
 namespace seam {
 // When set, a confirmed setup screen hands the match arguments here instead of playing the match.
-extern std::function<void(const std::string& mapPath, int income, int allowedUnits, int dayLimit, const Seats& seats)>
+extern std::function<void(const std::string& mapPath, int income, int allowedUnits, int dayLimit,
+                          const Seats& seats)>
     playMatch;
 } // namespace seam

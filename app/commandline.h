@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-constexpr const char* commandLineUsage = "usage: Dravik [--red=human|computer] [--blue=human|computer] [mapfile]";
+constexpr const char* commandLineUsage =
+    "usage: Dravik [--red=human|computer] [--blue=human|computer] [mapfile]";
 
 struct CommandLine {
     Seats seats;

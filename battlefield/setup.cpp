@@ -34,9 +34,11 @@ void drawSeatPlate(int side, int controller, bool chosen) {
     const int frame = chosen ? colourBrown() : makecol(120, 84, 40);
     rect(backBuffer, x0, y0, x1, y1, frame);
     if (chosen) rect(backBuffer, x0 + 1, y0 + 1, x1 - 1, y1 - 1, frame);
-    rectfill(backBuffer, x0 + 2, y0 + 2, x1 - 2, y1 - 2, chosen ? makecol(206, 214, 170) : makecol(248, 238, 210));
+    rectfill(backBuffer, x0 + 2, y0 + 2, x1 - 2, y1 - 2,
+             chosen ? makecol(206, 214, 170) : makecol(248, 238, 210));
     textout_centre_ex(backBuffer, uiFont, controllerNames[controller], x0 + seatPlateWidth / 2,
-                      y0 + (seatPlateHeight - text_height(uiFont)) / 2, chosen ? colourBrown() : colourGold(), -1);
+                      y0 + (seatPlateHeight - text_height(uiFont)) / 2, chosen ? colourBrown() : colourGold(),
+                      -1);
 }
 
 void drawSeats(const Seats& seats) {
@@ -45,7 +47,8 @@ void drawSeats(const Seats& seats) {
     const int sideColours[2] = {colourRed(), colourBlue()};
     for (int side = 0; side < 2; ++side) {
         textout_right_ex(backBuffer, uiFont, sideNames[side], seatPlateLeft(0) - 12,
-                         seatPlateTop(side) + (seatPlateHeight - text_height(uiFont)) / 2, sideColours[side], -1);
+                         seatPlateTop(side) + (seatPlateHeight - text_height(uiFont)) / 2, sideColours[side],
+                         -1);
         for (int controller = 0; controller < 2; ++controller)
             drawSeatPlate(side, controller, seats.side[side] == static_cast<Controller>(controller));
     }
@@ -58,8 +61,8 @@ SetupScreen::SetupScreen(const Seats& seats)
     for (int side = 0; side < 2; ++side)
         for (int controller = 0; controller < 2; ++controller)
             seatSpots[side][controller] =
-                Hotspot(seatPlateLeft(controller), seatPlateLeft(controller) + seatPlateWidth - 1, seatPlateTop(side),
-                        seatPlateTop(side) + seatPlateHeight - 1);
+                Hotspot(seatPlateLeft(controller), seatPlateLeft(controller) + seatPlateWidth - 1,
+                        seatPlateTop(side), seatPlateTop(side) + seatPlateHeight - 1);
     for (int k = 0; k < unitKindCount; ++k)
         kindBoxes[k] = CheckBox(235 + 50 * k, 245 + 50 * k, 270, 280, crossImage.get(), 1);
     okButton = ImageButton(150, 300, 500, 540, "ok1.tga", "ok2.tga");
@@ -98,7 +101,8 @@ void SetupScreen::step() {
         if (dayLimitSpots[i].clicked()) setup.dayLimit = dayLimitChoices[i];
     for (int side = 0; side < 2; ++side)
         for (int controller = 0; controller < 2; ++controller)
-            if (seatSpots[side][controller].clicked()) setup.seats.side[side] = static_cast<Controller>(controller);
+            if (seatSpots[side][controller].clicked())
+                setup.seats.side[side] = static_cast<Controller>(controller);
     setup.allowedUnits = static_cast<uint8_t>(mask & 0xff);
 }
 

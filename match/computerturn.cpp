@@ -90,7 +90,8 @@ void computerTick(Match& m) {
         turn.wait -= 1;
         return;
     }
-    if (!turn.players[me]) turn.players[me] = makePlayer(PlayerKind::Computer, turn.seed + static_cast<uint32_t>(me));
+    if (!turn.players[me])
+        turn.players[me] = makePlayer(PlayerKind::Computer, turn.seed + static_cast<uint32_t>(me));
     Command command = turn.players[me]->next(m.war);
     turn.commands += 1;
     // A player that goes round in circles has its turn ended for it.

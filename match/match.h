@@ -63,11 +63,11 @@ struct Match {
         // One player per computer side, made when the side first moves in this war, made anew after a load.
         std::unique_ptr<Player> players[2];
         uint32_t seed = 1;
-        int turn = -1;         // the turn being played (turnNumber), -1 before the first
-        int wait = 0;          // ticks left before the next command
-        bool hurried = false;  // the hurry key was pressed: the rest of this turn one command a tick
-        int commands = 0;      // commands asked for this turn
-        int refused[2] = {};   // per side, over the war: commands the checks refused (each ended a turn)
+        int turn = -1;        // the turn being played (two a day), -1 before the first
+        int wait = 0;         // ticks left before the next command
+        bool hurried = false; // the hurry key was pressed: the rest of this turn one command a tick
+        int commands = 0;     // commands asked for this turn
+        int refused[2] = {};  // per side, over the war: commands the checks refused (each ended a turn)
     } computer;
 
     // Pictures, widgets and music owned for the length of the match.
@@ -88,7 +88,8 @@ struct Match {
 };
 
 // The whole match, from loading the map to the statistics screen.
-void playMatch(const std::string& mapPath, int income, int allowedUnits, int dayLimit, const Seats& seats = {});
+void playMatch(const std::string& mapPath, int income, int allowedUnits, int dayLimit,
+               const Seats& seats = {});
 
 // The pieces of playMatch, apart so that tests can run a match tick by tick.
 void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit,

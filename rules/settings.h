@@ -24,8 +24,11 @@ struct Seats {
 // "human", "computer"; false for any other name.
 inline bool controllerByName(const char* name, Controller& controller) {
     const std::string_view text(name);
-    if (text == "human") controller = Controller::Human;
-    else if (text == "computer") controller = Controller::Computer;
-    else return false;
+    if (text == "human")
+        controller = Controller::Human;
+    else if (text == "computer")
+        controller = Controller::Computer;
+    else
+        return false;
     return true;
 }

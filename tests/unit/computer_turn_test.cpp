@@ -35,8 +35,8 @@ class ComputerTurn : public WarTest {
     // Ticks until the turn is back with red (at most `limit`); before each tick `before(n)` may
     // press keys, after it `after(n)` looks. Returns the ticks of blue's turn at which a command
     // of the computer landed, counted from 1 after the hand-over.
-    std::vector<int> playBlueTurn(std::function<void(int)> before = nullptr, std::function<void(int)> after = nullptr,
-                                  int limit = 5000) {
+    std::vector<int> playBlueTurn(std::function<void(int)> before = nullptr,
+                                  std::function<void(int)> after = nullptr, int limit = 5000) {
         std::vector<int> commandTicks;
         for (int n = 1; n <= limit && m.war.currentPlayer == 1 && m.war.warEnd == WarEnd::GoingOn; ++n) {
             const int commands = m.computer.commands;
@@ -61,15 +61,16 @@ TEST_F(ComputerTurn, CommandsComeAtAReadablePaceAndTheViewFollows) {
         redEndsTurn();
         bool alwaysInView = true;
         std::vector<std::pair<int, int>> walk;
-        std::vector<int> ticks = playBlueTurn([&](int n) { press(KEY_H, n == c.hurryAt); },
-                                              [&](int) {
-                                                  if (walk.empty() || walk.back() != std::pair{militia.x, militia.y})
-                                                      walk.push_back({militia.x, militia.y});
-                                                  // Blue's view, until the hand-over gives red its own.
-                                                  alwaysInView = alwaysInView && (m.war.currentPlayer == 0 ||
-                                                                                  (m.scrollX <= militia.x &&
-                                                                                   militia.x < m.scrollX + 20));
-                                              });
+        std::vector<int> ticks =
+            playBlueTurn([&](int n) { press(KEY_H, n == c.hurryAt); },
+                         [&](int) {
+                             if (walk.empty() || walk.back() != std::pair{militia.x, militia.y})
+                                 walk.push_back({militia.x, militia.y});
+                             // Blue's view, until the hand-over gives red its own.
+                             alwaysInView =
+                                 alwaysInView && (m.war.currentPlayer == 0 ||
+                                                  (m.scrollX <= militia.x && militia.x < m.scrollX + 20));
+                         });
         // Select, four steps onto the village, park, end of turn.
         ASSERT_GE(ticks.size(), 6u) << "hurry at " << c.hurryAt;
         EXPECT_EQ(ticks.front(), c.firstCommand) << "hurry at " << c.hurryAt;
@@ -157,8 +158,12 @@ TEST_F(ComputerTurn, TheHumansWarCommandsDoNothingDuringIt) {
         redEndsTurn();
         const int keys[] = {KEY_U, KEY_A, KEY_C, KEY_R, KEY_ENTER, KEY_RIGHT, KEY_LEFT, KEY_UP, KEY_DOWN};
         // (x, y): the warrior's tile, the blue knight's, the attack, move, capture and end-round buttons.
-        const std::pair<int, int> points[] = {{9 * 40 + 20, 6 * 40 + 20}, {10 * 40 + 20, 6 * 40 + 20},
-                                              {440, 520}, {440, 470},   {440, 570}, {700, 470}};
+        const std::pair<int, int> points[] = {{9 * 40 + 20, 6 * 40 + 20},
+                                              {10 * 40 + 20, 6 * 40 + 20},
+                                              {440, 520},
+                                              {440, 470},
+                                              {440, 570},
+                                              {700, 470}};
         Result result{};
         result.ticks = playBlueTurn([&](int n) {
             releaseAll(points[n % 6].first, points[n % 6].second);
@@ -189,7 +194,8 @@ TEST_F(ComputerTurn, TheHumansWarCommandsDoNothingDuringIt) {
     EXPECT_GT(quiet.ticks.size(), 3u);
     EXPECT_GE(quiet.bought, 1) << "a buy at the barracks, without the dialog";
     EXPECT_NE(quiet.units, std::vector<Unit>(hammered.units.size())) << "the units are there";
-    EXPECT_TRUE(quiet == hammered) << "quiet: " << quiet.ticks.size() << " commands, hammered: " << hammered.ticks.size();
+    EXPECT_TRUE(quiet == hammered) << "quiet: " << quiet.ticks.size()
+                                   << " commands, hammered: " << hammered.ticks.size();
 }
 
 // A player that asks for one command and then ends its turn.
@@ -205,11 +211,11 @@ class OneCommand : public Player {
 
 TEST_F(ComputerTurn, ARefusedCommandEndsTheTurnAndIsCounted) {
     const Command refused[] = {
-        Command::giftMoney(),   // a hidden chord is no player's command
-        Command::leave(),       // nor is leaving the war
-        Command::step(-1, 0),   // nothing selected
-        Command::buy(Militia),  // away from the buying door
-        Command::attack(3, 3),  // nothing selected, nobody there
+        Command::giftMoney(),  // a hidden chord is no player's command
+        Command::leave(),      // nor is leaving the war
+        Command::step(-1, 0),  // nothing selected
+        Command::buy(Militia), // away from the buying door
+        Command::attack(3, 3), // nothing selected, nobody there
     };
     for (const Command& command : refused) {
         startWar({{{16, 7}, BlueBarracks}});
@@ -227,7 +233,8 @@ TEST_F(ComputerTurn, ARefusedCommandEndsTheTurnAndIsCounted) {
         EXPECT_EQ(m.war.warEnd, WarEnd::GoingOn) << "command kind " << kind;
         EXPECT_EQ(m.war.money[1], money) << "command kind " << kind;
         EXPECT_EQ(m.war.unitsBuilt[1], 0) << "command kind " << kind;
-        EXPECT_TRUE(boxes.messages.empty()) << "a refusal of the computer shows no box, command kind " << kind;
+        EXPECT_TRUE(boxes.messages.empty())
+            << "a refusal of the computer shows no box, command kind " << kind;
         finishMatch(m);
         started = false;
         m = Match();

@@ -31,7 +31,8 @@ class SetupScreenTest : public testing::Test {
   protected:
     void SetUp() override {
         resetShell();
-        seam::playMatch = [this](const std::string& path, int income, int allowed, int dayLimit, const Seats& seats) {
+        seam::playMatch = [this](const std::string& path, int income, int allowed, int dayLimit,
+                                 const Seats& seats) {
             started = Started{path, income, allowed, dayLimit, seats};
         };
     }
@@ -200,9 +201,13 @@ TEST_F(SetupScreenTest, EachSideIsHumanOrComputer) {
         {{{C, C}}, {seatPlate(0, H)}, {{H, C}}},
         {{{H, H}}, {seatPlate(1, C), seatPlate(1, H)}, {{H, H}}},
         // The plates' corners count; just beside them, nothing is chosen.
-        {{{H, H}}, {{seatPlateLeft(1), seatPlateTop(0)}, {seatPlateLeft(1) + seatPlateWidth - 1, seatPlateTop(1) + seatPlateHeight - 1}},
+        {{{H, H}},
+         {{seatPlateLeft(1), seatPlateTop(0)},
+          {seatPlateLeft(1) + seatPlateWidth - 1, seatPlateTop(1) + seatPlateHeight - 1}},
          {{C, C}}},
-        {{{H, H}}, {{seatPlateLeft(1) + seatPlateWidth, seatPlateTop(0) + 5}, {seatPlateLeft(1) + 5, seatPlateTop(1) + seatPlateHeight}},
+        {{{H, H}},
+         {{seatPlateLeft(1) + seatPlateWidth, seatPlateTop(0) + 5},
+          {seatPlateLeft(1) + 5, seatPlateTop(1) + seatPlateHeight}},
          {{H, H}}},
     };
     for (const Case& c : cases) {
@@ -228,7 +233,8 @@ TEST_F(SetupScreenTest, DrawsTheChosenControllersAboveThePanel) {
     for (int side = 0; side < 2; ++side)
         for (int c = 0; c < 2; ++c) {
             bool chosen = (side == 1) == (c == 1);
-            EXPECT_EQ(getpixel(screen, seatPlateLeft(c) + 4, seatPlateTop(side) + 4), chosen ? chosenFill : plainFill)
+            EXPECT_EQ(getpixel(screen, seatPlateLeft(c) + 4, seatPlateTop(side) + 4),
+                      chosen ? chosenFill : plainFill)
                 << "side " << side << ", controller " << c;
         }
     EXPECT_TRUE(showsText(screen, "Who commands each side", 400, 44, colourBrown(), true));
