@@ -43,7 +43,9 @@ TEST(CommandLine, ControllersAndMapPath) {
         if (!c.accepted) continue;
         EXPECT_TRUE(line.seats == c.seats) << shown;
         EXPECT_EQ(line.mapPath.has_value(), c.mapPath != nullptr) << shown;
-        if (c.mapPath && line.mapPath) EXPECT_EQ(*line.mapPath, c.mapPath) << shown;
+        if (c.mapPath && line.mapPath) {
+            EXPECT_EQ(*line.mapPath, c.mapPath) << shown;
+        }
     }
 }
 
