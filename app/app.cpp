@@ -1,6 +1,7 @@
 // The program's start: start-up, the intro, the main menu and the screens it leads to, shutdown.
 #include "app/app.h"
 
+#include "app/commandline.h"
 #include "battlefield/setup.h"
 #include "match/match.h"
 #include "shell/game.h"
@@ -8,11 +9,12 @@
 #include "shell/shell.h"
 #include "shell/widgets.h"
 
+#include <cstdio>
 #include <optional>
 #include <vector>
 
 namespace seam {
-std::function<void(const std::string&, int, int, int)> playMatch;
+std::function<void(const std::string&, int, int, int, const Seats&)> playMatch;
 } // namespace seam
 
 namespace {
@@ -121,28 +123,33 @@ MenuChoice mainMenu() {
     return menu.choice();
 }
 
-void setupScreen(const std::string& mapPath) {
-    SetupScreen setup;
+void setupScreen(const std::string& mapPath, const Seats& seats) {
+    SetupScreen setup(seats);
     runScreen(setup);
     if (setup.result != SetupScreen::Result::Start) return;
     const MatchSetup& chosen = setup.setup;
     if (seam::playMatch)
-        seam::playMatch(mapPath, chosen.income, chosen.allowedUnits, chosen.dayLimit);
+        seam::playMatch(mapPath, chosen.income, chosen.allowedUnits, chosen.dayLimit, chosen.seats);
     else
-        playMatch(mapPath, chosen.income, chosen.allowedUnits, chosen.dayLimit);
+        playMatch(mapPath, chosen.income, chosen.allowedUnits, chosen.dayLimit, chosen.seats);
 }
 
 int runGame(int argc, char** argv) {
+    CommandLine line;
+    if (!parseCommandLine(argc, argv, line)) {
+        std::fprintf(stderr, "%s\n", commandLineUsage);
+        return 2;
+    }
     initGame();
     initMouse();
-    if (argc < 2) showIntro();
+    if (!line.mapPath) showIntro();
     MIDI* menuMusic = load_midi("midi/menu.mid");
     if (!menuMusic) fatalError(errors::midiNotLoaded, "midi/menu.mid");
 
     for (;;) {
         if (midi_pos < 0) startMidi(menuMusic, true);
-        if (argc > 1) {
-            setupScreen(argv[1]);
+        if (line.mapPath) {
+            setupScreen(*line.mapPath, line.seats);
             break;
         }
         MenuChoice choice = mainMenu();
@@ -151,7 +158,7 @@ int runGame(int argc, char** argv) {
         case MenuChoice::Play: {
             FileSelection selection;
             runScreen(selection);
-            if (selection.chosen()) setupScreen(selection.path());
+            if (selection.chosen()) setupScreen(selection.path(), line.seats);
             break;
         }
         case MenuChoice::Help:

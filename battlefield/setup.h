@@ -1,5 +1,5 @@
-// The setup screen before every match: income per building, the unit kinds that may be bought
-// and an optional day limit.
+// The setup screen before every match: income per building, the unit kinds that may be bought,
+// an optional day limit, and who commands each side.
 #pragma once
 
 #include "battlefield/unitsprites.h"
@@ -15,7 +15,18 @@ struct MatchSetup {
     int32_t income = 1000;
     uint8_t allowedUnits = 127;
     int32_t dayLimit = 0;
+    Seats seats; // not part of a saved game
 };
+
+// The choice of Human or Computer for each side, in the free band of parchment above the panel:
+// the plate of side s (0 red, 1 blue) and controller c (0 Human, 1 Computer).
+constexpr int seatPlateLeft(int controller) {
+    return 320 + 110 * controller;
+}
+constexpr int seatPlateTop(int side) {
+    return 72 + 38 * side;
+}
+constexpr int seatPlateWidth = 100, seatPlateHeight = 28;
 
 // The open screen: its pictures, widgets and the choice so far. A step polls the pointer and
 // answers the keys and widgets; a frame draws the choice. OK ends it with Start, Cancel with
@@ -24,7 +35,8 @@ class SetupScreen : public Screen {
   public:
     enum class Result { Undecided, Start, Cancel };
 
-    SetupScreen();
+    // The sides' controllers preselected as the command line gave them.
+    explicit SetupScreen(const Seats& seats = {});
     ~SetupScreen() override;
 
     void step() override;
@@ -40,6 +52,7 @@ class SetupScreen : public Screen {
     CheckBox kindBoxes[7];
     ImageButton okButton, cancelButton;
     Hotspot incomeSpots[incomeChoiceCount], dayLimitSpots[dayLimitChoiceCount];
+    Hotspot seatSpots[2][2]; // [side][controller]
     MatchSetup setup;
     int mask = 127;
     Result result = Result::Undecided;

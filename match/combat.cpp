@@ -56,7 +56,8 @@ bool animateBlow(Match& m, Unit& struck) {
 void strikeTick(Match& m) {
     if (m.pendingDamage == 0) {
         beginBlow(m, decideStrike(m.war));
-        if (!confirmAttack(m, runningBlow(m).damage)) {
+        // The computer answers its own attack question: its Attack was the yes.
+        if (!computerToMove(m) && !confirmAttack(m, runningBlow(m).damage)) {
             m.state = MatchState::PickTarget;
             m.pendingDamage = 0;
             return;

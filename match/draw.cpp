@@ -109,6 +109,15 @@ void drawBrowse(const Match& m) {
     if (m.cursorTile == m.war.currentPlayer + RedBarracks && !m.war.hasSelection()) m.buyButton.draw();
 }
 
+// While the computer plays, the plain parchment right of the action buttons says so, and names the
+// hurry key (the fight preview below it starts at y 520).
+void drawComputerNote(const Match& m, const Palette& c) {
+    if (!computerToMove(m)) return;
+    textout_ex(backBuffer, uiFont, "Computer", 530, 458, c.ofPlayer(m.war.currentPlayer), -1);
+    textout_ex(backBuffer, uiFont, "is playing", 530, 476, c.brown, -1);
+    textout_ex(backBuffer, uiFont, m.computer.hurried ? "hurrying" : "H: hurry", 530, 496, c.brown, -1);
+}
+
 void drawStateElements(const Match& m, const Palette& c) {
     switch (m.state) {
     case MatchState::Browse:
@@ -294,6 +303,7 @@ void composeMatchFrame(Match& m) {
     drawPlayerColumn(m, c);
     drawStateElements(m, c);
     drawFightPreview(m, false);
+    drawComputerNote(m, c);
     m.helpButton.draw();
     m.mainMenuButton.draw();
 }

@@ -230,6 +230,12 @@ bool confirmAttack(Match& m, int damage) {
     return askYesNo(question, [&m] { drawFightPreview(m, true); });
 }
 
+bool hurryAsked(Match& m) {
+    bool asked = false;
+    oneShot(KEY_H, m.latch.hurry, [&asked] { asked = true; });
+    return asked;
+}
+
 bool pointerOnMap(const Match& m, int& x, int& y) {
     if (mouse_y >= 440 || mouse_y < 0 || mouse_x < 0 || mouse_x >= 800) return false;
     x = mouse_x / 40 + m.scrollX;

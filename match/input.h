@@ -55,5 +55,8 @@ std::optional<Command> clickedTarget(Match& m);
 // Strike: the attack question, with the fight's preview under the box.
 bool confirmAttack(Match& m, int damage);
 
+// The computer's turn: H, once per press, hurries it.
+bool hurryAsked(Match& m);
+
 // The tile under the pointer while it is over the map (for the preview of PickTarget).
 bool pointerOnMap(const Match& m, int& x, int& y);

@@ -5,8 +5,15 @@
 #include "shell/seam.h"
 #include "shell/shell.h"
 
-void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit) {
+#include <random>
+
+void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit,
+                const Seats& seats) {
     m.mapPath = mapPath;
+    m.seats = seats;
+    m.computer = Match::ComputerTurn();
+    // A fresh seed for every war, so that two wars against the computer differ.
+    m.computer.seed = std::random_device()();
 
     pollMouse();
 
@@ -121,7 +128,13 @@ void runLogicTick(Match& m) {
     }
     handleHelpKey(m);
     m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
-    stateWork(m);
+    // The side to move is played by the computer or by the person at the keyboard; a computer
+    // plays nothing more once the war has ended in this tick (the way back to the menu was chosen).
+    if (m.seats.side[m.war.currentPlayer] == Controller::Computer) {
+        if (computerToMove(m)) computerTick(m);
+    } else {
+        stateWork(m);
+    }
 
     // Frame-rate sample once a second of match time; the jukebox checks its song then too.
     if (m.fpsCountdown > 0) {
@@ -160,9 +173,10 @@ void finishMatch(Match& m) {
     m.playlist.reset();
 }
 
-MatchScreen::MatchScreen(const std::string& mapPath, int income, int allowedUnits, int dayLimit)
+MatchScreen::MatchScreen(const std::string& mapPath, int income, int allowedUnits, int dayLimit,
+                         const Seats& seats)
     : unitPictures_(std::make_unique<UnitSpritesHold>()), match_(std::make_unique<Match>()) {
-    startMatch(*match_, mapPath, income, allowedUnits, dayLimit);
+    startMatch(*match_, mapPath, income, allowedUnits, dayLimit, seats);
 }
 
 MatchScreen::~MatchScreen() {
@@ -201,6 +215,6 @@ std::unique_ptr<Screen> MatchScreen::next() {
     return std::make_unique<StatisticsScreen>(std::move(match_), std::move(unitPictures_));
 }
 
-void playMatch(const std::string& mapPath, int income, int allowedUnits, int dayLimit) {
-    runScreens(std::make_unique<MatchScreen>(mapPath, income, allowedUnits, dayLimit));
+void playMatch(const std::string& mapPath, int income, int allowedUnits, int dayLimit, const Seats& seats) {
+    runScreens(std::make_unique<MatchScreen>(mapPath, income, allowedUnits, dayLimit, seats));
 }

@@ -2,6 +2,7 @@
 // rule operations each state runs.
 #pragma once
 
+#include "ai/player.h"
 #include "battlefield/boardview.h"
 #include "battlefield/unitsprites.h"
 #include "match/history.h"
@@ -9,6 +10,7 @@
 #include "rules/commands.h"
 #include "rules/fight.h"
 #include "rules/reach.h"
+#include "rules/settings.h"
 #include "rules/war.h"
 #include "shell/playlist.h"
 #include "shell/widgets.h"
@@ -51,7 +53,22 @@ struct Match {
         bool up = false, down = false, left = false, right = false;
         bool nextUnit = false, attack = false, capture = false, endRound = false, chord = false;
         bool fps = false, play = false, stop = false, previous = false, next = false;
+        bool hurry = false;
     } latch;
+
+    // Who gives each side's commands; not saved with the war.
+    Seats seats;
+    // The computer's turn as the screen shows it (computerturn.cpp).
+    struct ComputerTurn {
+        // One player per computer side, made when the side first moves in this war, made anew after a load.
+        std::unique_ptr<Player> players[2];
+        uint32_t seed = 1;
+        int turn = -1;        // the turn being played (two a day), -1 before the first
+        int wait = 0;         // ticks left before the next command
+        bool hurried = false; // the hurry key was pressed: the rest of this turn one command a tick
+        int commands = 0;     // commands asked for this turn
+        int refused[2] = {};  // per side, over the war: commands the checks refused (each ended a turn)
+    } computer;
 
     // Pictures, widgets and music owned for the length of the match.
     BITMAP* lifebarImage = nullptr;
@@ -71,10 +88,12 @@ struct Match {
 };
 
 // The whole match, from loading the map to the statistics screen.
-void playMatch(const std::string& mapPath, int income, int allowedUnits, int dayLimit);
+void playMatch(const std::string& mapPath, int income, int allowedUnits, int dayLimit,
+               const Seats& seats = {});
 
 // The pieces of playMatch, apart so that tests can run a match tick by tick.
-void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit);
+void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit,
+                const Seats& seats = {});
 void runLogicTick(Match& m);
 void finishMatch(Match& m); // releases everything the prologue made
 
@@ -109,6 +128,18 @@ void captureSelected(Match& m);
 
 // Buying.
 void buyTick(Match& m);
+
+// The computer's turn (computerturn.cpp): while the side to move is the computer's, the match asks
+// its player (ai/player.h) for one command every computerPace ticks instead of reading the human's
+// input, checks it at the same door, and shows it: the view follows the unit, a strike and its
+// answer run the usual animation, and the attack question and the buy dialog are answered without
+// a box. The hurry key makes the rest of the turn one command a tick. A refused command ends the
+// computer's turn, and is counted.
+constexpr int computerPace = 9;
+bool computerToMove(const Match& m);
+void computerTick(Match& m);
+// After a load: the computer players are made anew, and a computer's turn starts at the pace again.
+void restartComputers(Match& m);
 
 // End of round.
 void endRoundTick(Match& m);

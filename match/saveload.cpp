@@ -89,6 +89,7 @@ void loadMatch(Match& m, const std::string& mapPath) {
         showNotice("This savegame does not fit this map.");
         return;
     }
-    restartHistory(m); // the days before the saved one were not kept
+    restartHistory(m);   // the days before the saved one were not kept
+    restartComputers(m); // a computer's plans were for the war before the load
     showNotice("Game was loaded successfully.");
 }

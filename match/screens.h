@@ -13,7 +13,8 @@
 // pass, a frame on every pass, and sleep until the timer raises the count again.
 class MatchScreen : public Screen {
   public:
-    MatchScreen(const std::string& mapPath, int income, int allowedUnits, int dayLimit);
+    MatchScreen(const std::string& mapPath, int income, int allowedUnits, int dayLimit,
+                const Seats& seats = {});
     // A match that ended without going on to its statistics is released here.
     ~MatchScreen() override;
 

@@ -1,8 +1,34 @@
-// The war's settings as the setup screen offers them: income per building and day limits.
+// The war's settings as the setup screen offers them: income per building, day limits, and who
+// commands each side.
 #pragma once
+
+#include <string_view>
 
 constexpr int incomeChoiceCount = 5;
 constexpr int incomeChoices[incomeChoiceCount] = {1000, 1500, 2000, 3000, 3500};
 // 0: no limit, the war goes on until a castle falls.
 constexpr int dayLimitChoiceCount = 6;
 constexpr int dayLimitChoices[dayLimitChoiceCount] = {0, 30, 50, 75, 100, 150};
+
+// Who gives a side's commands: a person at the keyboard or the computer player. Chosen on the
+// command line and the setup screen for each war, and never part of a saved game: a loaded war
+// keeps the sides' controllers of the match it is loaded into.
+enum class Controller { Human, Computer };
+
+// The controllers of red (side[0]) and blue (side[1]).
+struct Seats {
+    Controller side[2] = {Controller::Human, Controller::Human};
+    bool operator==(const Seats&) const = default;
+};
+
+// "human", "computer"; false for any other name.
+inline bool controllerByName(const char* name, Controller& controller) {
+    const std::string_view text(name);
+    if (text == "human")
+        controller = Controller::Human;
+    else if (text == "computer")
+        controller = Controller::Computer;
+    else
+        return false;
+    return true;
+}

@@ -80,6 +80,11 @@ void helpPage1(const std::string& dir) {
     r = para(c, rx, r, cw,
              "A Militia or Warrior that starts its turn on a neutral or enemy village or barracks, or "
              "on the enemy castle, and has not moved yet, takes it with Capture (C).");
+    // In the column's free space above the page's foot.
+    r = heading(c, rx, r, "Against the computer");
+    r = para(c, rx, r, cw,
+             "Choose Computer for a side on the setup screen: it plays its turns itself. H hurries "
+             "one on.");
     c.text(serif, 11, 345, 458, "Press a key for page 2", brown, Align::Centre);
     c.save(dir + "/helppage1.tga", false);
 }

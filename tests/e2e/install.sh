@@ -123,7 +123,7 @@ done
 # --- The launcher's command line ---------------------------------------------------------------
 "$prefix/bin/dravik" --help >"$ARTIFACTS/help.txt" || fail "dravik --help ended with $?"
 grep -q '^Usage: dravik \[options\] \[map\]' "$ARTIFACTS/help.txt" || fail "dravik --help: $(cat "$ARTIFACTS/help.txt")"
-for wrong in "-x" "a.zem b.zem" "--windowed a.zem"; do
+for wrong in "-x" "a.zem b.zem" "--windowed a.zem" "--blue=robot a.zem" "--red a.zem"; do
   set +e
   # shellcheck disable=SC2086 # each case is its list of arguments
   "$prefix/bin/dravik" $wrong >/dev/null 2>"$ARTIFACTS/wrong.txt"
@@ -143,7 +143,8 @@ cmp -s "$elsewhere/my maps/-valley.zem" "$data/maps/MicroZem.zem" ||
   fail "the installed mapc compiled MicroZem differently from the build"
 
 # --- The game from an unrelated folder, with its music -------------------------------------------
-# The map path has a blank and starts with '-', and is relative to the folder the player is in.
+# The map path has a blank and starts with '-', and is relative to the folder the player is in; who
+# commands each side goes through to the game.
 # ALSA writes what the game plays into a file (no sound card needed).
 capture="$SCRATCH/capture.wav"
 cat >"$SCRATCH/asound.conf" <<EOF
@@ -152,13 +153,14 @@ pcm.tofile { type file slave.pcm "nothing" file "$capture" format "wav" }
 pcm.nothing { type null }
 EOF
 export ALSA_CONFIG_PATH="$SCRATCH/asound.conf"
-start_in "$elsewhere" relative "$prefix/bin/dravik" -- "my maps/-valley.zem"
+start_in "$elsewhere" relative "$prefix/bin/dravik" --blue=computer --red=human -- "my maps/-valley.zem"
 unset ALSA_CONFIG_PATH
 wait_for 20 "setup screen" at_setup 01-setup-from-elsewhere
 [ "$(readlink "/proc/$GAME_PID/cwd")" = "$data" ] || fail "the game runs in $(readlink "/proc/$GAME_PID/cwd")"
 tr '\0' '\n' <"/proc/$GAME_PID/cmdline" >"$SCRATCH/cmdline"
-[ "$(sed -n 2p "$SCRATCH/cmdline")" = "$elsewhere/my maps/-valley.zem" ] ||
-  fail "the game was given: $(cat "$SCRATCH/cmdline")"
+[ "$(sed -n '2,4p' "$SCRATCH/cmdline")" = "--red=human
+--blue=computer
+$elsewhere/my maps/-valley.zem" ] || fail "the game was given: $(cat "$SCRATCH/cmdline")"
 # The menu music plays on the setup screen: wait for 4 s of it, then leave (Esc ends the game).
 captured_seconds() {
   python3 -c 'import os, struct, sys

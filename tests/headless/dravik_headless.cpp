@@ -98,9 +98,9 @@ bool fileChecksum(const std::string& name, std::size_t& size, uint32_t& sum) {
     return true;
 }
 
-class Player {
+class ScriptPlayer {
   public:
-    explicit Player(std::istream& script) : script_(script) {
+    explicit ScriptPlayer(std::istream& script) : script_(script) {
         seam::box = [this](const std::string& message, bool question) { return box(message, question); };
         seam::screen = [](BITMAP*, int, int) {};
         seam::screenKey = [] { return static_cast<int>(' '); };
@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
     cursorSprite = loadImage("cursor.tga");
     UnitSpritesHold unitPictures; // as the match screen holds them, for the whole run
 
-    Player player(script);
+    ScriptPlayer player(script);
     player.run();
     return 0;
 }

@@ -161,6 +161,26 @@ TEST(PlayMatch, SetupToStatisticsByEscape) {
     resetShell();
 }
 
+TEST(PlayMatch, TwoComputersPlayByThemselvesToTheStatistics) {
+    resetShell();
+    TestMap map;
+    map.set(2, 2, RedCastle);
+    map.set(3, 2, RedBarracks);
+    map.set(17, 8, BlueCastle);
+    map.set(16, 8, BlueBarracks);
+    std::string path = map.write();
+    ScriptedRun run;
+    run.install();
+    // Nobody touches a key: the war runs on the match screen to its day limit.
+    playMatch(path, 1000, 127, 5, {{Controller::Computer, Controller::Computer}});
+    std::remove(path.c_str());
+    EXPECT_EQ(run.statisticsShown, 1);
+    EXPECT_LT(run.ticks, 2000) << "ended by itself, not by the test's ESC";
+    for (const std::string& message : run.log.messages)
+        EXPECT_NE(message, "Back to main menu?");
+    resetShell();
+}
+
 TEST(PlayMatch, DayLimitEndsTheMatchAfterItsNotice) {
     resetShell();
     TestMap map;

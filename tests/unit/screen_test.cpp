@@ -178,10 +178,10 @@ TEST_F(Runner, UnitPicturesAreFreedWithTheLastScreenThatHoldsThem) {
     std::string path = map.write();
     press(KEY_ENTER);
     bool held = false;
-    seam::playMatch = [&](const std::string& mapPath, int income, int allowed, int dayLimit) {
+    seam::playMatch = [&](const std::string& mapPath, int income, int allowed, int dayLimit, const Seats& seats) {
         held = unitSprites[0][Militia] != nullptr;
         press(KEY_ENTER, false);
-        playMatch(mapPath, income, allowed, dayLimit);
+        playMatch(mapPath, income, allowed, dayLimit, seats);
     };
     setupScreen(path);
     std::remove(path.c_str());

@@ -17,19 +17,23 @@ namespace {
 struct Started {
     std::string mapPath;
     int income, allowedUnits, dayLimit;
+    Seats seats = {}; // both Human unless chosen otherwise
     bool operator==(const Started&) const = default;
 };
 
 void PrintTo(const Started& s, std::ostream* os) {
-    *os << s.mapPath << ", " << s.income << ", " << s.allowedUnits << ", " << s.dayLimit;
+    *os << s.mapPath << ", " << s.income << ", " << s.allowedUnits << ", " << s.dayLimit << ", red "
+        << (s.seats.side[0] == Controller::Computer ? "computer" : "human") << ", blue "
+        << (s.seats.side[1] == Controller::Computer ? "computer" : "human");
 }
 
 class SetupScreenTest : public testing::Test {
   protected:
     void SetUp() override {
         resetShell();
-        seam::playMatch = [this](const std::string& path, int income, int allowed, int dayLimit) {
-            started = Started{path, income, allowed, dayLimit};
+        seam::playMatch = [this](const std::string& path, int income, int allowed, int dayLimit,
+                                 const Seats& seats) {
+            started = Started{path, income, allowed, dayLimit, seats};
         };
     }
     void TearDown() override {
@@ -39,7 +43,7 @@ class SetupScreenTest : public testing::Test {
     // Runs the whole screen; before each pass after the first, the script says what the players do.
     // Returns how many steps ran before the screen closed. A screen still open when the script has
     // run out is a failure (ESC then ends it, so that the test goes on).
-    size_t run(std::vector<std::function<void()>> script) {
+    size_t run(std::vector<std::function<void()>> script, const Seats& seats = {}) {
         size_t step = 0;
         bool ranOut = false;
         seam::idle = [&] {
@@ -50,7 +54,7 @@ class SetupScreenTest : public testing::Test {
                 press(KEY_ESC);
             }
         };
-        setupScreen("maps/Test.zem");
+        setupScreen("maps/Test.zem", seats);
         seam::idle = nullptr;
         EXPECT_FALSE(ranOut) << "the screen was still open after the last step of the script";
         return step;
@@ -173,6 +177,81 @@ TEST_F(SetupScreenTest, CancelWinsOverOkInTheSamePass) {
     press(KEY_ESC);
     run({});
     EXPECT_FALSE(started);
+}
+
+constexpr Controller H = Controller::Human, C = Controller::Computer;
+
+// The middle of the plate of a side's controller.
+std::pair<int, int> seatPlate(int side, Controller controller) {
+    int c = controller == C ? 1 : 0;
+    return {seatPlateLeft(c) + seatPlateWidth / 2, seatPlateTop(side) + seatPlateHeight / 2};
+}
+
+TEST_F(SetupScreenTest, EachSideIsHumanOrComputer) {
+    struct Case {
+        Seats given; // as the command line preselects them
+        std::vector<std::pair<int, int>> points;
+        Seats chosen;
+    } cases[] = {
+        {{{H, H}}, {}, {{H, H}}},
+        {{{H, H}}, {seatPlate(1, C)}, {{H, C}}},
+        {{{H, H}}, {seatPlate(0, C)}, {{C, H}}},
+        {{{H, H}}, {seatPlate(0, C), seatPlate(1, C)}, {{C, C}}},
+        {{{H, C}}, {}, {{H, C}}},
+        {{{C, C}}, {seatPlate(0, H)}, {{H, C}}},
+        {{{H, H}}, {seatPlate(1, C), seatPlate(1, H)}, {{H, H}}},
+        // The plates' corners count; just beside them, nothing is chosen.
+        {{{H, H}},
+         {{seatPlateLeft(1), seatPlateTop(0)},
+          {seatPlateLeft(1) + seatPlateWidth - 1, seatPlateTop(1) + seatPlateHeight - 1}},
+         {{C, C}}},
+        {{{H, H}},
+         {{seatPlateLeft(1) + seatPlateWidth, seatPlateTop(0) + 5},
+          {seatPlateLeft(1) + 5, seatPlateTop(1) + seatPlateHeight}},
+         {{H, H}}},
+    };
+    for (const Case& c : cases) {
+        started.reset();
+        std::vector<std::function<void()>> script;
+        for (auto [x, y] : c.points)
+            for (auto& step : clickAt(x, y))
+                script.push_back(step);
+        run(then(script, [] { press(KEY_ENTER); }), c.given);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(*started, (Started{"maps/Test.zem", 1000, 127, 0, c.chosen}));
+        releaseAll();
+        enterLatch = 0;
+    }
+}
+
+TEST_F(SetupScreenTest, DrawsTheChosenControllersAboveThePanel) {
+    SetupScreen s(Seats{{H, C}});
+    mouse_x = 10;
+    mouse_y = 590;
+    runPass(s);
+    const int chosenFill = makecol(206, 214, 170), plainFill = makecol(248, 238, 210);
+    for (int side = 0; side < 2; ++side)
+        for (int c = 0; c < 2; ++c) {
+            bool chosen = (side == 1) == (c == 1);
+            EXPECT_EQ(getpixel(screen, seatPlateLeft(c) + 4, seatPlateTop(side) + 4),
+                      chosen ? chosenFill : plainFill)
+                << "side " << side << ", controller " << c;
+        }
+    EXPECT_TRUE(showsText(screen, "Who commands each side", 400, 44, colourBrown(), true));
+    // Everything sits in the free band of parchment above the panel, which starts at y 162.
+    EXPECT_LT(seatPlateTop(1) + seatPlateHeight, 162);
+    // The panel below is drawn as ever: the same pixels as a screen with no choice made.
+    SetupScreen plain;
+    runPass(plain);
+    BITMAP* copy = create_bitmap(800, 600);
+    blit(screen, copy, 0, 0, 0, 0, 800, 600);
+    runPass(s);
+    int differing = 0;
+    for (int y = 162; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (getpixel(screen, x, y) != getpixel(copy, x, y)) ++differing;
+    destroy_bitmap(copy);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(SetupScreenTest, DrawsEveryKindAndTheCurrentValues) {

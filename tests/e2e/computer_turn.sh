@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Playing against the computer in the real game: started with --blue=computer, the setup screen shows
+# blue's Computer chosen; red ends its turn, blue's turn is played on screen (a unit is bought, and
+# walks the next turn) and the turn comes back to red each time.
+source "$(dirname "$0")/lib/common.sh"
+
+RED=255,50,50
+BLUE=0,0,200
+CHOSEN=206,214,170
+PLAIN=248,238,210
+
+red_turn() { has_colour "$1" 150x16+255+455 $RED; }
+blue_turn() { has_colour "$1" 150x16+255+455 $BLUE; }
+# The map (800 x 440 at the top) differs from the one in the reference screenshot.
+map_changed() { [ "$(region_difference "$1" 0 0 "$2" 0 0 800 440)" -gt 200 ]; }
+blue_playing() { blue_turn "$1" && map_changed "$1" "$2"; }
+# The middle of a tile (inside the cursor's corners) differs from the reference screenshot's.
+tile_changed() { [ "$(region_difference "$1" $(($2 * 40 + 8)) $(($3 * 40 + 8)) "$4" $(($2 * 40 + 8)) $(($3 * 40 + 8)) 24 24)" -gt 60 ]; }
+
+game_folder
+# 24 x 12 grassland: red's castle, barracks and village at the top left; blue's castle at the bottom
+# right, its barracks at (15, 8), inside red's first view (the top left 20 x 11 tiles).
+python3 - maps/duel.zem <<'PY'
+import sys
+width, height = 24, 12
+cells = [14] * (width * height)
+for x, y, code in [(2, 2, 23), (3, 2, 20), (4, 2, 17), (21, 9, 24), (15, 8, 21)]:
+    cells[x + y * width] = code
+open(sys.argv[1], "wb").write(bytes([width, height] + cells))
+PY
+
+start_game --blue=computer maps/duel.zem
+setup=$(shot_when setup on_setup)
+# Red: Human chosen; blue: Computer chosen, as the command line said.
+expect_pixel "$setup" 324 76 $CHOSEN
+expect_pixel "$setup" 434 76 $PLAIN
+expect_pixel "$setup" 324 114 $PLAIN
+expect_pixel "$setup" 434 114 $CHOSEN
+press Return
+
+xdotool mousemove --window "$WID" 100 590
+red1=$(shot_when red-turn-1 red_turn)
+in_match "$red1" || fail "not in the match"
+
+press r
+shot_when blue-turn-1 blue_turn >/dev/null
+red2=$(shot_when red-turn-2 red_turn)
+# Blue bought a unit at its barracks: it stands there in red's view.
+tile_changed "$red2" 15 8 "$red1" || fail "no blue unit on blue's barracks after its turn (see $red2)"
+
+press r
+# Its unit walks out: several commands at about four a second, the view following.
+blue2=$(shot_when blue-turn-2 blue_turn)
+shot_when blue-turn-2-playing blue_playing "$blue2" >/dev/null
+shot_when red-turn-3 red_turn >/dev/null
+kill -0 "$GAME_PID" || fail "the game ended"
+echo "PASS"
