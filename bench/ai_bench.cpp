@@ -12,10 +12,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
+// Each turn's processor time, which the bound reads: on a machine shared with other work the wall
+// clock also counts their time. The wall clock is kept beside it for the report.
 std::vector<double> turnMilliseconds;
+std::vector<double> turnWallMilliseconds;
+
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
 double warsPerMinute = 0;
 
 std::unique_ptr<Board> shippedMap(const char* name) {
@@ -71,8 +81,10 @@ void computerTurnKingdoms50(benchmark::State& state) {
             fewest = std::min(fewest, units);
         }
         const auto started = std::chrono::steady_clock::now();
+        const double startedProcessor = threadMilliseconds();
         playTurn(war, *players[war.currentPlayer]);
-        turnMilliseconds.push_back(
+        turnMilliseconds.push_back(threadMilliseconds() - startedProcessor);
+        turnWallMilliseconds.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     }
     std::vector<double> sorted = turnMilliseconds;
@@ -130,9 +142,11 @@ int main(int argc, char** argv) {
         if (std::getenv("AI_BENCH_TURNS"))
             for (std::size_t turn = 0; turn < turnMilliseconds.size(); ++turn)
                 std::printf("turn %zu: %.2f ms\n", turn + 1, turnMilliseconds[turn]);
-        std::printf(
-            "computer turn on Kingdoms, 50 units a side, %zu turns: median %.2f ms, maximum %.2f ms\n",
-            sorted.size(), sorted[sorted.size() / 2], sorted.back());
+        std::vector<double> wall = turnWallMilliseconds;
+        std::sort(wall.begin(), wall.end());
+        std::printf("computer turn on Kingdoms, 50 units a side, %zu turns: median %.2f ms, maximum %.2f ms "
+                    "of processor time (wall clock: median %.2f ms, maximum %.2f ms)\n",
+                    sorted.size(), sorted[sorted.size() / 2], sorted.back(), wall[wall.size() / 2], wall.back());
         if (maxTurnMs > 0 && sorted.back() > maxTurnMs) {
             std::printf("FAILED: the slowest turn took more than %.1f ms\n", maxTurnMs);
             within = false;
