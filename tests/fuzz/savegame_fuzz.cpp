@@ -1,5 +1,6 @@
 // Fuzz target for the saved-game loader: any bytes either load whole or leave the match as it was;
 // a match loaded from them starts at rest, plays a few ticks with keys pressed and draws its frames.
+#include "match/purchase.h"
 #include "match/savedmatch.h"
 #include "shell/seam.h"
 #include "shell/shell.h"
@@ -32,6 +33,9 @@ Match& baseMatch() {
             for (BITMAP*& sprite : row)
                 sprite = blank(40, 40);
         seam::box = [](const std::string&, bool) { return true; };
+        // An ENTER on an own empty barracks opens the buy dialog, whose pictures are the game's
+        // files: its choice, a Militia, is made here and goes on to the Buy command's check.
+        seam::buyDialog = [](const War&, BITMAP*) { return static_cast<int>(Militia); };
 
         auto* match = new Match();
         match->lifebarImage = blank(40, 4);
