@@ -25,9 +25,6 @@ bool besideEnemyCastle(int tile, const Buildings& buildings, int width) {
     return buildings.enemyCastle >= 0 && manhattan(tile, buildings.enemyCastle, width) <= 2;
 }
 
-bool ownBuildingCode(int code, int player) {
-    return code == RedVillage + player || code == RedBarracks + player || code == RedCastle + player;
-}
 } // namespace
 
 Command ComputerPlayer::next(const War& war) {
@@ -159,7 +156,7 @@ ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slo
         if (forecast.kills) score += unitValue(enemy.kind, enemy.life) / 2 + 300;
         if (code == RedCastle + me_)
             score += 20000;
-        else if (enemy.unitClass() == UnitClass::Foot && ownBuildingCode(code, me_))
+        else if (enemy.unitClass() == UnitClass::Foot && ownedBy(code, me_))
             score += 3000;
         // What standing there afterwards may cost, lightly: the strike is the point.
         Unit after = unit;
@@ -189,7 +186,7 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
         return fields_.between(board, unit.x, unit.y, tile % width, tile / width, unitClass);
     };
 
-    const bool onOwnBuilding = ownBuildingCode(board.tileAt(unit.x, unit.y), me_);
+    const bool onOwnBuilding = ownedBy(board.tileAt(unit.x, unit.y), me_);
     if (onOwnBuilding && unit.life < healedLife && war.money[me_] >= unitKinds[unit.kind].repairPrice)
         return -1;
     if (unit.life <= retreatLife) {
@@ -318,7 +315,7 @@ bool ComputerPlayer::planMove(const War& war) {
                          dangerPercent / 100;
                 if (code == RedBarracks + me_ && !goingHome)
                     score -= 400; // the barracks stays free to buy at
-                if (goingHome && ownBuildingCode(code, me_)) score += 5000;
+                if (goingHome && ownedBy(code, me_)) score += 5000;
                 score += static_cast<long>(random_() % static_cast<unsigned>(stepWeight / 2 + 1));
                 if (best < 0 || score > bestScore) bestScore = score, best = tile;
             }

@@ -181,15 +181,6 @@ int Threats::danger(const War& war, const Unit& unit, int x, int y) const {
     return unitValue(unit.kind, points);
 }
 
-int armyValue(const War& war, int player) {
-    int value = 0;
-    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
-        const Unit& unit = war.units[player][slot];
-        if (unit.alive == 1) value += unitValue(unit.kind, unit.life);
-    }
-    return value;
-}
-
 StrikeForecast forecastStrike(const War& war, const Unit& attacker, int x, int y, const Unit& target) {
     StrikeForecast forecast;
     // The same arithmetic as decideStrike and decideAnswer, with the attacker on (x, y).
@@ -220,8 +211,7 @@ Buildings buildingsOf(const War& war, int player) {
     const Board& board = *war.board;
     for (int index = 0; index < board.cellCount(); ++index) {
         const int code = *board.cellAt(index);
-        if (code == RedVillage + player || code == RedBarracks + player || code == RedCastle + player)
-            buildings.own.push_back(index);
+        if (ownedBy(code, player)) buildings.own.push_back(index);
         if (code == RedBarracks + player) buildings.barracks.push_back(index);
         if (code == RedCastle + player) buildings.ownCastle = index;
         if (capturableBy(player, code)) buildings.capturable.push_back(index);

@@ -83,7 +83,6 @@ class Threats {
 inline int unitValue(int kind, int life) {
     return unitKinds[kind].price * life / 100;
 }
-int armyValue(const War& war, int player);
 
 // One strike looked at before it is made: the attacker standing on (x, y), the target where it is.
 struct StrikeForecast {

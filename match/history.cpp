@@ -1,22 +1,11 @@
 // The war day by day: how each day ended for both players, recorded for the charts after the war.
 #include "match/match.h"
 
-int armyValue(const Match& m, int player) {
-    int value = 0;
-    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
-        const Unit& unit = m.war.units[player][slot];
-        if (unit.alive == 1 && unit.kind >= 0 && unit.kind < unitKindCount)
-            value += m.war.unitCost[unit.kind] * unit.life / 100;
-    }
-    return value;
-}
-
 int buildingsHeld(const Board& board, int player) {
     int held = 0;
     for (int index = 0; index < board.cellCount(); ++index) {
         int code = *board.cellAt(index);
-        if (code == player + RedVillage || code == player + RedBarracks || code == player + RedCastle)
-            held += 1;
+        if (ownedBy(code, player)) held += 1;
     }
     return held;
 }
@@ -25,7 +14,7 @@ void recordDay(Match& m) {
     DaySample sample;
     sample.day = m.war.day;
     for (int player = 0; player < 2; ++player) {
-        sample.armyValue[player] = armyValue(m, player);
+        sample.armyValue[player] = armyValue(m.war, player);
         sample.money[player] = m.war.money[player];
         sample.buildings[player] = buildingsHeld(*m.war.board, player);
     }

@@ -162,7 +162,6 @@ void loadMatch(Match& m, const std::string& mapPath);
 // The war day by day: recordDay keeps how the current day stands (once per day, the last record of
 // a day wins); closeHistory records the day the war ended on; restartHistory begins the charts
 // again at the day of a loaded saved game.
-int armyValue(const Match& m, int player);
 int buildingsHeld(const Board& board, int player);
 void recordDay(Match& m);
 void closeHistory(Match& m);

@@ -11,10 +11,6 @@ bool capturableBy(int player, int code) {
 
 namespace {
 
-bool ownBuilding(int code, int player) {
-    return code == player + RedVillage || code == player + RedBarracks || code == player + RedCastle;
-}
-
 // The enemy slot on the tile the attacker's side would strike; emptySlot when none stands there.
 int enemySlotAt(const War& war, int x, int y) {
     for (int slot = 0; slot < slotsPerPlayer; ++slot) {
@@ -86,7 +82,7 @@ void applyCapture(War& war) {
 // when the last few points cost less.
 void repair(War& war, Unit& unit) {
     int player = war.currentPlayer;
-    if (unit.alive != 1 || unit.life >= 100 || !ownBuilding(war.board->tileAt(unit.x, unit.y), player))
+    if (unit.alive != 1 || unit.life >= 100 || !ownedBy(war.board->tileAt(unit.x, unit.y), player))
         return;
     int price = war.repairPrice[unit.kind];
     if (war.money[player] < price) return;

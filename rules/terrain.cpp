@@ -19,6 +19,6 @@ const char* Board::terrainName(int x, int y) const {
 void Board::addIncome(int& total, int player, int amount) const {
     for (int index = 0; index < cellCount_; ++index) {
         int c = tiles_[index];
-        if (c == player + RedVillage || c == player + RedBarracks || c == player + RedCastle) total += amount;
+        if (ownedBy(c, player)) total += amount;
     }
 }

@@ -27,6 +27,12 @@ enum TileCode : int {
     BlueCastle = 24,
 };
 
+// A village, barracks or castle of the player (0 red, 1 blue): what pays its income, repairs its
+// units and counts as its buildings.
+constexpr bool ownedBy(int code, int player) {
+    return code == RedVillage + player || code == RedBarracks + player || code == RedCastle + player;
+}
+
 // The code of a tile letter; -1 for a character outside the alphabet.
 constexpr int tileCodeOf(char letter) {
     for (int code = 0; code < tileCodeCount; ++code)

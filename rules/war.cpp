@@ -42,3 +42,13 @@ void beginWar(War& war, std::unique_ptr<Board> board, int income, int allowedUni
         war.damageCaused[p] = war.fieldsMoved[p] = war.attacks[p] = 0;
     }
 }
+
+int armyValue(const War& war, int player) {
+    int value = 0;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
+        const Unit& unit = war.units[player][slot];
+        if (unit.alive == 1 && unit.kind >= 0 && unit.kind < unitKindCount)
+            value += war.unitCost[unit.kind] * unit.life / 100;
+    }
+    return value;
+}

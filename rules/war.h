@@ -60,3 +60,5 @@ void beginWar(War& war, std::unique_ptr<Board> board, int income, int allowedUni
 // A living unit of either player on the tile, as (player, slot); false when there is none. Red's
 // units are looked at before blue's.
 bool findUnitAt(const War& war, int x, int y, int& player, int& slot);
+// What the player's living units are worth: each its price scaled by its life.
+int armyValue(const War& war, int player);
