@@ -4,13 +4,9 @@
 # walks the next turn) and the turn comes back to red each time.
 source "$(dirname "$0")/lib/common.sh"
 
-RED=255,50,50
-BLUE=0,0,200
 CHOSEN=206,214,170
 PLAIN=248,238,210
 
-red_turn() { has_colour "$1" 150x16+255+455 $RED; }
-blue_turn() { has_colour "$1" 150x16+255+455 $BLUE; }
 # The map (800 x 440 at the top) differs from the one in the reference screenshot.
 map_changed() { [ "$(region_difference "$1" 0 0 "$2" 0 0 800 440)" -gt 200 ]; }
 blue_playing() { blue_turn "$1" && map_changed "$1" "$2"; }

@@ -61,8 +61,6 @@ REACH_EDGE=255,214,64
 RANGE_EDGE=200,30,20
 TARGET=255,40,20
 
-red_turn() { has_colour "$1" 150x16+255+455 $RED; }
-blue_turn() { has_colour "$1" 150x16+255+455 $BLUE; }
 selected() { has_colour "$1" 100x14+140+460 $BROWN; }
 nothing_selected() { ! selected "$1"; }
 moving() { has_colour "$1" 800x440+0+0 $REACH_EDGE; }

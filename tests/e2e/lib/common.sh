@@ -23,6 +23,7 @@
 #   shot_when NAME not TEST [ARGS...]   the same, until the test no longer holds
 #   on_logo, on_title, on_menu, on_help_page_1, on_help_page_2, on_credits, on_empty_box, on_setup,
 #   in_match, on_question, on_notice, on_buy_dialog, on_statistics FILE   which screen a screenshot shows
+#   red_turn, blue_turn FILE  whose turn the player column names
 #   ink PICTURE ROW          "X Y R,G,B" of the picture's first pixel that is not the mask colour,
 #                            scanning from ROW: a place where the picture shows on screen
 #   pixel FILE X Y           the colour at (X, Y) of a screenshot as "r,g,b"
@@ -281,6 +282,9 @@ on_notice() { shows "$1" 318 330 "$RUN_DIR/GFX/ok1.tga" && ! shows "$1" 245 339 
 # The buy dialog's own buttons, where the setup screen has OK and Cancel.
 on_buy_dialog() { shows "$1" 150 500 "$RUN_DIR/GFX/buy1.tga" && shows "$1" 450 500 "$RUN_DIR/GFX/cancel1.tga"; }
 # The statistics' column heads: "Red Player" in red, "Blue Player" in blue.
+# Whose turn the player column names: "Player1's turn" in red or "Player2's turn" in blue.
+red_turn() { has_colour "$1" 150x16+255+455 255,50,50; }
+blue_turn() { has_colour "$1" 150x16+255+455 0,0,200; }
 on_statistics() { has_colour "$1" 200x16+300+150 255,50,50 && has_colour "$1" 200x16+540+150 0,0,200; }
 
 reap_game() {
