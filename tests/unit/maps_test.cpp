@@ -122,7 +122,9 @@ TEST(ShippedMaps, EachMapIsPlayableAndFair) {
         const bool micro = fs::path(path).stem() == "MicroZem";
         EXPECT_TRUE(isFair(board, micro ? std::vector<std::pair<int, int>>{{4, 7}, {15, 4}}
                                         : std::vector<std::pair<int, int>>{}));
-        if (micro) EXPECT_FALSE(isFair(board)) << "the village moved for blue stands off the symmetry";
+        if (micro) {
+            EXPECT_FALSE(isFair(board)) << "the village moved for blue stands off the symmetry";
+        }
 
         std::vector<Cell> castles[2] = {cellsWith(board, RedCastle), cellsWith(board, BlueCastle)};
         ASSERT_EQ(castles[0].size(), 1u);
