@@ -25,6 +25,14 @@ bool besideEnemyCastle(int tile, const Buildings& buildings, int width) {
     return buildings.enemyCastle >= 0 && manhattan(tile, buildings.enemyCastle, width) <= 2;
 }
 
+// Whether a siege engine of the kind standing on the tile has an enemy within its range.
+bool inFiringPosition(const War& war, int kind, int tile, int enemy) {
+    const int width = war.board->width();
+    for (const Unit& target : war.units[enemy])
+        if (target.alive == 1 && inRange(kind, tile % width, tile / width, target.x, target.y)) return true;
+    return false;
+}
+
 } // namespace
 
 Command ComputerPlayer::next(const War& war) {
@@ -59,6 +67,28 @@ void ComputerPlayer::beginTurn(const War& war) {
     std::fill(std::begin(chasers_), std::end(chasers_), 0);
     const int mine = armyValue(war, me_), theirs = armyValue(war, me_ ^ 1);
     ahead_ = mine > theirs + theirs / 4;
+    standOff_ = riddenOffAcrossWater(war);
+}
+
+// Whether our riders stand near enemies they could only get at the long way round: a river
+// between the armies that only a crowded bridge crosses. A few such riders are enough.
+bool ComputerPlayer::riddenOffAcrossWater(const War& war) {
+    const Board& board = *war.board;
+    const int width = board.width();
+    int barred = 0;
+    for (const Unit& rider : war.units[me_]) {
+        if (rider.alive != 1 || rider.unitClass() != UnitClass::Mounted) continue;
+        int nearest = -1, nearestDistance = 5;
+        for (const Unit& enemy : war.units[me_ ^ 1]) {
+            if (enemy.alive != 1) continue;
+            const int distance = std::abs(enemy.x - rider.x) + std::abs(enemy.y - rider.y);
+            if (distance < nearestDistance) nearest = enemy.x + enemy.y * width, nearestDistance = distance;
+        }
+        if (nearest < 0) continue;
+        const int walk = fields_.between(board, nearest % width, nearest / width, rider.x, rider.y, UnitClass::Mounted);
+        if (walk >= nearestDistance + 6 && ++barred >= 3) return true;
+    }
+    return false;
 }
 
 // A foot soldier standing on a building it may take takes it; the enemy castle first.
@@ -303,11 +333,14 @@ bool ComputerPlayer::planMove(const War& war) {
                 if (unit.unitClass() != UnitClass::Foot &&
                     (capturableBy(me_, code) || besideEnemyCastle(tile, buildings, width)))
                     continue;
-                // A siege engine wants its target at the far end of its range, not next to it.
+                // A siege engine wants its target at the far end of its range, not next to it; a
+                // tile from which it can shoot at any enemy next turn is where it wants to be, even
+                // across water the enemy would have to walk round.
                 if (siege && enemyAtGoal) {
                     const int range = manhattan(tile, goal, width);
                     distance = std::max(0, distance - unitKinds[unit.kind].maxRange);
                     if (range < unitKinds[unit.kind].minRange) distance += 4;
+                    if (distance > 0 && inFiringPosition(war, unit.kind, tile, me_ ^ 1)) distance = 0;
                 }
                 long score = -static_cast<long>(distance) * stepWeight;
                 Unit there = unit;
@@ -376,6 +409,11 @@ int ComputerPlayer::chooseKind(const War& war, int barracks) {
         if (enemy.alive == 1) ++enemyKinds[enemy.kind], ++enemies;
     }
     if (enemies == 0) enemyKinds[Warrior] = enemies = 1;
+    // Riders held off across water: engines that shoot over it, the farthest-reaching first.
+    if (standOff_ && units >= 25) {
+        if (allowed(Trebuchet) && money >= unitKinds[Trebuchet].price) return Trebuchet;
+        if (allowed(Catapult) && money >= unitKinds[Catapult].price) return Catapult;
+    }
     int best = -1;
     long bestScore = 0;
     for (int pass = 0; pass < 2 && best < 0; ++pass)

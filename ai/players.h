@@ -56,6 +56,7 @@ class ComputerPlayer : public Player {
 
   private:
     void beginTurn(const War& war);
+    bool riddenOffAcrossWater(const War& war);
     bool planCapture(const War& war);
     bool planAttack(const War& war);
     struct PlannedStrike {
@@ -82,6 +83,7 @@ class ComputerPlayer : public Player {
     DistanceFields fields_;
     Threats threats_;
     bool ahead_ = false; // our army is clearly the stronger
+    bool standOff_ = false;     // our riders are held off across water
     Buildings buildings_;
     std::vector<PlannedStrike> strikes_; // the strikes found this turn and not yet made or dropped
     bool strikesFound_ = false;
