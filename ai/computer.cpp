@@ -207,7 +207,7 @@ bool ComputerPlayer::goalOccupiedByEnemy(const War& war, int goal) const {
 // Where a unit is headed: home for repair when hurt, a building to take for a foot soldier, an
 // enemy near the castle, else the nearest enemy, else the enemy castle. -1: it stays.
 int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& buildings,
-                             const std::vector<char>& occupied) {
+                             const std::vector<char>& occupied, bool mayRetreat) {
     const Board& board = *war.board;
     const int width = board.width();
     const int here = unit.x + unit.y * width;
@@ -219,7 +219,7 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
     const bool onOwnBuilding = ownedBy(board.tileAt(unit.x, unit.y), me_);
     if (onOwnBuilding && unit.life < healedLife && war.money[me_] >= unitKinds[unit.kind].repairPrice)
         return -1;
-    if (unit.life <= retreatLife) {
+    if (mayRetreat && unit.life <= retreatLife) {
         int best = -1, bestDistance = unreachable;
         for (int tile : buildings.own) {
             if ((occupied[tile] && tile != here) || claimed_.count(tile)) continue;
@@ -292,9 +292,8 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
 // One unit's walk toward its goal: the tile of its walks nearest the goal, kept out of the enemy's
 // reach when what it would risk there outweighs the way it makes.
 bool ComputerPlayer::planMove(const War& war) {
-    const Board& board = *war.board;
-    const int width = board.width();
-    // UnitClass::Foot soldiers walk first, so that the others do not stand in the way to the buildings.
+    const int width = war.board->width();
+    // Foot soldiers walk first, so that the others do not stand in the way to the buildings.
     for (int pass = 0; pass < 2; ++pass)
         for (int slot = 0; slot < slotsPerPlayer; ++slot) {
             const Unit& unit = war.units[me_][slot];
@@ -304,59 +303,74 @@ bool ComputerPlayer::planMove(const War& war) {
             done_.insert(slot);
             const Buildings& buildings = this->buildings(war);
             const std::vector<char> occupied = occupancy(war);
-            const int goal = moveGoal(war, unit, buildings, occupied);
-            if (goal < 0) return true;
             const Walks walks(war, unit, occupied);
             if (walks.tiles().size() <= 1) return true;
-            // A foot soldier on its way to a building looks for the way around its own crowd.
-            std::vector<int> aroundCrowd;
-            if (unit.unitClass() == UnitClass::Foot && !goalOccupiedByEnemy(war, goal)) {
-                std::vector<char> crowded = occupied;
-                crowded[unit.x + unit.y * width] = 0;
-                aroundCrowd = walkingDistances(board, {goal}, UnitClass::Foot, &crowded);
+            const int here = walks.tiles().front();
+            const bool hurt = unit.life <= retreatLife;
+            int goal = moveGoal(war, unit, buildings, occupied, hurt);
+            if (goal < 0) return true;
+            int best = bestWalkEnd(war, unit, goal, hurt, walks, buildings, occupied);
+            // Hurt, but with no way home this turn (a bridge or a pass crowded by its own): it
+            // fights on rather than stand in the way of those behind it.
+            if (hurt && best == here && goal != here) {
+                goal = moveGoal(war, unit, buildings, occupied, false);
+                if (goal < 0) return true;
+                best = bestWalkEnd(war, unit, goal, false, walks, buildings, occupied);
             }
-            const std::vector<int>& field =
-                aroundCrowd.empty() ? fields_.to(board, goal % width, goal / width, unit.unitClass())
-                                    : aroundCrowd;
-            const bool siege = unit.unitClass() == UnitClass::Siege;
-            const bool goingHome = unit.life <= retreatLife;
-            const int stepWeight = std::max(60, unitKinds[unit.kind].price / 25);
-            const int dangerPercent = goingHome || siege ? 100 : ahead_ ? 20 : 60;
-            const bool enemyAtGoal = goalOccupiedByEnemy(war, goal);
-            long bestScore = 0;
-            int best = -1;
-            for (int tile : walks.tiles()) {
-                int distance = field[tile];
-                if (distance >= unreachable) continue;
-                const int code = board.tileAt(tile % width, tile / width);
-                // Others than foot soldiers leave the buildings to take free for those who can.
-                if (unit.unitClass() != UnitClass::Foot &&
-                    (capturableBy(me_, code) || besideEnemyCastle(tile, buildings, width)))
-                    continue;
-                // A siege engine wants its target at the far end of its range, not next to it; a
-                // tile from which it can shoot at any enemy next turn is where it wants to be, even
-                // across water the enemy would have to walk round.
-                if (siege && enemyAtGoal) {
-                    const int range = manhattan(tile, goal, width);
-                    distance = std::max(0, distance - unitKinds[unit.kind].maxRange);
-                    if (range < unitKinds[unit.kind].minRange) distance += 4;
-                    if (distance > 0 && inFiringPosition(war, unit.kind, tile, me_ ^ 1)) distance = 0;
-                }
-                long score = -static_cast<long>(distance) * stepWeight;
-                Unit there = unit;
-                score -= static_cast<long>(threats_.danger(war, there, tile % width, tile / width)) *
-                         dangerPercent / 100;
-                if (code == RedBarracks + me_ && !goingHome)
-                    score -= 400; // the barracks stays free to buy at
-                if (goingHome && ownedBy(code, me_)) score += 5000;
-                score += static_cast<long>(random_() % static_cast<unsigned>(stepWeight / 2 + 1));
-                if (best < 0 || score > bestScore) bestScore = score, best = tile;
-            }
-            if (best < 0 || best == walks.tiles().front()) return true;
+            if (best < 0 || best == here) return true;
             queueWalk(queue_, unit, walks, best % width, best / width, Command::park());
             return true;
         }
     return false;
+}
+
+// The tile of the unit's walks it had best end on, on its way to the goal; -1 when none leads
+// there.
+int ComputerPlayer::bestWalkEnd(const War& war, const Unit& unit, int goal, bool goingHome, const Walks& walks,
+                                const Buildings& buildings, const std::vector<char>& occupied) {
+    const Board& board = *war.board;
+    const int width = board.width();
+    // A foot soldier on its way to a building looks for the way around its own crowd.
+    std::vector<int> aroundCrowd;
+    if (unit.unitClass() == UnitClass::Foot && !goalOccupiedByEnemy(war, goal)) {
+        std::vector<char> crowded = occupied;
+        crowded[unit.x + unit.y * width] = 0;
+        aroundCrowd = walkingDistances(board, {goal}, UnitClass::Foot, &crowded);
+    }
+    const std::vector<int>& field =
+        aroundCrowd.empty() ? fields_.to(board, goal % width, goal / width, unit.unitClass()) : aroundCrowd;
+    const bool siege = unit.unitClass() == UnitClass::Siege;
+    const int stepWeight = std::max(60, unitKinds[unit.kind].price / 25);
+    const int dangerPercent = goingHome || siege ? 100 : ahead_ ? 20 : 60;
+    const bool enemyAtGoal = goalOccupiedByEnemy(war, goal);
+    long bestScore = 0;
+    int best = -1;
+    for (int tile : walks.tiles()) {
+        int distance = field[tile];
+        if (distance >= unreachable) continue;
+        const int code = board.tileAt(tile % width, tile / width);
+        // Others than foot soldiers leave the buildings to take free for those who can.
+        if (unit.unitClass() != UnitClass::Foot &&
+            (capturableBy(me_, code) || besideEnemyCastle(tile, buildings, width)))
+            continue;
+        // A siege engine wants its target at the far end of its range, not next to it; a tile from
+        // which it can shoot at any enemy next turn is where it wants to be, even across water the
+        // enemy would have to walk round.
+        if (siege && enemyAtGoal) {
+            const int range = manhattan(tile, goal, width);
+            distance = std::max(0, distance - unitKinds[unit.kind].maxRange);
+            if (range < unitKinds[unit.kind].minRange) distance += 4;
+            if (distance > 0 && inFiringPosition(war, unit.kind, tile, me_ ^ 1)) distance = 0;
+        }
+        long score = -static_cast<long>(distance) * stepWeight;
+        Unit there = unit;
+        score -= static_cast<long>(threats_.danger(war, there, tile % width, tile / width)) * dangerPercent / 100;
+        if (code == RedBarracks + me_ && !goingHome) score -= 400; // the barracks stays free to buy at
+        if (goingHome && ownedBy(code, me_)) score += 5000;
+        score += static_cast<long>(random_() % static_cast<unsigned>(stepWeight / 2 + 1));
+        if (best < 0 || score > bestScore) bestScore = score, best = tile;
+    }
+    return best;
 }
 
 // The kind to buy: foot soldiers while there are buildings to take, else the kind that trades best

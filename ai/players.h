@@ -70,8 +70,11 @@ class ComputerPlayer : public Player {
     bool goalOccupiedByEnemy(const War& war, int goal) const;
     bool planBuy(const War& war);
     int chooseKind(const War& war, int barracks);
+    // Where the unit is headed; mayRetreat: home when hurt.
     int moveGoal(const War& war, const Unit& unit, const Buildings& buildings,
-                 const std::vector<char>& occupied);
+                 const std::vector<char>& occupied, bool mayRetreat);
+    int bestWalkEnd(const War& war, const Unit& unit, int goal, bool goingHome, const Walks& walks,
+                    const Buildings& buildings, const std::vector<char>& occupied);
     // The buildings as they stand: looked up again only after a capture.
     const Buildings& buildings(const War& war);
 
