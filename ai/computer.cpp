@@ -33,6 +33,16 @@ bool inFiringPosition(const War& war, int kind, int tile, int enemy) {
     return false;
 }
 
+// How far the nearest enemy stands from the tile, along rows and columns.
+int nearestEnemy(const War& war, int enemy, int tile) {
+    const int width = war.board->width();
+    int nearest = unreachable;
+    for (const Unit& target : war.units[enemy])
+        if (target.alive == 1)
+            nearest = std::min(nearest, std::abs(target.x - tile % width) + std::abs(target.y - tile / width));
+    return nearest;
+}
+
 } // namespace
 
 Command ComputerPlayer::next(const War& war) {
@@ -71,7 +81,8 @@ void ComputerPlayer::beginTurn(const War& war) {
 }
 
 // Whether our riders stand near enemies they could only get at the long way round: a river
-// between the armies that only a crowded bridge crosses. A few such riders are enough.
+// between the armies that only a bridge crosses, most often one held or crowded. Three such riders
+// are enough.
 bool ComputerPlayer::riddenOffAcrossWater(const War& war) {
     const Board& board = *war.board;
     const int width = board.width();
@@ -86,7 +97,7 @@ bool ComputerPlayer::riddenOffAcrossWater(const War& war) {
         }
         if (nearest < 0) continue;
         const int walk = fields_.between(board, nearest % width, nearest / width, rider.x, rider.y, UnitClass::Mounted);
-        if (walk >= nearestDistance + 6 && ++barred >= 3) return true;
+        if (walk >= nearestDistance + 3 && ++barred >= 3) return true;
     }
     return false;
 }
@@ -343,6 +354,9 @@ int ComputerPlayer::bestWalkEnd(const War& war, const Unit& unit, int goal, bool
     const int stepWeight = std::max(60, unitKinds[unit.kind].price / 25);
     const int dangerPercent = goingHome || siege ? 100 : ahead_ ? 20 : 60;
     const bool enemyAtGoal = goalOccupiedByEnemy(war, goal);
+    // In a stand-off across water a rider keeps off the tiles near the enemy that the enemy
+    // cannot get at: they are the siege engines' to shoot from.
+    const bool makeWay = standOff_ && unit.unitClass() == UnitClass::Mounted && !goingHome;
     long bestScore = 0;
     int best = -1;
     for (int tile : walks.tiles()) {
@@ -365,6 +379,8 @@ int ComputerPlayer::bestWalkEnd(const War& war, const Unit& unit, int goal, bool
         long score = -static_cast<long>(distance) * stepWeight;
         Unit there = unit;
         score -= static_cast<long>(threats_.danger(war, there, tile % width, tile / width)) * dangerPercent / 100;
+        if (makeWay && !threats_.at(tile % width, tile / width))
+            score -= 3L * stepWeight * std::max(0, 6 - nearestEnemy(war, me_ ^ 1, tile));
         if (code == RedBarracks + me_ && !goingHome) score -= 400; // the barracks stays free to buy at
         if (goingHome && ownedBy(code, me_)) score += 5000;
         score += static_cast<long>(random_() % static_cast<unsigned>(stepWeight / 2 + 1));
