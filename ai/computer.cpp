@@ -471,7 +471,13 @@ bool ComputerPlayer::planBuy(const War& war) {
     if (units >= slotsPerPlayer) return false;
     const Buildings& buildings = this->buildings(war);
     const int width = war.board->width();
-    for (int tile : buildings.barracks) {
+    // The barracks nearest the enemy castle first: what it sells there has the least way to go.
+    std::vector<int> barracks = buildings.barracks;
+    if (buildings.enemyCastle >= 0)
+        std::stable_sort(barracks.begin(), barracks.end(), [&](int a, int b) {
+            return manhattan(a, buildings.enemyCastle, width) < manhattan(b, buildings.enemyCastle, width);
+        });
+    for (int tile : barracks) {
         int player, slot;
         if (findUnitAt(war, tile % width, tile / width, player, slot)) continue;
         const int kind = chooseKind(war, tile);
