@@ -15,9 +15,18 @@ constexpr int retreatLife = 30;
 constexpr int healedLife = 80;
 // Enemies this close to the castle (along rows and columns) are a threat to it.
 constexpr int castleWatch = 7;
+// Rows of the army kept free to buy defenders in when the enemy comes near the castle.
+constexpr int keptForDefence = 2;
 
 int manhattan(int a, int b, int width) {
     return std::abs(a % width - b % width) + std::abs(a / width - b / width);
+}
+
+// An enemy near our castle: any within castleWatch, a foot soldier, who could take it, twice as far.
+bool nearOurCastle(const Unit& enemy, int ownCastle, int width) {
+    if (ownCastle < 0) return false;
+    const int distance = manhattan(enemy.x + enemy.y * width, ownCastle, width);
+    return distance <= (enemy.unitClass() == UnitClass::Foot ? 2 * castleWatch : castleWatch);
 }
 
 // Two rings of tiles around the enemy castle are kept free for the foot soldiers who take it.
@@ -468,14 +477,21 @@ bool ComputerPlayer::planBuy(const War& war) {
     int units = 0;
     for (int slot = 0; slot < slotsPerPlayer; ++slot)
         units += war.units[me_][slot].alive == 1;
-    if (units >= slotsPerPlayer) return false;
     const Buildings& buildings = this->buildings(war);
     const int width = war.board->width();
-    // The barracks nearest the enemy castle first: what it sells there has the least way to go.
+    bool castleThreatened = false;
+    for (const Unit& enemy : war.units[me_ ^ 1])
+        castleThreatened = castleThreatened || (enemy.alive == 1 && nearOurCastle(enemy, buildings.ownCastle, width));
+    // The last rows are kept for defenders, bought when the enemy comes near the castle: the army
+    // may be far away by then.
+    if (units >= (castleThreatened ? slotsPerPlayer : slotsPerPlayer - keptForDefence)) return false;
+    // The barracks nearest the enemy castle first, where what it sells has the least way to go; with
+    // the enemy near our castle, the ones nearest it.
     std::vector<int> barracks = buildings.barracks;
-    if (buildings.enemyCastle >= 0)
+    const int towards = castleThreatened ? buildings.ownCastle : buildings.enemyCastle;
+    if (towards >= 0)
         std::stable_sort(barracks.begin(), barracks.end(), [&](int a, int b) {
-            return manhattan(a, buildings.enemyCastle, width) < manhattan(b, buildings.enemyCastle, width);
+            return manhattan(a, towards, width) < manhattan(b, towards, width);
         });
     for (int tile : barracks) {
         int player, slot;
