@@ -22,13 +22,6 @@ int manhattan(int a, int b, int width) {
     return std::abs(a % width - b % width) + std::abs(a / width - b / width);
 }
 
-// An enemy near our castle: any within castleWatch, a foot soldier, who could take it, twice as far.
-bool nearOurCastle(const Unit& enemy, int ownCastle, int width) {
-    if (ownCastle < 0) return false;
-    const int distance = manhattan(enemy.x + enemy.y * width, ownCastle, width);
-    return distance <= (enemy.unitClass() == UnitClass::Foot ? 2 * castleWatch : castleWatch);
-}
-
 // Two rings of tiles around the enemy castle are kept free for the foot soldiers who take it.
 bool besideEnemyCastle(int tile, const Buildings& buildings, int width) {
     return buildings.enemyCastle >= 0 && manhattan(tile, buildings.enemyCastle, width) <= 2;
@@ -479,16 +472,22 @@ bool ComputerPlayer::planBuy(const War& war) {
         units += war.units[me_][slot].alive == 1;
     const Buildings& buildings = this->buildings(war);
     const int width = war.board->width();
-    bool castleThreatened = false;
-    for (const Unit& enemy : war.units[me_ ^ 1])
-        castleThreatened = castleThreatened || (enemy.alive == 1 && nearOurCastle(enemy, buildings.ownCastle, width));
-    // The last rows are kept for defenders, bought when the enemy comes near the castle: the army
-    // may be far away by then.
+    // The last rows are kept free for defenders, bought when the enemy comes near the castle: the
+    // army may be far away by then. With an enemy at the gate they are bought at the barracks
+    // nearest the castle; else the barracks nearest the enemy castle sells first, as what it sells
+    // has the least way to go.
+    bool castleThreatened = false, enemyAtGate = false;
+    for (const Unit& enemy : war.units[me_ ^ 1]) {
+        if (enemy.alive != 1 || buildings.ownCastle < 0) continue;
+        const int distance = manhattan(enemy.x + enemy.y * width, buildings.ownCastle, width);
+        // A foot soldier, who could take the castle, is watched from twice as far.
+        castleThreatened = castleThreatened ||
+                           distance <= (enemy.unitClass() == UnitClass::Foot ? 2 * castleWatch : castleWatch);
+        enemyAtGate = enemyAtGate || distance <= castleWatch;
+    }
     if (units >= (castleThreatened ? slotsPerPlayer : slotsPerPlayer - keptForDefence)) return false;
-    // The barracks nearest the enemy castle first, where what it sells has the least way to go; with
-    // the enemy near our castle, the ones nearest it.
     std::vector<int> barracks = buildings.barracks;
-    const int towards = castleThreatened ? buildings.ownCastle : buildings.enemyCastle;
+    const int towards = enemyAtGate ? buildings.ownCastle : buildings.enemyCastle;
     if (towards >= 0)
         std::stable_sort(barracks.begin(), barracks.end(), [&](int a, int b) {
             return manhattan(a, towards, width) < manhattan(b, towards, width);
