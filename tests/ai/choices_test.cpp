@@ -96,6 +96,95 @@ TEST_F(ChoicesTest, PullsAUnitAt20LifeBackToItsVillageForRepair) {
     EXPECT_EQ(warrior.life, 40) << "its owner's next turn patches it up";
 }
 
+// A river down column 10 that only a bridge at the top of the map crosses.
+void riverWithABridgeAtTheTop(War& war) {
+    for (int y = 0; y < 11; ++y)
+        war.board->setTile(10, y, y == 0 ? BridgeFirst : RiverFirst);
+}
+
+TEST_F(ChoicesTest, AHurtUnitWithNoWayHomeFightsOnInsteadOfBlockingTheBridge) {
+    riverWithABridgeAtTheTop(war);
+    war.board->setTile(5, 0, RedVillage);
+    Unit& knight = place(0, 0, Knight, 10, 0, 20);
+    Unit& behind = place(0, 1, Warrior, 9, 0); // stands in the way home and may not move
+    behind.clearMovePoints();
+    behind.markActed();
+    place(1, 0, Militia, 18, 8);
+    computerTurn();
+    EXPECT_GT(knight.x, 10) << "it leaves the bridge for the far bank";
+}
+
+TEST_F(ChoicesTest, ASiegeEngineTakesATileItCanShootFromAcrossTheRiver) {
+    riverWithABridgeAtTheTop(war);
+    const Unit& catapult = place(0, 0, Catapult, 6, 5);
+    const Unit& knight = place(1, 0, Knight, 12, 5); // cannot cross, nor reach the bridge in a turn
+    computerTurn();
+    EXPECT_EQ(catapult.x, 9) << "it does not go round by the bridge";
+    EXPECT_EQ(catapult.y, 5);
+    IdlePlayer idle;
+    playTurn(war, idle);
+    computerTurn();
+    EXPECT_LT(knight.life, 100) << "it shoots across the next turn";
+}
+
+TEST_F(ChoicesTest, RidersHeldOffAcrossTheRiverCallForTrebuchets) {
+    riverWithABridgeAtTheTop(war);
+    war.board->setTile(0, 10, RedBarracks);
+    war.money[0] = 100000;
+    for (int y = 4; y <= 6; ++y) {
+        place(0, y, Knight, 8, y);
+        place(1, y, Knight, 11, y);
+    }
+    // A grown army, standing still: foot soldiers enough, so the purchase is a fighter's.
+    for (int slot = 10; slot < 32; ++slot) {
+        Unit& militia = place(0, slot, Militia, slot % 5, (slot - 10) / 5);
+        militia.clearMovePoints();
+        militia.markActed();
+    }
+    computerTurn();
+    int player, slot;
+    ASSERT_TRUE(findUnitAt(war, 0, 10, player, slot));
+    EXPECT_EQ(war.units[player][slot].kind, Trebuchet);
+}
+
+// Forty-nine red militia that stand still, one row short of the two kept free; red's castle and
+// home barracks at the left end, a barracks at the right end, by the enemy castle.
+TEST_F(ChoicesTest, KeepsTwoRowsFreeForDefendersAndBuysThemWhereTheyAreNeeded) {
+    struct Case {
+        int enemyX; // an enemy militia on row 5
+        bool buys;
+        int atX; // where the purchase stands
+    };
+    const Case cases[] = {
+        {18, false, -1}, // far away: the last rows stay free
+        {9, true, 19},   // a foot soldier nine tiles off: bought where it has the least way to go
+        {5, true, 1},    // at the gate: bought at the home barracks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enemyX);
+        SetUp();
+        war.board->setTile(0, 5, RedCastle);
+        war.board->setTile(1, 5, RedBarracks);
+        war.board->setTile(19, 10, RedBarracks);
+        war.board->setTile(19, 0, BlueCastle);
+        war.money[0] = 100000;
+        for (int slot = 0; slot < 49; ++slot) {
+            Unit& militia = place(0, slot, Militia, 2 + slot % 16, slot / 16);
+            militia.clearMovePoints();
+            militia.markActed();
+        }
+        place(1, 0, Militia, c.enemyX, 5);
+        computerTurn();
+        int player, slot;
+        EXPECT_EQ(findUnitAt(war, 1, 5, player, slot), c.atX == 1);
+        EXPECT_EQ(findUnitAt(war, 19, 10, player, slot), c.atX == 19);
+        int units = 0;
+        for (const Unit& unit : war.units[0])
+            units += unit.alive == 1;
+        EXPECT_EQ(units, c.buys ? 50 : 49);
+    }
+}
+
 TEST_F(ChoicesTest, BuysOnlyThroughTheBarracksDoor) {
     war.board->setTile(3, 3, RedBarracks);
     war.money[0] = 3000;
