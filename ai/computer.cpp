@@ -259,7 +259,8 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
     if (threat >= 0 && threatDistance <= 2 * unitKinds[unit.kind].movePoints) return threat;
 
     if (unitClass == UnitClass::Foot) {
-        // The nearest few by the crow's way, then the real walk; the enemy castle counts as nearer.
+        // The nearest few by the crow's way, then the real walk; the enemy castle and barracks
+        // count as nearer.
         std::vector<std::pair<int, int>> nearest;
         for (int tile : buildings.capturable) {
             if ((occupied[tile] && tile != here) || claimed_.count(tile)) continue;
@@ -274,7 +275,9 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
         for (const auto& [crow, tile] : nearest) {
             int distance = walkDistance(tile);
             if (distance >= unreachable) continue;
-            if (tile == buildings.enemyCastle) distance -= 8;
+            // A barracks sells a unit every turn: it, too, is worth a longer walk.
+            const int code = board.tileAt(tile % width, tile / width);
+            if (tile == buildings.enemyCastle || code == NeutralBarracks || code == BlueBarracks - me_) distance -= 8;
             if (distance < bestScore) best = tile, bestScore = distance;
         }
         if (best >= 0) {
