@@ -214,10 +214,11 @@ def micro_zem():
     m.building(9, 2, "N")
     m.building(11, 1, "n")
     m.building(4, 7, "n")
-    # Red moves first, and on a map this small the first move decides the war: between computer
-    # players red won 96 % of the decided wars. The neutral village nearest red's castle stands by
-    # blue's instead, which brings red's share to about half (dravik-arena, docs/ai.md).
-    m.move_building((4, 7), (15, 4))
+    # Red moves first, and on a map this small that is worth more than a village: between computer
+    # players laid out symmetrically, red won two wars in three that were decided. The neutral
+    # village nearest red's castle stands three tiles further off, in the corner, which brings red's
+    # share to about half (dravik-arena, docs/ai.md).
+    m.move_building((4, 7), (4, 10))
     return m
 
 

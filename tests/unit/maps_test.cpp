@@ -69,8 +69,8 @@ std::string meaning(const Board& board, int x, int y, bool swapOwners) {
 // Fair: the map turned half round, or mirrored left to right or top to bottom, with the players
 // swapped, is the same map, apart from the buildings a map moves off their symmetric places on
 // purpose (the moved cells, with their partners, are not compared). MicroZem moves the neutral
-// village nearest red's castle to blue's side, because on a map that small moving first decides
-// the war (assets/maps/make_maps.py).
+// village nearest red's castle into the far corner, because on a map that small moving first is
+// worth more than a village (assets/maps/make_maps.py).
 bool isFair(const Board& board, const std::vector<std::pair<int, int>>& moved = {}) {
     int w = board.width(), h = board.height();
     auto isMoved = [&](int x, int y) {
@@ -120,10 +120,10 @@ TEST(ShippedMaps, EachMapIsPlayableAndFair) {
             ASSERT_TRUE(*board.cellAt(index) >= 0 && *board.cellAt(index) < tileCodeCount)
                 << "cell " << index;
         const bool micro = fs::path(path).stem() == "MicroZem";
-        EXPECT_TRUE(isFair(board, micro ? std::vector<std::pair<int, int>>{{4, 7}, {15, 4}}
+        EXPECT_TRUE(isFair(board, micro ? std::vector<std::pair<int, int>>{{4, 7}, {4, 10}}
                                         : std::vector<std::pair<int, int>>{}));
         if (micro) {
-            EXPECT_FALSE(isFair(board)) << "the village moved for blue stands off the symmetry";
+            EXPECT_FALSE(isFair(board)) << "the village moved away from red stands off the symmetry";
         }
 
         std::vector<Cell> castles[2] = {cellsWith(board, RedCastle), cellsWith(board, BlueCastle)};
