@@ -18,6 +18,12 @@ class Player {
     virtual Command next(const War& war) = 0;
 };
 
+// The turn's number, counting both players' turns: a player, or the match driving one, sees a new
+// one begin.
+inline int turnNumber(const War& war) {
+    return war.day * 2 + war.currentPlayer;
+}
+
 enum class PlayerKind { Computer, Greedy, Random, Idle };
 
 // "computer", "greedy", "random", "idle"; false for any other name.

@@ -96,8 +96,3 @@ class ComputerPlayer : public Player {
     bool buildingsStale_ = true;
     std::mt19937 random_;
 };
-
-// The turn's number, counting both players' turns: a player sees a new one begin.
-inline int turnNumber(const War& war) {
-    return war.day * 2 + war.currentPlayer;
-}

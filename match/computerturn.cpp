@@ -6,11 +6,6 @@
 #include "shell/shell.h"
 
 namespace {
-// The turn being played, counting both players' turns.
-int turnOf(const War& war) {
-    return war.day * 2 + war.currentPlayer;
-}
-
 // Commands of a person's hands only: the computer never leaves the war nor plays a hidden chord.
 bool playersCommand(const Command& command) {
     return command.kind != CommandKind::Leave && command.kind != CommandKind::GiftMoney &&
@@ -65,9 +60,9 @@ void restartComputers(Match& m) {
 void computerTick(Match& m) {
     Match::ComputerTurn& turn = m.computer;
     const int me = m.war.currentPlayer;
-    if (turn.turn != turnOf(m.war)) {
+    if (turn.turn != turnNumber(m.war)) {
         // A new turn: a moment to see whose it is before the first command.
-        turn.turn = turnOf(m.war);
+        turn.turn = turnNumber(m.war);
         turn.wait = computerPace - 1;
         turn.hurried = false;
         turn.commands = 0;
