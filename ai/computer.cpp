@@ -17,6 +17,8 @@ constexpr int healedLife = 80;
 constexpr int castleWatch = 7;
 // Rows of the army kept free to buy defenders in when the enemy comes near the castle.
 constexpr int keptForDefence = 2;
+// From this many units the army grows only by dear ones.
+constexpr int grownArmy = 25;
 
 int manhattan(int a, int b, int width) {
     return std::abs(a % width - b % width) + std::abs(a / width - b / width);
@@ -35,13 +37,17 @@ bool inFiringPosition(const War& war, int kind, int tile, int enemy) {
     return false;
 }
 
-// How far the nearest enemy stands from the tile, along rows and columns.
-int nearestEnemy(const War& war, int enemy, int tile) {
-    const int width = war.board->width();
+// How far the nearest enemy stands from (x, y), along rows and columns (unreachable when none is
+// left); nearestTile, when given, receives where it stands (the first in slot order of the nearest).
+int nearestEnemy(const War& war, int enemy, int x, int y, int* nearestTile = nullptr) {
     int nearest = unreachable;
-    for (const Unit& target : war.units[enemy])
-        if (target.alive == 1)
-            nearest = std::min(nearest, std::abs(target.x - tile % width) + std::abs(target.y - tile / width));
+    for (const Unit& target : war.units[enemy]) {
+        if (target.alive != 1) continue;
+        const int distance = std::abs(target.x - x) + std::abs(target.y - y);
+        if (distance >= nearest) continue;
+        nearest = distance;
+        if (nearestTile) *nearestTile = target.x + target.y * war.board->width();
+    }
     return nearest;
 }
 
@@ -91,13 +97,9 @@ bool ComputerPlayer::riddenOffAcrossWater(const War& war) {
     int barred = 0;
     for (const Unit& rider : war.units[me_]) {
         if (rider.alive != 1 || rider.unitClass() != UnitClass::Mounted) continue;
-        int nearest = -1, nearestDistance = 5;
-        for (const Unit& enemy : war.units[me_ ^ 1]) {
-            if (enemy.alive != 1) continue;
-            const int distance = std::abs(enemy.x - rider.x) + std::abs(enemy.y - rider.y);
-            if (distance < nearestDistance) nearest = enemy.x + enemy.y * width, nearestDistance = distance;
-        }
-        if (nearest < 0) continue;
+        int nearest = -1;
+        const int nearestDistance = nearestEnemy(war, me_ ^ 1, rider.x, rider.y, &nearest);
+        if (nearestDistance > 4) continue;
         const int walk = fields_.between(board, nearest % width, nearest / width, rider.x, rider.y, UnitClass::Mounted);
         if (walk >= nearestDistance + 3 && ++barred >= 3) return true;
     }
@@ -385,7 +387,7 @@ int ComputerPlayer::bestWalkEnd(const War& war, const Unit& unit, int goal, bool
         Unit there = unit;
         score -= static_cast<long>(threats_.danger(war, there, tile % width, tile / width)) * dangerPercent / 100;
         if (makeWay && !threats_.at(tile % width, tile / width))
-            score -= 3L * stepWeight * std::max(0, 6 - nearestEnemy(war, me_ ^ 1, tile));
+            score -= 3L * stepWeight * std::max(0, 6 - nearestEnemy(war, me_ ^ 1, tile % width, tile / width));
         if (code == RedBarracks + me_ && !goingHome) score -= 400; // the barracks stays free to buy at
         if (goingHome && ownedBy(code, me_)) score += 5000;
         score += static_cast<long>(random_() % static_cast<unsigned>(stepWeight / 2 + 1));
@@ -435,7 +437,7 @@ int ComputerPlayer::chooseKind(const War& war, int barracks) {
         if (roomOnlyForFoot) return -1;
     }
     // The rows hold fifty units: a big army only grows by dear ones, and saves up for them.
-    const int cheapest = units < 12 ? 0 : units < 25 ? unitKinds[Warrior].price : unitKinds[Catapult].price;
+    const int cheapest = units < 12 ? 0 : units < grownArmy ? unitKinds[Warrior].price : unitKinds[Catapult].price;
     // Against no army yet, a guess: warriors.
     int enemyKinds[unitKindCount] = {};
     int enemies = 0;
@@ -445,7 +447,7 @@ int ComputerPlayer::chooseKind(const War& war, int barracks) {
     }
     if (enemies == 0) enemyKinds[Warrior] = enemies = 1;
     // Riders held off across water: engines that shoot over it, the farthest-reaching first.
-    if (standOff_ && units >= 25) {
+    if (standOff_ && units >= grownArmy) {
         if (allowed(Trebuchet) && money >= unitKinds[Trebuchet].price) return Trebuchet;
         if (allowed(Catapult) && money >= unitKinds[Catapult].price) return Catapult;
     }

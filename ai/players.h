@@ -86,7 +86,7 @@ class ComputerPlayer : public Player {
     DistanceFields fields_;
     Threats threats_;
     bool ahead_ = false; // our army is clearly the stronger
-    bool standOff_ = false;     // our riders are held off across water
+    bool standOff_ = false; // our riders are held off across water
     Buildings buildings_;
     std::vector<PlannedStrike> strikes_; // the strikes found this turn and not yet made or dropped
     bool strikesFound_ = false;
