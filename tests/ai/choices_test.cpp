@@ -36,6 +36,13 @@ class ChoicesTest : public ::testing::Test {
         unit.life = life;
         return unit;
     }
+    // A unit that has had its go this turn: it stands where it is, in the way or filling a row.
+    Unit& placeStill(int player, int slot, int kind, int x, int y) {
+        Unit& unit = place(player, slot, kind, x, y);
+        unit.clearMovePoints();
+        unit.markActed();
+        return unit;
+    }
     // The computer plays red's turn; every command it gives must pass the checks.
     TurnReport computerTurn() {
         TurnReport report = playTurn(war, computer);
@@ -106,9 +113,7 @@ TEST_F(ChoicesTest, AHurtUnitWithNoWayHomeFightsOnInsteadOfBlockingTheBridge) {
     riverWithABridgeAtTheTop(war);
     war.board->setTile(5, 0, RedVillage);
     Unit& knight = place(0, 0, Knight, 10, 0, 20);
-    Unit& behind = place(0, 1, Warrior, 9, 0); // stands in the way home and may not move
-    behind.clearMovePoints();
-    behind.markActed();
+    placeStill(0, 1, Warrior, 9, 0); // stands in the way home
     place(1, 0, Militia, 18, 8);
     computerTurn();
     EXPECT_GT(knight.x, 10) << "it leaves the bridge for the far bank";
@@ -136,11 +141,8 @@ TEST_F(ChoicesTest, RidersHeldOffAcrossTheRiverCallForTrebuchets) {
         place(1, y, Knight, 11, y);
     }
     // A grown army, standing still: foot soldiers enough, so the purchase is a fighter's.
-    for (int slot = 10; slot < 32; ++slot) {
-        Unit& militia = place(0, slot, Militia, slot % 5, (slot - 10) / 5);
-        militia.clearMovePoints();
-        militia.markActed();
-    }
+    for (int slot = 10; slot < 32; ++slot)
+        placeStill(0, slot, Militia, slot % 5, (slot - 10) / 5);
     computerTurn();
     int player, slot;
     ASSERT_TRUE(findUnitAt(war, 0, 10, player, slot));
@@ -168,11 +170,8 @@ TEST_F(ChoicesTest, KeepsTwoRowsFreeForDefendersAndBuysThemWhereTheyAreNeeded) {
         war.board->setTile(19, 10, RedBarracks);
         war.board->setTile(19, 0, BlueCastle);
         war.money[0] = 100000;
-        for (int slot = 0; slot < 49; ++slot) {
-            Unit& militia = place(0, slot, Militia, 2 + slot % 16, slot / 16);
-            militia.clearMovePoints();
-            militia.markActed();
-        }
+        for (int slot = 0; slot < 49; ++slot)
+            placeStill(0, slot, Militia, 2 + slot % 16, slot / 16);
         place(1, 0, Militia, c.enemyX, 5);
         computerTurn();
         int player, slot;
