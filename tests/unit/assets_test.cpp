@@ -33,7 +33,7 @@ const Picture pictures[] = {
     {"no1.tga", 150, 40, Mask::Masked},           {"no2.tga", 150, 40, Mask::Masked},
     {"ok1.tga", 150, 40, Mask::Masked},           {"ok2.tga", 150, 40, Mask::Masked},
     {"cancel1.tga", 150, 40, Mask::Masked},       {"cancel2.tga", 150, 40, Mask::Masked},
-    {"mapSelect.tga", 729, 295, Mask::Opaque},    {"cross.tga", 10, 10, Mask::Masked},
+    {"mapSelect.tga", 748, 295, Mask::Opaque},    {"cross.tga", 10, 10, Mask::Masked},
     {"militia1.tga", 40, 40, Mask::Masked},       {"militia2.tga", 40, 40, Mask::Masked},
     {"warrior1.tga", 40, 40, Mask::Masked},       {"warrior2.tga", 40, 40, Mask::Masked},
     {"scout1.tga", 40, 40, Mask::Masked},         {"scout2.tga", 40, 40, Mask::Masked},
