@@ -53,6 +53,8 @@ const Picture pictures[] = {
     {"buy2.tga", 150, 40, Mask::Masked},          {"mainmenu1.tga", 150, 40, Mask::Masked},
     {"mainmenu2.tga", 150, 40, Mask::Masked},     {"noattackbutton.tga", 150, 40, Mask::Masked},
     {"nomovebutton.tga", 150, 40, Mask::Masked},  {"nocapture.tga", 150, 40, Mask::Masked},
+    {"nopark.tga", 150, 40, Mask::Masked},        {"noendround.tga", 150, 40, Mask::Masked},
+    {"nobuy.tga", 150, 40, Mask::Masked},         {"nocancel.tga", 150, 40, Mask::Masked},
     {"buyUnit.tga", 485, 177, Mask::Opaque},      {"cursor.tga", 20, 24, Mask::Masked},
 };
 
