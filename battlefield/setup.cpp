@@ -10,7 +10,7 @@ Picture makeSetupBackground() {
     Picture picture(createScreenBitmap());
     blitScreen(::background, picture.get());
     Picture panel(loadImage("mapSelect.tga"));
-    blitAt(panel.get(), picture.get(), 52, 162, 729, 295);
+    blitAt(panel.get(), picture.get(), setupPanelLeft, setupPanelTop, panel->w, panel->h);
     return picture;
 }
 

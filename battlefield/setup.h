@@ -18,6 +18,10 @@ struct MatchSetup {
     Seats seats; // not part of a saved game
 };
 
+// The panel of the war's settings (mapSelect.tga) lies at this place on the screen; every choice
+// on it lies inside its wooden frame.
+constexpr int setupPanelLeft = 52, setupPanelTop = 162;
+
 // The choice of Human or Computer for each side, in the free band of parchment above the panel:
 // the plate of side s (0 red, 1 blue) and controller c (0 Human, 1 Computer).
 constexpr int seatPlateLeft(int controller) {

@@ -88,25 +88,29 @@ bool cursorInView(const Match& m) {
            m.scrollY <= m.war.cursorY && m.war.cursorY <= m.scrollY + viewRowCount - 1;
 }
 
-void drawBrowse(const Match& m) {
+// The war's buttons are live only while the side to move is played by a person at this screen
+// (personToMove); in another side's turn each is drawn in its disabled picture, where it would
+// otherwise show, so none seems to take a click.
+void drawBrowse(const Match& m, bool live) {
     const Unit& unit = m.war.selected();
     bool ownUnit = m.war.hasSelection() && unit.owner == m.war.currentPlayer;
     if (ownUnit) {
-        (unit.movePoints != 0 ? m.moveButton : m.noMoveButton).draw();
-        (m.canAttack ? m.attackButton : m.noAttackButton).draw();
+        (live && unit.movePoints != 0 ? m.moveButton : m.noMoveButton).draw();
+        (live && m.canAttack ? m.attackButton : m.noAttackButton).draw();
     }
-    m.endRoundButton.draw();
+    (live ? m.endRoundButton : m.noEndRoundButton).draw();
     if (cursorInView(m)) {
         masked_blit(m.frameImage, backBuffer, 0, 0, (m.war.cursorX - m.scrollX) * tileSize,
                     (m.war.cursorY - m.scrollY) * tileSize, tileSize, tileSize);
         if (m.war.hasSelection()) drawLifeBar(m, unit);
     }
-    if (m.canCapture)
+    if (live && m.canCapture)
         m.captureButton.draw();
     else if (m.war.hasSelection() && unit.unitClass() == UnitClass::Foot &&
              m.war.selPlayer == m.war.currentPlayer)
         m.noCaptureButton.draw();
-    if (m.cursorTile == m.war.currentPlayer + RedBarracks && !m.war.hasSelection()) m.buyButton.draw();
+    if (m.cursorTile == m.war.currentPlayer + RedBarracks && !m.war.hasSelection())
+        (live ? m.buyButton : m.noBuyButton).draw();
 }
 
 // While the computer plays, the plain parchment right of the action buttons says so, and names the
@@ -119,17 +123,18 @@ void drawComputerNote(const Match& m, const Palette& c) {
 }
 
 void drawStateElements(const Match& m, const Palette& c) {
+    const bool live = personToMove(m);
     switch (m.state) {
     case MatchState::Browse:
-        drawBrowse(m);
+        drawBrowse(m, live);
         break;
     case MatchState::Move:
-        m.parkButton.draw();
-        (m.canAttack ? m.attackButton : m.noAttackButton).draw();
+        (live ? m.parkButton : m.noParkButton).draw();
+        (live && m.canAttack ? m.attackButton : m.noAttackButton).draw();
         textout_ex(backBuffer, uiFont, "Use arrow keys to move.", 370, 545, c.gold, -1);
         break;
     case MatchState::PickTarget:
-        m.cancelButton.draw();
+        (live ? m.cancelButton : m.noCancelButton).draw();
         textout_ex(backBuffer, uiFont, "Select a unit to attack.", 370, 500, c.gold, -1);
         for (const auto& row : m.war.units)
             for (int slot = 0; slot < slotsPerPlayer; ++slot)

@@ -39,6 +39,10 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.buyButton = ImageButton(370, 520, 450, 490, "buy1.tga", "buy2.tga");
     m.cancelButton = ImageButton(370, 520, 450, 490, "cancel1.tga", "cancel2.tga");
     m.mainMenuButton = ImageButton(640, 790, 550, 590, "mainmenu1.tga", "mainmenu2.tga");
+    m.noParkButton = ImageButton(370, 520, 450, 490, "nopark.tga", nullptr);
+    m.noEndRoundButton = ImageButton(640, 790, 450, 490, "noendround.tga", nullptr);
+    m.noBuyButton = ImageButton(370, 520, 450, 490, "nobuy.tga", nullptr);
+    m.noCancelButton = ImageButton(370, 520, 450, 490, "nocancel.tga", nullptr);
     m.mapArea = Hotspot(0, 800, 0, 440);
     m.nextUnitArea = Hotspot(132, 240, 450, 588);
 
@@ -130,11 +134,10 @@ void runLogicTick(Match& m) {
     m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
     // The side to move is played by the computer or by the person at the keyboard; a computer
     // plays nothing more once the war has ended in this tick (the way back to the menu was chosen).
-    if (m.seats.side[m.war.currentPlayer] == Controller::Computer) {
-        if (computerToMove(m)) computerTick(m);
-    } else {
+    if (personToMove(m))
         stateWork(m);
-    }
+    else if (computerToMove(m))
+        computerTick(m);
 
     // Frame-rate sample once a second of match time; the jukebox checks its song then too.
     if (m.fpsCountdown > 0) {
@@ -154,6 +157,10 @@ void runLogicTick(Match& m) {
     }
 }
 
+bool personToMove(const Match& m) {
+    return m.seats.side[m.war.currentPlayer] == Controller::Human;
+}
+
 void finishMatch(Match& m) {
     for (BITMAP** image : {&m.reachTilesImage, &m.tilesImage, &m.infoImage, &m.frameImage, &m.lifebarImage,
                            &m.lifebarBigImage}) {
@@ -163,7 +170,8 @@ void finishMatch(Match& m) {
     if (m.playlist) m.playlist->stop();
     m.war.board.reset();
     // Buttons in the reverse order of their creation.
-    for (ImageButton* button : {&m.mainMenuButton, &m.cancelButton, &m.buyButton, &m.helpButton,
+    for (ImageButton* button : {&m.noCancelButton, &m.noBuyButton, &m.noEndRoundButton, &m.noParkButton,
+                                &m.mainMenuButton, &m.cancelButton, &m.buyButton, &m.helpButton,
                                 &m.endRoundButton, &m.noCaptureButton, &m.captureButton, &m.noMoveButton,
                                 &m.moveButton, &m.noAttackButton, &m.attackButton, &m.parkButton})
         button->release();

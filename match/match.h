@@ -79,6 +79,8 @@ struct Match {
     BITMAP* reachTilesImage = nullptr; // the tile strip washed, for the tiles a moving unit can reach
     ImageButton parkButton, attackButton, noAttackButton, moveButton, noMoveButton, captureButton,
         noCaptureButton, endRoundButton, helpButton, buyButton, cancelButton, mainMenuButton;
+    // The war's actions drawn disabled while the side to move is not played at this screen.
+    ImageButton noParkButton, noEndRoundButton, noBuyButton, noCancelButton;
     Hotspot mapArea, nextUnitArea;
     std::unique_ptr<Playlist> playlist;
 
@@ -137,6 +139,10 @@ void buyTick(Match& m);
 // computer's turn, and is counted.
 constexpr int computerPace = 9;
 bool computerToMove(const Match& m);
+// The side to move is played by a person at this screen: only then does the match read the war's
+// input (help, the main menu, saving, loading and scrolling work in every turn), and only then are
+// the war's buttons drawn as live; otherwise they are drawn disabled.
+bool personToMove(const Match& m);
 void computerTick(Match& m);
 // After a load: the computer players are made anew, and a computer's turn starts at the pace again.
 void restartComputers(Match& m);

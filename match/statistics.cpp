@@ -7,8 +7,11 @@
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 void decideWinner(Match& m) {
     // Damage in money decides; a tie, also no damage at all, goes to blue.
@@ -77,6 +80,31 @@ std::string shortNumber(int value) {
     return text;
 }
 
+// The pen of the charts' lines reaches this far on each side of the line. Where red runs over
+// blue, red and blue take turns along it, each showing for half of this many pixels: a red dash
+// is that long with the pen's reach at both its ends.
+constexpr int chartPen = 1, chartDashes = 12;
+
+// Calls plot for every pixel of the line from (x0, y0) to (x1, y1), both ends included, in order.
+template <class Plot> void walkLine(int x0, int y0, int x1, int y1, Plot plot) {
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int error = dx + dy;
+    for (;;) {
+        plot(x0, y0);
+        if (x0 == x1 && y0 == y1) return;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x0 += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y0 += sy;
+        }
+    }
+}
+
 // One chart: a frame with a scale, day marks below and one line per player through its samples.
 void drawChart(BITMAP* page, const WarHistory& history, const char* title, const char* unit,
                int (*value)(const DaySample&, int player), int top) {
@@ -113,18 +141,37 @@ void drawChart(BITMAP* page, const WarHistory& history, const char* title, const
         vline(page, xOf(day), bottom, bottom + 3, brown);
         textprintf_centre_ex(page, uiFont, xOf(day), bottom + 5, brown, -1, "%i", day);
     }
-    // Blue first and wider, red on top: where the two run together red shows with blue edges.
+    // Both lines with the same square pen, so a steep stretch is as thick as a flat one. Blue goes
+    // first; where red runs over it, red is drawn in dashes and blue shows between them, so both
+    // stay visible wherever they run together, at any slope.
+    std::vector<uint8_t> blueUnder(static_cast<std::size_t>(page->w) * page->h);
+    auto onBlue = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < page->w && y < page->h &&
+               blueUnder[static_cast<std::size_t>(y) * page->w + x] != 0;
+    };
     for (int player = 1; player >= 0; --player) {
         const int colour = player == 0 ? colourRed() : colourBlue();
-        const int from = player == 0 ? 0 : -1, to = player == 0 ? 1 : 2;
+        int walked = 0; // pixels along the line so far, which places the dashes
+        auto redShows = [&](int x, int y) {
+            return !onBlue(x, y) || walked % chartDashes < chartDashes / 2 - 2 * chartPen;
+        };
+        auto pen = [&](int x, int y) {
+            if (player == 0 && !redShows(x, y)) return;
+            rectfill(page, x - chartPen, y - chartPen, x + chartPen, y + chartPen, colour);
+            if (player == 1)
+                for (int py = std::max(0, y - chartPen); py <= std::min(page->h - 1, y + chartPen); ++py)
+                    for (int px = std::max(0, x - chartPen); px <= std::min(page->w - 1, x + chartPen); ++px)
+                        blueUnder[static_cast<std::size_t>(py) * page->w + px] = 1;
+        };
         for (std::size_t i = 0; i < days.size(); ++i) {
             int x = xOf(days[i].day), y = yOf(value(days[i], player));
-            if (i > 0) {
-                int px = xOf(days[i - 1].day), py = yOf(value(days[i - 1], player));
-                for (int thick = from; thick <= to; ++thick)
-                    line(page, px, py + thick, x, y + thick, colour);
-            }
-            circlefill(page, x, y, player == 0 ? 2 : 3, colour);
+            if (i > 0)
+                walkLine(xOf(days[i - 1].day), yOf(value(days[i - 1], player)), x, y, [&](int px, int py) {
+                    pen(px, py);
+                    walked += 1;
+                });
+            // The day's dot, which a dash gap leaves out like the line.
+            if (player == 1 || redShows(x, y)) circlefill(page, x, y, player == 0 ? 2 : 3, colour);
         }
     }
 }

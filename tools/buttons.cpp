@@ -106,8 +106,16 @@ void buildButtons(const std::string& dir) {
         board(150, 40, d.label, d.hint, Look::Pressed, size, seed).save(dir + "/" + d.file + "2.tga", true);
         ++seed;
     }
-    // The three disabled actions.
-    board(150, 40, "Attack", "A", Look::Disabled, 17, 400).save(dir + "/noattackbutton.tga", true);
-    board(150, 40, "Move", "Enter", Look::Disabled, 17, 401).save(dir + "/nomovebutton.tga", true);
-    board(150, 40, "Capture", "C", Look::Disabled, 17, 402).save(dir + "/nocapture.tga", true);
+    // The disabled actions: Move, Attack and Capture when the selected unit cannot take them, and
+    // every action of the war while the side to move is not played at this screen.
+    const Dialog disabled[] = {
+        {"noattackbutton", "Attack", "A"}, {"nomovebutton", "Move", "Enter"}, {"nocapture", "Capture", "C"},
+        {"nopark", "Park", "Enter"},       {"noendround", "End Round", "R"},  {"nobuy", "Buy", "Enter"},
+        {"nocancel", "Cancel", ""},
+    };
+    seed = 400;
+    for (const Dialog& d : disabled) {
+        float size = std::string(d.label).size() > 7 ? 15 : 17;
+        board(150, 40, d.label, d.hint, Look::Disabled, size, seed++).save(dir + "/" + d.file + ".tga", true);
+    }
 }

@@ -33,9 +33,10 @@ sheet contact-sheet-units.png 7x 11 \
   militia2 warrior2 scout2 cataphract2 knight2 catapult2 trebuchet2 \
   rahmen cross cursor lifebar lifebarBig
 sheet contact-sheet-buttons.png 4x 11 \
-  play helpmenu credits exit yes1 yes2 no1 no2 ok1 ok2 cancel1 cancel2 park1 park2 \
+  play helpmenu credits exit yes1 yes2 no1 no2 ok1 ok2 cancel1 cancel2 nocancel park1 park2 nopark \
   movebutton1 movebutton2 nomovebutton attackbutton1 attackbutton2 noattackbutton \
-  capture1 capture2 nocapture endround1 endround2 help1 help2 buy1 buy2 mainmenu1 mainmenu2
+  capture1 capture2 nocapture endround1 endround2 noendround buy1 buy2 nobuy help1 help2 \
+  mainmenu1 mainmenu2
 sheet contact-sheet-screens.png 3x 22 background logo title menu helppage1 helppage2 creditspage box \
   mapSelect buyUnit info
 # Half size in 256 colours keeps the file small enough to commit; the full pictures are in GFX/.

@@ -38,12 +38,15 @@ void box(const std::string& dir) {
 }
 
 void mapSelect(const std::string& dir) {
-    // 729 x 295 drawn at (52, 162): every position below is the screen's minus that offset.
-    const int ox = 52, oy = 162;
-    Canvas c(729, 295);
-    framedSheet(c, 0, 0, 729, 295, 10, 51);
-    c.text(serifBold, 20, 364, 14, "Prepare for war", brown, Align::Centre);
-    divider(c, 250, 478, 44);
+    // 748 x 295 drawn at (52, 162): every position below is the screen's minus that offset. The
+    // choices run from x 70 (the first income) to 780 (the last day limit, its hotspot's right
+    // end): the sheet leaves about the same margin of parchment on either side, so the panel
+    // reaches the right edge of the screen, over the screen's own frame.
+    const int ox = 52, oy = 162, w = 800 - ox, h = 295;
+    Canvas c(w, h);
+    framedSheet(c, 0, 0, w, h, 10, 51);
+    c.text(serifBold, 20, w / 2.0f, 14, "Prepare for war", brown, Align::Centre);
+    divider(c, w / 2.0f - 114, w / 2.0f + 114, 44);
     // The unit row: the game draws the red sprites at (220 + 50k, 220) and check boxes at (235 + 50k, 270).
     c.text(serifBold, 14, 34, 70 + 0, "Units for sale", ink);
     c.text(sans, 11, 34, 90, "Untick a kind to", ink);
@@ -64,7 +67,7 @@ void mapSelect(const std::string& dir) {
     c.text(serifBold, 14, (430 + 780) / 2.0f - ox, 336 - oy, "Day limit", ink, Align::Centre);
     c.text(sans, 10.5f, (430 + 780) / 2.0f - ox, 356 - oy,
            "after it the greater damage wins; Off: until a castle falls", ink, Align::Centre);
-    divider(c, 60, 669, 320 - oy);
+    divider(c, 60, w - 60, 320 - oy);
     for (int i = 0; i < incomeChoiceCount; ++i) {
         float x0 = 70 + 60 * i - ox, y0 = 380 - oy;
         plate(c, x0, y0, x0 + 51, y0 + 36, true);
@@ -73,7 +76,7 @@ void mapSelect(const std::string& dir) {
     for (int i = 0; i < dayLimitChoiceCount; ++i) {
         const std::string days = dayLimitChoices[i] == 0 ? "Off" : std::to_string(dayLimitChoices[i]);
         float x0 = 430 + 60 * i - ox, y0 = 380 - oy;
-        plate(c, x0, y0, x0 + 51 - (i == 5 ? 1 : 0), y0 + 36, true);
+        plate(c, x0, y0, x0 + 51, y0 + 36, true);
         c.text(serifBold, 14, x0 + 25.5f, y0 + 9, days, gold, Align::Centre);
     }
     // The chosen values are written centred at (215, 427) and (605, 427).

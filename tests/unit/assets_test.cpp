@@ -33,7 +33,7 @@ const Picture pictures[] = {
     {"no1.tga", 150, 40, Mask::Masked},           {"no2.tga", 150, 40, Mask::Masked},
     {"ok1.tga", 150, 40, Mask::Masked},           {"ok2.tga", 150, 40, Mask::Masked},
     {"cancel1.tga", 150, 40, Mask::Masked},       {"cancel2.tga", 150, 40, Mask::Masked},
-    {"mapSelect.tga", 729, 295, Mask::Opaque},    {"cross.tga", 10, 10, Mask::Masked},
+    {"mapSelect.tga", 748, 295, Mask::Opaque},    {"cross.tga", 10, 10, Mask::Masked},
     {"militia1.tga", 40, 40, Mask::Masked},       {"militia2.tga", 40, 40, Mask::Masked},
     {"warrior1.tga", 40, 40, Mask::Masked},       {"warrior2.tga", 40, 40, Mask::Masked},
     {"scout1.tga", 40, 40, Mask::Masked},         {"scout2.tga", 40, 40, Mask::Masked},
@@ -53,6 +53,8 @@ const Picture pictures[] = {
     {"buy2.tga", 150, 40, Mask::Masked},          {"mainmenu1.tga", 150, 40, Mask::Masked},
     {"mainmenu2.tga", 150, 40, Mask::Masked},     {"noattackbutton.tga", 150, 40, Mask::Masked},
     {"nomovebutton.tga", 150, 40, Mask::Masked},  {"nocapture.tga", 150, 40, Mask::Masked},
+    {"nopark.tga", 150, 40, Mask::Masked},        {"noendround.tga", 150, 40, Mask::Masked},
+    {"nobuy.tga", 150, 40, Mask::Masked},         {"nocancel.tga", 150, 40, Mask::Masked},
     {"buyUnit.tga", 485, 177, Mask::Opaque},      {"cursor.tga", 20, 24, Mask::Masked},
 };
 

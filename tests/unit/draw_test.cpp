@@ -7,9 +7,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
+using Button = ImageButton Match::*;
+
+// Every button of the match, named for the messages.
+const std::pair<Button, const char*> matchButtons[] = {
+    {&Match::parkButton, "Park"},
+    {&Match::attackButton, "Attack"},
+    {&Match::noAttackButton, "no Attack"},
+    {&Match::moveButton, "Move"},
+    {&Match::noMoveButton, "no Move"},
+    {&Match::captureButton, "Capture"},
+    {&Match::noCaptureButton, "no Capture"},
+    {&Match::endRoundButton, "End Round"},
+    {&Match::helpButton, "Help"},
+    {&Match::buyButton, "Buy"},
+    {&Match::cancelButton, "Cancel"},
+    {&Match::mainMenuButton, "Main Menu"},
+    {&Match::noParkButton, "no Park"},
+    {&Match::noEndRoundButton, "no End Round"},
+    {&Match::noBuyButton, "no Buy"},
+    {&Match::noCancelButton, "no Cancel"},
+};
+
 class MatchScreen : public testing::Test {
   protected:
     void SetUp() override {
@@ -28,10 +54,10 @@ class MatchScreen : public testing::Test {
     }
 
     std::vector<ImageButton*> allButtons() {
-        Match& m = t.m;
-        return {&m.parkButton,   &m.attackButton,  &m.noAttackButton,  &m.moveButton,
-                &m.noMoveButton, &m.captureButton, &m.noCaptureButton, &m.endRoundButton,
-                &m.helpButton,   &m.buyButton,     &m.cancelButton,    &m.mainMenuButton};
+        std::vector<ImageButton*> buttons;
+        for (const auto& [member, name] : matchButtons)
+            buttons.push_back(&(t.m.*member));
+        return buttons;
     }
     bool shows(ImageButton& button) {
         return getpixel(backBuffer, button.x1 + 75, button.y1 + 20) == buttonColour[&button];
@@ -233,6 +259,81 @@ TEST_F(MatchScreen, StrikeLinesShowTheWholeDamage) {
     compose();
     EXPECT_TRUE(showsText(backBuffer, "The enemy is inflicting 12 damage.", 370, 500, gold));
 }
+
+// The war's buttons in one position of the turn, as the side to move sees them when a person at
+// this screen plays it, and as they show while the computer plays it.
+struct OtherSideCase {
+    const char* name;
+    MatchState state;
+    bool unitSelected; // a red Militia with its move points; otherwise the cursor on red's barracks
+    std::vector<Button> live, disabled;
+};
+
+void PrintTo(const OtherSideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const OtherSideCase otherSideCases[] = {
+    {"UnitSelected",
+     MatchState::Browse,
+     true,
+     {&Match::attackButton, &Match::moveButton, &Match::captureButton, &Match::endRoundButton},
+     {&Match::noAttackButton, &Match::noMoveButton, &Match::noCaptureButton, &Match::noEndRoundButton}},
+    {"OnOwnBarracks",
+     MatchState::Browse,
+     false,
+     {&Match::endRoundButton, &Match::buyButton},
+     {&Match::noEndRoundButton, &Match::noBuyButton}},
+    {"Moving",
+     MatchState::Move,
+     true,
+     {&Match::parkButton, &Match::attackButton},
+     {&Match::noAttackButton, &Match::noParkButton}},
+    {"PickingATarget", MatchState::PickTarget, true, {&Match::cancelButton}, {&Match::noCancelButton}},
+};
+
+class OtherSidesTurn : public testing::WithParamInterface<OtherSideCase>, public MatchScreen {
+  protected:
+    // The names of the war's buttons shown in this frame (help and the main menu are in every turn).
+    std::vector<std::string> warButtonsShown() {
+        std::vector<std::string> shown;
+        for (const auto& [member, name] : matchButtons)
+            if (member != &Match::helpButton && member != &Match::mainMenuButton && shows(t.m.*member))
+                shown.push_back(name);
+        return shown;
+    }
+    // The same names for a case's list, in the same order.
+    static std::vector<std::string> names(const std::vector<Button>& members) {
+        std::vector<std::string> wanted;
+        for (const auto& [member, name] : matchButtons)
+            if (std::find(members.begin(), members.end(), member) != members.end()) wanted.push_back(name);
+        return wanted;
+    }
+};
+
+TEST_P(OtherSidesTurn, DrawsTheWarsButtonsDisabled) {
+    const OtherSideCase& c = GetParam();
+    if (c.unitSelected) {
+        t.place(0, 0, Militia, 3, 3);
+        t.select(0, 0);
+        t.m.cursorTile = RedVillage;
+        t.m.canAttack = t.m.canCapture = 1;
+    } else {
+        t.m.cursorTile = RedBarracks;
+    }
+    t.m.state = c.state;
+    compose();
+    EXPECT_EQ(warButtonsShown(), names(c.live)) << "red played at this screen";
+
+    t.m.seats.side[0] = Controller::Computer;
+    compose();
+    EXPECT_EQ(warButtonsShown(), names(c.disabled)) << "red played by the computer";
+    EXPECT_TRUE(shows(t.m.helpButton));
+    EXPECT_TRUE(shows(t.m.mainMenuButton));
+}
+
+INSTANTIATE_TEST_SUITE_P(MatchScreen, OtherSidesTurn, testing::ValuesIn(otherSideCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchScreen, CursorScrolledAwayShowsNoFrameButThePanelStillDescribesIt) {
     TestMap map(40, 30);

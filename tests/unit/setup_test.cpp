@@ -149,6 +149,28 @@ TEST_F(SetupScreenTest, IncomeAndDayLimitHotspots) {
     }
 }
 
+TEST_F(SetupScreenTest, EveryChoiceLiesInsideThePanelsFrame) {
+    SetupScreen s;
+    Picture panel(loadImage("mapSelect.tga"));
+    // The panel's wooden frame, with its gilded edge, is 10 pixels wide; the parchment is inside it.
+    constexpr int frame = 10;
+    const int left = setupPanelLeft + frame, right = setupPanelLeft + panel->w - 1 - frame;
+    const int top = setupPanelTop + frame, bottom = setupPanelTop + panel->h - 1 - frame;
+    EXPECT_LE(setupPanelLeft + panel->w, 800);
+    std::vector<std::pair<std::string, const Hotspot*>> choices;
+    for (int k = 0; k < unitKindCount; ++k)
+        choices.emplace_back(unitKinds[k].name, &s.kindBoxes[k]);
+    for (int i = 0; i < incomeChoiceCount; ++i)
+        choices.emplace_back("income " + std::to_string(incomeChoices[i]), &s.incomeSpots[i]);
+    for (int i = 0; i < dayLimitChoiceCount; ++i)
+        choices.emplace_back("day limit " + std::to_string(dayLimitChoices[i]), &s.dayLimitSpots[i]);
+    for (const auto& [name, spot] : choices) {
+        EXPECT_TRUE(spot->x1 >= left && spot->x2 <= right && spot->y1 >= top && spot->y2 <= bottom)
+            << name << " at " << spot->x1 << ".." << spot->x2 << " x " << spot->y1 << ".." << spot->y2
+            << ", the parchment " << left << ".." << right << " x " << top << ".." << bottom;
+    }
+}
+
 TEST_F(SetupScreenTest, HeldEnterFromAnEarlierScreenDoesNotConfirm) {
     enterLatch = 1;
     press(KEY_ENTER);

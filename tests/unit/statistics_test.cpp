@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
 namespace {
 struct WinnerCase {
     int winner;
@@ -94,4 +99,75 @@ TEST_F(StatisticsScreen, AMatchLeftAtOnceNamesBlue) {
     EXPECT_TRUE(showsText(shown, "The blue player won this war!", 400, 80, colourBlue(), true));
     EXPECT_EQ(countColour(shown, 0, 70, 799, 100, colourRed()), 0);
 }
+
+// The army chart of the charts page, where the two lines are drawn from the days of the history:
+// x 150 (the first day) to 720 (the last), y 210 (0) up to 100 (the scale's top, 1000 here).
+struct ChartCase {
+    const char* name;
+    std::vector<int> red, blue; // the army value of each day, from day 1
+    double least;               // the least share of each line's own path that shows its colour
+};
+
+void PrintTo(const ChartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<int> zigzag(int days) {
+    std::vector<int> values;
+    for (int day = 0; day < days; ++day)
+        values.push_back(day % 2 ? 1000 : 0);
+    return values;
+}
+
+const ChartCase chartCases[] = {
+    // Where the lines run together, red and blue take turns along them: each shows on a good part.
+    {"Together",
+     {0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000},
+     {0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000},
+     0.3},
+    {"TogetherSteep", zigzag(60), zigzag(60), 0.3},
+    {"OnePixelApart", std::vector<int>(11, 510), std::vector<int>(11, 500), 0.3},
+    // Lines apart are drawn whole.
+    {"Apart", std::vector<int>(11, 800), std::vector<int>(11, 200), 1.0},
+};
+
+class WarChart : public testing::TestWithParam<ChartCase> {};
+
+TEST_P(WarChart, BothLinesShowWhereverTheyRun) {
+    const ChartCase& c = GetParam();
+    Match m;
+    for (std::size_t i = 0; i < c.red.size(); ++i) {
+        DaySample sample;
+        sample.day = static_cast<int>(i) + 1;
+        sample.armyValue[0] = c.red[i];
+        sample.armyValue[1] = c.blue[i];
+        m.history.days.push_back(sample);
+    }
+    BITMAP* page = create_bitmap(800, 600);
+    drawWarCharts(page, m);
+    const int last = static_cast<int>(c.red.size());
+    auto xOf = [&](int day) { return 150 + 570 * (day - 1) / (last - 1); };
+    auto yOf = [](int value) { return 210 - 110 * value / 1000; };
+    // Every pixel of the line's own path through its days, and how many of them show its colour.
+    auto shareShown = [&](const std::vector<int>& values, int colour) {
+        int path = 0, shown = 0;
+        for (int day = 1; day < last; ++day) {
+            const int x0 = xOf(day), y0 = yOf(values[day - 1]), x1 = xOf(day + 1), y1 = yOf(values[day]);
+            const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+            for (int step = 0; step < steps; ++step) {
+                const int x = static_cast<int>(std::lround(x0 + double(x1 - x0) * step / steps));
+                const int y = static_cast<int>(std::lround(y0 + double(y1 - y0) * step / steps));
+                ++path;
+                shown += getpixel(page, x, y) == colour;
+            }
+        }
+        return double(shown) / path;
+    };
+    EXPECT_GE(shareShown(c.red, colourRed()), c.least) << "red";
+    EXPECT_GE(shareShown(c.blue, colourBlue()), c.least) << "blue";
+    destroy_bitmap(page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statistics, WarChart, testing::ValuesIn(chartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 } // namespace
