@@ -205,15 +205,17 @@ class StatisticsAfterAMatch : public testing::Test {
     void SetUp() override {
         resetShell();
         keyboard.name = keyboard.desc = keyboard.ascii_name = "keys of the test";
+        noKeyboard = keyboard_driver;
         keyboard_driver = &keyboard;
         clear_keybuf();
     }
     void TearDown() override {
         resetShell();
         clear_keybuf();
-        keyboard_driver = nullptr; // the library's exit would call the empty driver's missing exit
+        keyboard_driver = noKeyboard; // the library's exit would call the empty driver's missing exit
     }
     KEYBOARD_DRIVER keyboard{};
+    KEYBOARD_DRIVER* noKeyboard = nullptr;
 
     static void keyDown(int scancode, int ascii) {
         key[scancode] = 1;
