@@ -152,8 +152,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 // Usage: frame_bench [--max-ratio=N] [--frames=N] [benchmark options]. Runs in the runnable folder
 // (the map, pictures and font are read from there). With --max-ratio the program fails when a
 // frame costs more than N times the plain composition of the same view; either way it prints
-// that and the frame's cost in copies of a frame, and fails when it measured no frame or not its
-// references. --frames=N only composes N frames in each state and ends, for a profiler
+// that and the frame's cost in copies of a frame, and fails unless it measured the frame in every
+// state and both references. --frames=N only composes N frames in each state and ends, for a profiler
 // (valgrind --tool=callgrind).
 int main(int argc, char** argv) {
     double maxRatio = 0;
@@ -204,13 +204,17 @@ int main(int argc, char** argv) {
                     copy <= 0 ? copyName.c_str() : plainName.c_str());
         return 1;
     }
+    // Every state is weighed: a state that was not measured (filtered out, its benchmark gone, or
+    // its run ended in an error) fails the run as surely as a frame over the bound.
     bool within = true;
-    int measured = 0;
     for (const char* name :
          {"composeMatchFrame Browse", "composeMatchFrame PickTarget", "composeMatchFrame Move"}) {
         double frame = RatioReporter::least(reporter.cpu, name);
-        if (frame <= 0) continue;
-        measured += 1;
+        if (frame <= 0) {
+            std::printf("FAIL: no time for %s: that state was not measured\n", name);
+            within = false;
+            continue;
+        }
         // The processor time is the figure: the wall-clock time of a busy machine also counts
         // whatever else ran meanwhile.
         double ratio = frame / plain;
@@ -223,10 +227,6 @@ int main(int argc, char** argv) {
             std::printf("FAIL: more than the allowed %.2f x the plain view\n", maxRatio);
             within = false;
         }
-    }
-    if (measured == 0) {
-        std::printf("FAIL: no frame was measured\n");
-        return 1;
     }
     return within ? 0 : 1;
 }

@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # Playing against the computer in the real game: started with --blue=computer, the setup screen shows
 # blue's Computer chosen; red ends its turn, blue's turn is played on screen (a unit is bought, and
-# walks the next turn) and the turn comes back to red each time.
+# walks the next turn: red's view shows it on another tile) and the turn comes back to red each time.
 source "$(dirname "$0")/lib/common.sh"
 
 CHOSEN=206,214,170
 PLAIN=248,238,210
 
-# The map (800 x 440 at the top) differs from the one in the reference screenshot.
-map_changed() { [ "$(region_difference "$1" 0 0 "$2" 0 0 800 440)" -gt 200 ]; }
-blue_playing() { blue_turn "$1" && map_changed "$1" "$2"; }
 # The middle of a tile (inside the cursor's corners) differs from the reference screenshot's.
 tile_changed() { [ "$(region_difference "$1" $(($2 * 40 + 8)) $(($3 * 40 + 8)) "$4" $(($2 * 40 + 8)) $(($3 * 40 + 8)) 24 24)" -gt 60 ]; }
 
@@ -45,9 +42,15 @@ red2=$(shot_when red-turn-2 red_turn)
 tile_changed "$red2" 15 8 "$red1" || fail "no blue unit on blue's barracks after its turn (see $red2)"
 
 press r
-# Its unit walks out: several commands at about four a second, the view following.
-blue2=$(shot_when blue-turn-2 blue_turn)
-shot_when blue-turn-2-playing blue_playing "$blue2" >/dev/null
-shot_when red-turn-3 red_turn >/dev/null
+# Its unit walks out: several commands at about four a second, the view following. Back in red's
+# view the unit stands on another tile of the open grass. The view jumping to the unit changes no
+# tile of red's view, and a unit bought in its place changes only the barracks.
+shot_when blue-turn-2 blue_turn >/dev/null
+red3=$(shot_when red-turn-3 red_turn)
 kill -0 "$GAME_PID" || fail "the game ended"
+changed=$(changed_tiles "$red2" "$red3")
+walked=$(grep -vx '15 8' <<<"$changed" || true)
+[ -n "$walked" ] || fail "blue's unit did not step off its barracks: no other tile of red's view changed (see $red3)"
+[ "$(wc -l <<<"$changed")" -le 2 ] || fail "red's view moved: tiles $(echo $changed) changed (see $red3)"
+echo "blue's unit walked to tile $walked"
 echo "PASS"

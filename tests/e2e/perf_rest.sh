@@ -4,18 +4,24 @@
 # match loop wakes up, the processor time the game takes and the frame rate it still shows.
 # Prints the figures. The aims are 0.5 s, 5 % of one core and 36 frames a second; the processor
 # time of a busy shared machine moves by more than the aim, so the bound that guards the rest is
-# the number of wake-ups of the game's main thread, which load hardly moves: a loop that sleeps
-# until the next tick wakes about 36 times a second, one that polls the clock every millisecond
-# (5.1 % of a core, the loop this test exists for) several hundred times, 650 to 850 measured on
-# a busy machine. The processor-time bound only catches a loop that never sleeps.
+# the number of wake-ups of the game's main thread. The match loop sleeps until the next tick of
+# the game's clock: one wake-up a tick at most (36 a second; fewer on a busy machine, where a tick
+# is often pending before the thread gets to sleep). The bound is 1.25 wake-ups a tick, which a
+# loop that sleeps twice a tick breaks, as does one that polls the clock every millisecond (several
+# hundred a second). The processor-time bound only catches a loop that never sleeps.
 source "$(dirname "$0")/lib/common.sh"
 
 tools="$RUN_DIR/../bench"
 max_start=${MAX_START_SECONDS:-2.0}
-max_wakeups=${MAX_REST_WAKEUPS:-100}
+max_wakeups_per_tick=${MAX_REST_WAKEUPS_PER_TICK:-1.25}
 max_cpu=${MAX_REST_CPU_PERCENT:-15}
 min_fps=${MIN_REST_FPS:-30}
 rest=${REST_SECONDS:-10}
+
+# The game's clock, from its source: the ticks of a second.
+game_ticks=$(sed -nE 's/^constexpr int ticksPerSecond = ([0-9]+);.*/\1/p' "$SOURCE_DIR/shell/shell.h")
+[ -n "$game_ticks" ] || fail "no ticksPerSecond in shell/shell.h"
+max_wakeups=$(awk -v t="$game_ticks" -v m="$max_wakeups_per_tick" 'BEGIN { print t * m }')
 
 game_folder
 start_display
@@ -40,7 +46,7 @@ sleep 2.5 # a full second's sample of the frame rate without a key
 # Processor time of the game (user + system, all its threads) over wall time, nothing pressed, and
 # the times its main thread went to sleep of its own accord (each is one wake-up; the game
 # library's input thread, which polls the X server every millisecond, is not counted).
-ticks_per_second=$(getconf CLK_TCK)
+clock_ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"; }
 main_sleeps() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$GAME_PID/task/$GAME_PID/status"; }
 before=$(cpu_ticks)
@@ -52,11 +58,12 @@ sleeps_after=$(main_sleeps)
 t1=$(date +%s.%N)
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the rest"
 [ -n "$sleeps_before" ] && [ -n "$sleeps_after" ] || fail "could not read the main thread's wake-ups"
-cpu_percent=$(awk -v a="$after" -v b="$before" -v hz="$ticks_per_second" -v t0="$t0" -v t1="$t1" \
+cpu_percent=$(awk -v a="$after" -v b="$before" -v hz="$clock_ticks" -v t0="$t0" -v t1="$t1" \
   'BEGIN { print (a - b) / hz / (t1 - t0) * 100 }')
 wakeups=$(awk -v a="$sleeps_after" -v b="$sleeps_before" -v t0="$t0" -v t1="$t1" 'BEGIN { print (a - b) / (t1 - t0) }')
 printf 'a match at rest for %s s: %.2f %% of one core (aim 5 %%, bound %s %%)\n' "$rest" "$cpu_percent" "$max_cpu"
-printf 'wake-ups of the main thread at rest: %.0f a second (36 ticks a second; bound %s)\n' "$wakeups" "$max_wakeups"
+printf 'wake-ups of the main thread at rest: %.1f a second, %.2f a tick (%s ticks a second; bound %s a tick, %s a second)\n' \
+  "$wakeups" "$(awk -v w="$wakeups" -v t="$game_ticks" 'BEGIN { print w / t }')" "$game_ticks" "$max_wakeups_per_tick" "$max_wakeups"
 
 # The frame rate the match shows, read off three screenshots: the lowest counts.
 fps=1000
@@ -72,6 +79,7 @@ printf 'frames a second shown at rest: %d (aim 36, bound %s)\n' "$fps" "$min_fps
 
 at_most() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
 at_most "$start_seconds" "$max_start" || fail "the setup screen took $start_seconds s"
-at_most "$wakeups" "$max_wakeups" || fail "the match at rest woke up $wakeups times a second"
+at_most "$wakeups" "$max_wakeups" ||
+  fail "the match at rest woke up $wakeups times a second, more than $max_wakeups_per_tick a tick of its clock"
 at_most "$cpu_percent" "$max_cpu" || fail "the match at rest took $cpu_percent % of a core"
 [ "$fps" -ge "$min_fps" ] || fail "the match at rest drew $fps frames a second"

@@ -48,29 +48,33 @@ see 08-setup on_setup
 press Return
 see 09-match in_match
 # Red's barracks, from the text map (first line: width height; then one letter per tile).
+# The buy dialog and the notice are reached through that barracks, clicked where it shows: the map
+# must fit the screen unscrolled and hold one. A map that no longer does fails here, rather than the
+# test passing without those screens.
 read -r width height < <(head -n1 "$map")
 barracks="$(awk 'NR > 1 { i = index($0, "a"); if (i) { print i - 1, NR - 2; exit } }' "$map")"
-if [ "$width" -le 20 ] && [ "$height" -le 11 ] && [ -n "$barracks" ]; then
-  read -r bx by <<<"$barracks"
-  click $((bx * 40 + 20)) $((by * 40 + 20))
-  # The barracks is chosen: the action column offers Buy.
-  see 10-match-on-barracks shows 370 450 GFX/buy1.tga
-  press Return
-  shot_when buy-dialog on_buy_dialog >/dev/null
-  # 5 chooses the Knight, shown large in the middle of the dialog.
-  read -r kx ky knight <<<"$(ink GFX/knight1.tga 10)"
-  press 5
-  see 11-buy-dialog pixel_near $((380 + kx)) $((280 + ky)) "$knight" 8
-  press Return # a knight costs more than the first payment
-  see 12-not-enough-money on_notice
-  press Return
-  shot_when buy-dialog-again on_buy_dialog >/dev/null
-  press 1 Return
-  # The Militia stands on the barracks; chosen, it shows its buttons, greyed on the day it was bought.
-  shot_when bought not on_buy_dialog >/dev/null
-  click $((bx * 40 + 20)) $((by * 40 + 20))
-  see 13-match-unit-selected shows 370 450 GFX/nomovebutton.tga
-fi
+[ "$width" -le 20 ] && [ "$height" -le 11 ] ||
+  fail "MicroZem is $width x $height, more than one screen: its barracks cannot be clicked where the text map puts it"
+[ -n "$barracks" ] || fail "MicroZem has no red barracks (a): no buy dialog to visit"
+read -r bx by <<<"$barracks"
+click $((bx * 40 + 20)) $((by * 40 + 20))
+# The barracks is chosen: the action column offers Buy.
+see 10-match-on-barracks shows 370 450 GFX/buy1.tga
+press Return
+shot_when buy-dialog on_buy_dialog >/dev/null
+# 5 chooses the Knight, shown large in the middle of the dialog.
+read -r kx ky knight <<<"$(ink GFX/knight1.tga 10)"
+press 5
+see 11-buy-dialog pixel_near $((380 + kx)) $((280 + ky)) "$knight" 8
+press Return # a knight costs more than the first payment
+see 12-not-enough-money on_notice
+press Return
+shot_when buy-dialog-again on_buy_dialog >/dev/null
+press 1 Return
+# The Militia stands on the barracks; chosen, it shows its buttons, greyed on the day it was bought.
+shot_when bought not on_buy_dialog >/dev/null
+click $((bx * 40 + 20)) $((by * 40 + 20))
+see 13-match-unit-selected shows 370 450 GFX/nomovebutton.tga
 press r
 # "Player2's turn" in blue in the player column.
 see 14-match-blue-turn has_colour 150x18+255+455 0,0,200

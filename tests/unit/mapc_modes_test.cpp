@@ -126,6 +126,7 @@ TEST_F(MapcModes, CheckReportsEachProblemWithItsPlaceAndWritesNothing) {
 }
 
 TEST_F(MapcModes, EveryShippedMapPassesTheCheck) {
+    int maps = 0;
     for (const auto& entry : fs::directory_iterator(TEST_SOURCE_DIR "/../assets/maps")) {
         if (entry.path().extension() != ".txt") continue;
         SCOPED_TRACE(entry.path().filename().string());
@@ -133,7 +134,9 @@ TEST_F(MapcModes, EveryShippedMapPassesTheCheck) {
         Outcome r = run("--check " + entry.path().filename().string());
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(r.out, entry.path().filename().string() + ": no problems\n");
+        maps += 1;
     }
+    EXPECT_GE(maps, 6);
 }
 
 TEST_F(MapcModes, DecompilingEveryShippedMapGivesItsTextAndTheSameBytesBack) {

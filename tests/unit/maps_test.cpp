@@ -16,11 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The maps the game ships, as the runnable folder holds them: the build compiles every text map of
+// the sources into maps/, so each one's .zem must be there (a missing map fails, it is not skipped).
 std::vector<std::string> shippedMaps() {
     std::vector<std::string> paths;
-    for (const auto& entry : fs::directory_iterator("maps"))
-        if (entry.path().extension() == ".zem") paths.push_back(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(TEST_SOURCE_DIR "/../assets/maps"))
+        if (entry.path().extension() == ".txt") paths.push_back("maps/" + entry.path().stem().string() + ".zem");
     std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths)
+        EXPECT_TRUE(fs::exists(path)) << path << " was not compiled into the runnable folder";
     return paths;
 }
 
@@ -105,6 +109,7 @@ TEST(ShippedMaps, TheSetRunsFromOneScreenToTheLargestMap) {
     EXPECT_EQ(micro.height(), 11);
     bool largest = false;
     for (const std::string& path : maps) {
+        ASSERT_TRUE(fs::exists(path)); // a missing map would end the whole run
         BoardView board(path);
         largest = largest || (board.width() == 127 && board.height() == 127);
     }
@@ -112,8 +117,11 @@ TEST(ShippedMaps, TheSetRunsFromOneScreenToTheLargestMap) {
 }
 
 TEST(ShippedMaps, EachMapIsPlayableAndFair) {
-    for (const std::string& path : shippedMaps()) {
+    const std::vector<std::string> maps = shippedMaps();
+    ASSERT_GE(maps.size(), 6u);
+    for (const std::string& path : maps) {
         SCOPED_TRACE(path);
+        ASSERT_TRUE(fs::exists(path));
         BoardView board(path);
         EXPECT_EQ(static_cast<long>(fs::file_size(path)), 2L + board.cellCount()) << "one letter per cell";
         for (int index = 0; index < board.cellCount(); ++index)

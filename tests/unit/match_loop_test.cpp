@@ -204,7 +204,8 @@ namespace {
 // for its buildings. The expectations are read from the file's bytes, not from the board.
 TEST(ShippedMaps, StartWithCastleViewsAndRedsFirstPayment) {
     namespace fs = std::filesystem;
-    if (!fs::is_directory("maps")) GTEST_SKIP() << "no maps in the runnable folder";
+    // The build always compiles the shipped maps into the runnable folder: none there is a fault.
+    ASSERT_TRUE(fs::is_directory("maps")) << "no maps folder in the runnable folder";
     int maps = 0;
     for (const auto& entry : fs::directory_iterator("maps")) {
         if (entry.path().extension() != ".zem") continue;
@@ -243,6 +244,6 @@ TEST(ShippedMaps, StartWithCastleViewsAndRedsFirstPayment) {
         finishMatch(m);
         ++maps;
     }
-    if (maps == 0) GTEST_SKIP() << "no maps in the runnable folder";
+    EXPECT_GE(maps, 6) << "the shipped maps are missing from the runnable folder";
 }
 } // namespace

@@ -1,5 +1,6 @@
 // The screen runner: the order of a pass, a screen nested inside a step, the change to the next
-// screen between two passes, and screens letting go of their pictures when they close.
+// screen between two passes, screens letting go of their pictures when they close, and the
+// statistics after a match timed by the picture screen's own clock and keyboard buffer.
 #include "app/app.h"
 #include "battlefield/setup.h"
 #include "battlefield/unitsprites.h"
@@ -191,5 +192,104 @@ TEST_F(Runner, UnitPicturesAreFreedWithTheLastScreenThatHoldsThem) {
     for (auto& row : unitSprites)
         for (BITMAP* sprite : row)
             EXPECT_EQ(sprite, nullptr);
+}
+
+// The statistics screen on the road a player takes: a match left through "Back to main menu?", and
+// its pages shown by the picture screen itself, on its own clock and keyboard buffer (no picture
+// seam). The buffer is filled as the library fills it: once when a key goes down, and once a tick
+// while it is held (its repeats). The match reads key[], so it leaves every key it saw in the buffer.
+// Without a display the library has no keyboard driver, and readkey gives 0 for every key: an empty
+// driver, there only for the test's length, lets it read the keys of the buffer as the game does.
+class StatisticsAfterAMatch : public testing::Test {
+  protected:
+    void SetUp() override {
+        resetShell();
+        keyboard.name = keyboard.desc = keyboard.ascii_name = "keys of the test";
+        noKeyboard = keyboard_driver;
+        keyboard_driver = &keyboard;
+        clear_keybuf();
+    }
+    void TearDown() override {
+        resetShell();
+        clear_keybuf();
+        keyboard_driver = noKeyboard; // the library's exit would call the empty driver's missing exit
+    }
+    KEYBOARD_DRIVER keyboard{};
+    KEYBOARD_DRIVER* noKeyboard = nullptr;
+
+    static void keyDown(int scancode, int ascii) {
+        key[scancode] = 1;
+        simulate_keypress(scancode << 8 | ascii);
+    }
+
+    // What the screen showed at each tick, in runs: "M" the match (or anything else), "F" the
+    // figures, "C" the charts, each with its number of ticks, as in "M2 F37". The script runs at
+    // each tick with its number and the number of ticks the statistics have been on screen; a key
+    // it leaves down repeats from the next tick on.
+    std::string play(const std::function<void(int tick, int statisticsTick)>& script) {
+        TestMap map;
+        map.set(2, 2, RedCastle);
+        map.set(17, 8, BlueCastle);
+        const std::string path = map.write();
+        BoxLog boxes;
+        scriptBoxes(boxes); // "Back to main menu?" answered yes
+        std::string pages;
+        int ticks = 0, statisticsTicks = 0;
+        seam::idle = [&] {
+            tickCount.fetch_add(1);
+            ++ticks;
+            char page = 'M';
+            if (showsText(screen, "Red Player", 400, 150, colourRed(), true))
+                page = 'F';
+            else if (showsText(screen, "The war day by day", 400, 40, colourGold(), true))
+                page = 'C';
+            pages += page;
+            if (page != 'M') ++statisticsTicks;
+            const int keys[] = {KEY_ESC, KEY_SPACE, KEY_RIGHT}, asciis[] = {27, ' ', 0};
+            bool heldBefore[3];
+            for (int i = 0; i < 3; ++i)
+                heldBefore[i] = key[keys[i]];
+            script(ticks, statisticsTicks);
+            for (int i = 0; i < 3; ++i)
+                if (heldBefore[i] && key[keys[i]]) simulate_keypress(keys[i] << 8 | asciis[i]);
+            if (ticks > 2000) keyDown(KEY_SPACE, ' '); // never hang
+        };
+        playMatch(path, 1000, 127, 0);
+        std::remove(path.c_str());
+        EXPECT_EQ(boxes.messages, std::vector<std::string>{"Back to main menu?"});
+        std::string runs;
+        for (size_t i = 0; i < pages.size();) {
+            size_t end = pages.find_first_not_of(pages[i], i);
+            if (end == std::string::npos) end = pages.size();
+            runs += (runs.empty() ? "" : " ") + std::string(1, pages[i]) + std::to_string(end - i);
+            i = end;
+        }
+        return runs;
+    }
+};
+
+TEST_F(StatisticsAfterAMatch, AKeyHeldFromTheMatchLeavesTheFiguresOnlyAfterTheirSecond) {
+    // ESC asks "Back to main menu?" and stays down: its repeats fill the buffer from the first tick
+    // of the figures, which still stay 36 ticks and leave on the 37th.
+    const std::string runs = play([](int tick, int) {
+        if (tick == 2) keyDown(KEY_ESC, 27);
+    });
+    EXPECT_EQ(runs.substr(runs.find(' ') + 1), "F37") << runs;
+    ASSERT_TRUE(keypressed());
+    EXPECT_EQ(readkey() >> 8, KEY_ESC) << "the key that left stays in the buffer";
+}
+
+TEST_F(StatisticsAfterAMatch, KeysOfTheMatchAreForgottenAndEachPageWaitsForAFreshKey) {
+    // ESC is let go at once: the figures wait for the next key (the right arrow, 60 ticks in), the
+    // charts open on it and stay their own 9 ticks although a space comes after 2.
+    const std::string runs = play([](int tick, int statisticsTick) {
+        if (tick == 2) keyDown(KEY_ESC, 27);
+        if (tick == 3) key[KEY_ESC] = 0;
+        if (statisticsTick == 60) keyDown(KEY_RIGHT, 0);
+        if (statisticsTick == 61) key[KEY_RIGHT] = 0;
+        if (statisticsTick == 62) keyDown(KEY_SPACE, ' ');
+        if (statisticsTick == 63) key[KEY_SPACE] = 0;
+    });
+    EXPECT_EQ(runs.substr(runs.find(' ') + 1), "F60 C10") << runs;
 }
 } // namespace

@@ -16,18 +16,30 @@ class ShellTest : public testing::Test {
     }
 };
 
-// Runs showScreen with a clock that ticks once per wait; a key goes into the buffer after
-// `keyAfterFrames` frames (never when negative). Returns the frames shown.
-int framesShown(int minTicks, int maxTicks, int keyAfterFrames, int giveUpAfter = 2000) {
+// How a picture screen is met: the ticks already pending when it opens (a slow start, a slow page
+// drawn before it), whether a key is waiting in the buffer then (pressed in the screen before), and
+// from which frame on a key comes (never when negative), once or on every frame (a held key's repeats).
+struct Opening {
+    int backlog = 0;
+    bool keyWaiting = false;
+    bool keyRepeats = false;
+};
+
+// Runs showScreen on its own clock and buffer (no picture seam), with a clock that ticks once per
+// wait. Returns the frames shown: the waits for a tick, each a tick of real time.
+int framesShown(int minTicks, int maxTicks, int keyAfterFrames, int giveUpAfter = 2000, Opening opening = {}) {
     BITMAP* picture = create_bitmap(screenWidth, screenHeight);
     clear_to_color(picture, makecol(10, 20, 30));
     int frames = 0;
     seam::idle = [&] {
         frames += 1;
-        if (frames == keyAfterFrames) simulate_keypress(KEY_SPACE << 8 | ' ');
+        if (frames == keyAfterFrames || (opening.keyRepeats && keyAfterFrames >= 0 && frames > keyAfterFrames))
+            simulate_keypress(KEY_SPACE << 8 | ' ');
         if (frames >= giveUpAfter) simulate_keypress(KEY_SPACE << 8 | ' ');
         tickCount += 1;
     };
+    tickCount = opening.backlog;
+    if (opening.keyWaiting) simulate_keypress(KEY_ESC << 8 | 27);
     showScreen(picture, minTicks, maxTicks);
     seam::idle = nullptr;
     destroy_bitmap(picture);
@@ -51,6 +63,26 @@ TEST_F(ShellTest, ShowScreenFrameCounts) {
             << c.minTicks << "/" << c.maxTicks << " key after " << c.keyAfter;
     // No limit: without a key it is still showing after 1000 frames.
     EXPECT_EQ(framesShown(18, 0, -1, 1000), 1000);
+}
+
+TEST_F(ShellTest, ShowScreenCountsOnlyTicksAndKeysFromItsOpening) {
+    struct Case {
+        const char* what;
+        int minTicks, maxTicks, keyAfter, giveUp;
+        Opening opening;
+        int frames;
+    };
+    const Case cases[] = {
+        // The ticks of a slow start count as one: the intro still stays its full time.
+        {"backlog, no key", 16, 252, -1, 2000, {500, false, false}, 252},
+        // A key held from the screen before repeats on every frame: the picture stays its minimum.
+        {"backlog, held key", 36, 0, 0, 2000, {500, false, true}, 36},
+        {"held key", 36, 0, 0, 2000, {0, false, true}, 37},
+        // A key pressed before it opened does not end it: only a key pressed while it shows does.
+        {"key waiting", 18, 0, -1, 100, {0, true, false}, 100},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(framesShown(c.minTicks, c.maxTicks, c.keyAfter, c.giveUp, c.opening), c.frames) << c.what;
 }
 
 TEST_F(ShellTest, ShowScreenLeavesTheScreenBlack) {

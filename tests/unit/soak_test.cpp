@@ -15,10 +15,12 @@
 #include <unistd.h>
 
 namespace {
+// The resident memory of this process, or 0 when it cannot be read (the test then fails: a flat
+// line of zeros would prove nothing).
 long residentKilobytes() {
     long pages = 0, resident = 0;
     std::ifstream statm("/proc/self/statm");
-    statm >> pages >> resident;
+    if (!(statm >> pages >> resident)) return 0;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
@@ -160,6 +162,8 @@ TEST(Soak, TwoHundredRoundsKeepTheMemoryFlat) {
     EXPECT_GT(t.m.war.unitsKilled[0] + t.m.war.unitsKilled[1], 5);
     EXPECT_GT(t.m.war.fieldsMoved[0] + t.m.war.fieldsMoved[1], 100);
     std::printf("resident memory after 40 rounds %ld kB, highest after %ld kB\n", baseline, highest);
+    ASSERT_GT(baseline, 0) << "the resident memory could not be read from /proc/self/statm";
+    ASSERT_GT(highest, 0) << "the resident memory could not be read from /proc/self/statm";
 #if !defined(__SANITIZE_ADDRESS__)
     // The sanitizer build keeps freed memory in quarantine on purpose; there it checks for leaks.
     EXPECT_LE(highest - baseline, 512) << "the resident memory grew";

@@ -32,6 +32,8 @@
 #   has_colour FILE WxH+X+Y R,G,B       true when the rectangle holds that colour at least once
 #   count_colour FILE WxH+X+Y R,G,B     number of pixels of exactly that colour in the rectangle
 #   region_difference FILE1 X1 Y1 FILE2 X2 Y2 W H   number of pixels that differ between two regions
+#   changed_tiles FILE1 FILE2  "X Y" of each tile of the map view (the 20 x 11 tiles of 40 pixels at
+#                            the top of the screen) of which more than a tenth of the pixels differ
 #   same_picture A B         true when two pictures are identical
 #   shows FILE X Y PICTURE   true when the screenshot shows the picture (a TGA of GFX/) at (X, Y)
 #   pointer_aside            move the pointer out of the way of the fatal-message window
@@ -248,6 +250,14 @@ region_difference() {
   convert "$1" -auto-orient -crop "${7}x${8}+${2}+${3}" +repage -alpha off "$left"
   convert "$4" -auto-orient -crop "${7}x${8}+${5}+${6}" +repage -alpha off "$right"
   compare -metric AE "$left" "$right" null: 2>&1 || true
+}
+
+# Each tile's share of differing pixels is the tile's mean in the black and white difference,
+# scaled down to one pixel a tile.
+changed_tiles() {
+  convert "$1" "$2" -auto-orient -crop 800x440+0+0 +repage -compose difference -composite \
+    -colorspace gray -threshold 0 -scale 20x11! -depth 16 txt:- |
+    sed -nE 's/^([0-9]+),([0-9]+): \(([0-9.]+).*/\1 \2 \3/p' | awk '$3 > 65535 / 10 { print $1, $2 }'
 }
 
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
