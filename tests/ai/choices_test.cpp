@@ -119,6 +119,22 @@ TEST_F(ChoicesTest, AHurtUnitWithNoWayHomeFightsOnInsteadOfBlockingTheBridge) {
     EXPECT_GT(knight.x, 10) << "it leaves the bridge for the far bank";
 }
 
+// The hurt knight on the bridge cannot get nearer its village this turn; the other hurt knight,
+// on the home bank a day's ride and more from it, heads there to be patched up, away from the
+// enemy.
+TEST_F(ChoicesTest, AHurtUnitWithNoWayHomeLeavesItsHomeTileToAnother) {
+    riverWithABridgeAtTheTop(war);
+    war.board->setTile(2, 6, RedVillage); // red's only building
+    const Unit& blocked = place(0, 0, Knight, 10, 0, 20);
+    placeStill(0, 1, Warrior, 9, 0); // stands in the way home
+    const Unit& other = place(0, 2, Knight, 7, 8, 20);
+    place(1, 0, Militia, 18, 8);
+    computerTurn();
+    EXPECT_GT(blocked.x, 10) << "the blocked one fights on";
+    EXPECT_EQ(std::abs(other.x - 2) + std::abs(other.y - 6), 7 - unitKinds[Knight].movePoints)
+        << "the other rides its whole way home";
+}
+
 TEST_F(ChoicesTest, ASiegeEngineTakesATileItCanShootFromAcrossTheRiver) {
     riverWithABridgeAtTheTop(war);
     const Unit& catapult = place(0, 0, Catapult, 6, 5);
