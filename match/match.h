@@ -67,7 +67,11 @@ struct Match {
         int wait = 0;         // ticks left before the next command
         bool hurried = false; // the hurry key was pressed: the rest of this turn one command a tick
         int commands = 0;     // commands asked for this turn
-        int refused[2] = {};  // per side, over the war: commands the checks refused (each ended a turn)
+        // Per side, over the war: commands the checks refused (each ended a turn), plans the player
+        // dropped before asking (the computer checks its own), turns ended after too many commands.
+        int refused[2] = {};
+        int dropped[2] = {};
+        int cutShort[2] = {};
     } computer;
 
     // Pictures, widgets and music owned for the length of the match.

@@ -283,8 +283,7 @@ TEST(PlayedWar, NoCommandOfTheComputerIsRefused) {
             Player& blue = computerSide == 0 ? *other : *computer;
             const WarResult result = playWar(std::move(board), red, blue, 2000, 60);
             EXPECT_EQ(result.refused[computerSide], 0);
-            EXPECT_EQ(static_cast<ComputerPlayer&>(*computer).droppedPlans(), 0)
-                << "it planned a refused command";
+            EXPECT_EQ(result.dropped[computerSide], 0) << "it planned a refused command";
             EXPECT_EQ(result.cutShort[computerSide], 0);
             EXPECT_GT(result.commands[computerSide], 60);
             if (opponent == PlayerKind::Greedy) {

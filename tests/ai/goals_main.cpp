@@ -2,7 +2,6 @@
 // blue, it beats the random player, takes the idle player's castle before day 100, wins at least
 // 90 % against the greedy player, and never has a command refused. The full run is in docs/ai.md.
 #include "ai/headless.h"
-#include "ai/players.h"
 #include "rules/settings.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +33,7 @@ WarResult warAgainst(const char* map, PlayerKind opponent, int computerSide, int
         playWar(std::move(board), red, blue, incomeChoices[(1 + match) % incomeChoiceCount], limit);
     EXPECT_EQ(result.refused[computerSide], 0) << map << ": the computer had commands refused";
     EXPECT_EQ(result.cutShort[computerSide], 0) << map << ": the computer went round in circles";
-    EXPECT_EQ(static_cast<ComputerPlayer&>(*computer).droppedPlans(), 0)
-        << map << ": it planned a refused command";
+    EXPECT_EQ(result.dropped[computerSide], 0) << map << ": it planned a refused command";
     return result;
 }
 
