@@ -28,6 +28,9 @@ class ChoicesTest : public ::testing::Test {
         war.money[0] = war.money[1] = 2000; // no barracks: only the units on the map act
         for (int k = 0; k < unitKindCount; ++k)
             war.repairPrice[k] = unitKinds[k].repairPrice;
+        // A new war, a new computer: nothing it worked out for another war (the enemy's reach, the
+        // strikes it found, the tiles it claimed) carries over, though the day is the same.
+        computer = ComputerPlayer();
     }
     Unit& place(int player, int slot, int kind, int x, int y, int life = 100) {
         Unit& unit = war.units[player][slot];
@@ -180,7 +183,7 @@ TEST_F(ChoicesTest, KeepsTwoRowsFreeForDefendersAndBuysThemWhereTheyAreNeeded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.enemyX);
-        SetUp();
+        SetUp(); // a war and a computer of its own: each case begins the computer's turn
         war.board->setTile(0, 5, RedCastle);
         war.board->setTile(1, 5, RedBarracks);
         war.board->setTile(19, 10, RedBarracks);
