@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "\r%60s\r", "");
         for (int p = 0; p < 2; ++p) {
             const Side& side = sides[p];
-            std::printf("%-12s %-9s %-5s %5d %7d %6d %9.1f %8d %8d %10d\n", name.c_str(), playerKindName(kinds[p]),
-                        p == 0 ? "red" : "blue", side.wins, side.losses, side.draws,
+            std::printf("%-12s %-9s %-5s %5d %7d %6d %9.1f %8d %8d %10d\n", name.c_str(),
+                        playerKindName(kinds[p]), p == 0 ? "red" : "blue", side.wins, side.losses, side.draws,
                         static_cast<double>(days) / static_cast<double>(matches), side.refused, side.dropped,
                         side.cutShort);
         }

@@ -114,8 +114,8 @@ void computerTurnKingdoms50(benchmark::State& state) {
         }
     }
     if (fewestUnits < fewestUnitsTimed)
-        faults.push_back("a side had only " + std::to_string(fewestUnits) + " units in a timed turn, fewer than " +
-                         std::to_string(fewestUnitsTimed));
+        faults.push_back("a side had only " + std::to_string(fewestUnits) +
+                         " units in a timed turn, fewer than " + std::to_string(fewestUnitsTimed));
     std::vector<double> sorted = turnMilliseconds;
     std::sort(sorted.begin(), sorted.end());
     if (sorted.empty()) return;
@@ -132,8 +132,8 @@ void arenaWarsTwinFords(benchmark::State& state) {
         auto red = makePlayer(PlayerKind::Computer, 2 * match + 2),
              blue = makePlayer(PlayerKind::Computer, 2 * match + 3);
         const auto started = std::chrono::steady_clock::now();
-        const WarResult result =
-            playWar(shippedMap("TwinFords"), *red, *blue, incomeChoices[(1 + match) % incomeChoiceCount], 150);
+        const WarResult result = playWar(shippedMap("TwinFords"), *red, *blue,
+                                         incomeChoices[(1 + match) % incomeChoiceCount], 150);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         ++warsPlayed;
         warDays += result.days;
@@ -177,7 +177,8 @@ int main(int argc, char** argv) {
         faults.push_back(std::to_string(turnMilliseconds.size()) + " turns timed on Kingdoms, not " +
                          std::to_string(turnsTimed));
     if (minWarsPerMinute > 0 && warsPlayed < warsTimed)
-        faults.push_back(std::to_string(warsPlayed) + " wars played on TwinFords, not " + std::to_string(warsTimed));
+        faults.push_back(std::to_string(warsPlayed) + " wars played on TwinFords, not " +
+                         std::to_string(warsTimed));
     if (warsPlayed > 0 && warDays < static_cast<long>(shortestAverageWar) * warsPlayed)
         faults.push_back("the wars on TwinFords lasted " + std::to_string(warDays / warsPlayed) +
                          " days on average, fewer than " + std::to_string(shortestAverageWar));
@@ -194,16 +195,17 @@ int main(int argc, char** argv) {
         std::sort(wall.begin(), wall.end());
         std::printf("computer turn on Kingdoms, %zu turns, at least %d units a side: median %.2f ms, maximum "
                     "%.2f ms of processor time (wall clock: median %.2f ms, maximum %.2f ms)\n",
-                    sorted.size(), fewestUnits, sorted[sorted.size() / 2], sorted.back(), wall[wall.size() / 2],
-                    wall.back());
+                    sorted.size(), fewestUnits, sorted[sorted.size() / 2], sorted.back(),
+                    wall[wall.size() / 2], wall.back());
         if (maxTurnMs > 0 && sorted.back() > maxTurnMs) {
             std::printf("FAILED: the slowest turn took more than %.1f ms\n", maxTurnMs);
             within = false;
         }
     }
     if (warsPlayed > 0) {
-        std::printf("arena on TwinFords, computer against computer: %.1f wars a minute, %.1f days on average\n",
-                    warsPerMinute, static_cast<double>(warDays) / warsPlayed);
+        std::printf(
+            "arena on TwinFords, computer against computer: %.1f wars a minute, %.1f days on average\n",
+            warsPerMinute, static_cast<double>(warDays) / warsPlayed);
         if (minWarsPerMinute > 0 && warsPerMinute < minWarsPerMinute) {
             std::printf("FAILED: fewer than %.1f wars a minute\n", minWarsPerMinute);
             within = false;

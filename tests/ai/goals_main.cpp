@@ -62,8 +62,8 @@ TEST(ArenaGoals, TakesTheIdleCastleAboutAsSoonAsItDoes) {
             const WarResult result = warAgainst(map.name, PlayerKind::Idle, side, 4, map.idleCastleBy);
             std::printf("%s, side %d: the idle castle %s day %d (bound %d)\n", map.name, side,
                         result.winner == side ? "taken on" : "not taken by", result.days, map.idleCastleBy);
-            EXPECT_EQ(result.winner, side) << map.name << ", side " << side << ": no castle by day "
-                                           << map.idleCastleBy;
+            EXPECT_EQ(result.winner, side)
+                << map.name << ", side " << side << ": no castle by day " << map.idleCastleBy;
         }
 }
 
