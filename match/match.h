@@ -138,7 +138,8 @@ void buyTick(Match& m);
 // input, checks it at the same door, and shows it: the view follows the unit, a strike and its
 // answer run the usual animation, and the attack question and the buy dialog are answered without
 // a box. The hurry key makes the rest of the turn one command a tick. A refused command ends the
-// computer's turn, and is counted.
+// computer's turn, and is counted, as are the plans the player dropped and the turns ended for it
+// after the most commands a turn may take.
 constexpr int computerPace = 9;
 bool computerToMove(const Match& m);
 void computerTick(Match& m);
