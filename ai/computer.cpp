@@ -329,8 +329,10 @@ bool ComputerPlayer::planMove(const War& war) {
             if (goal < 0) return true;
             int best = bestWalkEnd(war, unit, goal, hurt, walks, buildings, occupied);
             // Hurt, but with no way home this turn (a bridge or a pass crowded by its own): it
-            // fights on rather than stand in the way of those behind it.
+            // fights on rather than stand in the way of those behind it, and lets go of the tile it
+            // claimed, so that another hurt unit may go there.
             if (hurt && best == here && goal != here) {
+                claimed_.erase(goal);
                 goal = moveGoal(war, unit, buildings, occupied, false);
                 if (goal < 0) return true;
                 best = bestWalkEnd(war, unit, goal, false, walks, buildings, occupied);

@@ -17,6 +17,8 @@ WarResult playWar(std::unique_ptr<Board> board, Player& red, Player& blue, int i
         result.cutShort[mover] += report.cutShort;
         if (afterTurn) afterTurn(war);
     }
+    for (int p = 0; p < 2; ++p)
+        result.dropped[p] = players[p]->droppedPlans();
     result.winner = war.winner;
     result.days = war.day > dayLimit ? dayLimit : war.day;
     return result;

@@ -12,6 +12,7 @@ struct WarResult {
     int refused[2] = {0, 0};
     int commands[2] = {0, 0};
     int cutShort[2] = {0, 0}; // turns the driver ended for a player going round in circles
+    int dropped[2] = {0, 0};  // plans the player dropped (Player::droppedPlans)
 };
 
 // Plays a war on the board from its first day (every unit kind allowed, the income per building

@@ -16,6 +16,9 @@ class Player {
   public:
     virtual ~Player() = default;
     virtual Command next(const War& war) = 0;
+    // Plans dropped over the war so far, because a command of theirs would have been refused: a
+    // player that plans several commands ahead checks each before it hands it out.
+    virtual int droppedPlans() const { return 0; }
 };
 
 // The turn's number, counting both players' turns: a player, or the match driving one, sees a new

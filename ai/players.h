@@ -51,8 +51,7 @@ class ComputerPlayer : public Player {
     // two wars between the same players differ.
     explicit ComputerPlayer(uint32_t seed = 1) : random_(seed) {}
     Command next(const War& war) override;
-    // Plans dropped, over the war so far, because a command of theirs would have been refused.
-    int droppedPlans() const { return droppedInWar_; }
+    int droppedPlans() const override { return droppedInWar_; }
 
   private:
     void beginTurn(const War& war);

@@ -34,8 +34,11 @@ bool readNumber(const char* text, long min, long& value) {
     return true;
 }
 
+// What went wrong besides losing: commands the checks refused (a player that asks without
+// checking), plans a player dropped before asking (the computer checks each command of its plans),
+// and turns the arena ended for a player going round in circles.
 struct Side {
-    int wins = 0, losses = 0, draws = 0, refused = 0, cutShort = 0;
+    int wins = 0, losses = 0, draws = 0, refused = 0, dropped = 0, cutShort = 0;
 };
 } // namespace
 
@@ -80,9 +83,8 @@ int main(int argc, char** argv) {
     }
 
     const auto started = std::chrono::steady_clock::now();
-    std::printf("%-12s %-9s %-5s %5s %7s %6s %9s %8s\n", "map", "player", "side", "wins", "losses", "draws",
-                "avg-days", "refused");
-    Side total[2];
+    std::printf("%-12s %-9s %-5s %5s %7s %6s %9s %8s %8s %10s\n", "map", "player", "side", "wins", "losses",
+                "draws", "avg-days", "refused", "dropped", "cut-short");
     long played = 0;
     for (const std::string& map : maps) {
         Side sides[2];
@@ -117,26 +119,22 @@ int main(int argc, char** argv) {
                 else
                     side.losses += 1;
                 side.refused += result.refused[p];
+                side.dropped += result.dropped[p];
                 side.cutShort += result.cutShort[p];
             }
         }
         std::fprintf(stderr, "\r%60s\r", "");
         for (int p = 0; p < 2; ++p) {
             const Side& side = sides[p];
-            std::printf("%-12s %-9s %-5s %5d %7d %6d %9.1f %8d\n", name.c_str(), playerKindName(kinds[p]),
-                        p == 0 ? "red" : "blue", side.wins, side.losses, side.draws,
-                        static_cast<double>(days) / static_cast<double>(matches), side.refused);
-            total[p].wins += side.wins, total[p].losses += side.losses, total[p].draws += side.draws;
-            total[p].refused += side.refused, total[p].cutShort += side.cutShort;
+            std::printf("%-12s %-9s %-5s %5d %7d %6d %9.1f %8d %8d %10d\n", name.c_str(),
+                        playerKindName(kinds[p]), p == 0 ? "red" : "blue", side.wins, side.losses, side.draws,
+                        static_cast<double>(days) / static_cast<double>(matches), side.refused, side.dropped,
+                        side.cutShort);
         }
         std::fflush(stdout);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%ld matches, day limit %ld, seed %ld, in %.1f s (%.1f matches a minute)\n", played, dayLimit,
                 seed, seconds, seconds > 0 ? played * 60.0 / seconds : 0.0);
-    for (int p = 0; p < 2; ++p)
-        if (total[p].cutShort)
-            std::printf("%s (%s): %d turns ended by the arena after too many commands or refusals\n",
-                        playerKindName(kinds[p]), p == 0 ? "red" : "blue", total[p].cutShort);
     return 0;
 }

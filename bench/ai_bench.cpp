@@ -13,20 +13,42 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
+// The turns timed (40 days, both players' turns from the first) and the wars played for the pace.
+constexpr int turnsTimed = 80;
+constexpr int warsTimed = 10;
+// A turn is timed on a board full of units: should a side fall below this many, the turns are small
+// and the figure says nothing about the computer's work with a full army. The computer buys only up
+// to 48 while its castle is safe, and loses a few in the fighting.
+constexpr int fewestUnitsTimed = 40;
+// Two computers on TwinFords mostly fight on to the day limit: wars this much shorter on average
+// would time a computer that lets its castle fall, not the computer's work.
+constexpr int shortestAverageWar = 100;
+
 // Each turn's processor time, which the bound reads: on a machine shared with other work the wall
 // clock also counts their time. The wall clock is kept beside it for the report.
 std::vector<double> turnMilliseconds;
 std::vector<double> turnWallMilliseconds;
+int fewestUnits = slotsPerPlayer; // the fewest units a side had at the start of a timed turn
+double warsPerMinute = 0;
+int warsPlayed = 0;
+long warDays = 0;
+// Why a benchmark measured nothing, or the wrong thing: each one fails the run, whatever the bounds.
+std::vector<std::string> faults;
+
+void giveUp(benchmark::State& state, const std::string& why) {
+    state.SkipWithError(why.c_str());
+    faults.push_back(why);
+}
 
 double threadMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
-double warsPerMinute = 0;
 
 std::unique_ptr<Board> shippedMap(const char* name) {
     auto board = std::make_unique<Board>();
@@ -68,56 +90,71 @@ void computerTurnKingdoms50(benchmark::State& state) {
     armBothSides(war);
     auto red = makePlayer(PlayerKind::Computer, 1), blue = makePlayer(PlayerKind::Computer, 2);
     Player* players[2] = {red.get(), blue.get()};
-    int fewest = slotsPerPlayer;
     for (auto _ : state) {
         if (war.warEnd != WarEnd::GoingOn) {
-            state.SkipWithError("the war ended before the last turn");
+            giveUp(state, "the war on Kingdoms ended before the last timed turn");
             break;
         }
         for (int player = 0; player < 2; ++player) {
             int units = 0;
             for (const Unit& unit : war.units[player])
                 units += unit.alive == 1;
-            fewest = std::min(fewest, units);
+            fewestUnits = std::min(fewestUnits, units);
         }
         const auto started = std::chrono::steady_clock::now();
         const double startedProcessor = threadMilliseconds();
-        playTurn(war, *players[war.currentPlayer]);
+        const TurnReport report = playTurn(war, *players[war.currentPlayer]);
         turnMilliseconds.push_back(threadMilliseconds() - startedProcessor);
         turnWallMilliseconds.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+        // A turn ended by the driver, or one with refused commands, is not the computer's turn.
+        if (report.cutShort || report.refused > 0) {
+            giveUp(state, "a computer's turn on Kingdoms was cut short or had commands refused");
+            break;
+        }
     }
+    if (fewestUnits < fewestUnitsTimed)
+        faults.push_back("a side had only " + std::to_string(fewestUnits) +
+                         " units in a timed turn, fewer than " + std::to_string(fewestUnitsTimed));
     std::vector<double> sorted = turnMilliseconds;
     std::sort(sorted.begin(), sorted.end());
     if (sorted.empty()) return;
     state.counters["median_ms"] = sorted[sorted.size() / 2];
     state.counters["max_ms"] = sorted.back();
-    state.counters["fewest_units"] = fewest;
+    state.counters["fewest_units"] = fewestUnits;
 }
-// 40 days: both players' turns, from the first.
-BENCHMARK(computerTurnKingdoms50)->Iterations(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(computerTurnKingdoms50)->Iterations(turnsTimed)->Unit(benchmark::kMillisecond);
 
 void arenaWarsTwinFords(benchmark::State& state) {
-    int match = 0;
     double seconds = 0;
     for (auto _ : state) {
+        const int match = warsPlayed;
         auto red = makePlayer(PlayerKind::Computer, 2 * match + 2),
              blue = makePlayer(PlayerKind::Computer, 2 * match + 3);
         const auto started = std::chrono::steady_clock::now();
-        playWar(shippedMap("TwinFords"), *red, *blue, incomeChoices[(1 + match) % incomeChoiceCount], 150);
+        const WarResult result = playWar(shippedMap("TwinFords"), *red, *blue,
+                                         incomeChoices[(1 + match) % incomeChoiceCount], 150);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        ++match;
+        ++warsPlayed;
+        warDays += result.days;
+        if (result.cutShort[0] + result.cutShort[1] + result.refused[0] + result.refused[1] > 0) {
+            giveUp(state, "a war on TwinFords had turns cut short or commands refused");
+            break;
+        }
     }
-    warsPerMinute = seconds > 0 ? match * 60.0 / seconds : 0;
+    warsPerMinute = seconds > 0 ? warsPlayed * 60.0 / seconds : 0;
     state.counters["wars_per_minute"] = warsPerMinute;
+    state.counters["average_days"] = warsPlayed ? static_cast<double>(warDays) / warsPlayed : 0;
 }
 // Computer against computer, the slowest pair, at the arena's day limit of 150.
-BENCHMARK(arenaWarsTwinFords)->Iterations(10)->Unit(benchmark::kSecond);
+BENCHMARK(arenaWarsTwinFords)->Iterations(warsTimed)->Unit(benchmark::kSecond);
 } // namespace
 
 // Usage: ai_bench [--max-turn-ms=N] [--min-wars-per-minute=N] [benchmark options], in the runnable
 // folder. With the bounds the program fails when the slowest turn takes longer or the arena plays
-// fewer wars a minute.
+// fewer wars a minute, and when what a bound reads was not measured in full. It fails, bounds or
+// not, when a benchmark measured the wrong thing: a war that ended too soon, a side without its
+// army, a turn cut short.
 int main(int argc, char** argv) {
     double maxTurnMs = 0, minWarsPerMinute = 0;
     std::vector<char*> args;
@@ -135,7 +172,19 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    bool within = true;
+    // A bound asked for and nothing to read it on fails as a bound broken would.
+    if (maxTurnMs > 0 && turnMilliseconds.size() < static_cast<std::size_t>(turnsTimed))
+        faults.push_back(std::to_string(turnMilliseconds.size()) + " turns timed on Kingdoms, not " +
+                         std::to_string(turnsTimed));
+    if (minWarsPerMinute > 0 && warsPlayed < warsTimed)
+        faults.push_back(std::to_string(warsPlayed) + " wars played on TwinFords, not " +
+                         std::to_string(warsTimed));
+    if (warsPlayed > 0 && warDays < static_cast<long>(shortestAverageWar) * warsPlayed)
+        faults.push_back("the wars on TwinFords lasted " + std::to_string(warDays / warsPlayed) +
+                         " days on average, fewer than " + std::to_string(shortestAverageWar));
+    bool within = faults.empty();
+    for (const std::string& fault : faults)
+        std::printf("FAILED: %s\n", fault.c_str());
     if (!turnMilliseconds.empty()) {
         std::vector<double> sorted = turnMilliseconds;
         std::sort(sorted.begin(), sorted.end());
@@ -144,16 +193,19 @@ int main(int argc, char** argv) {
                 std::printf("turn %zu: %.2f ms\n", turn + 1, turnMilliseconds[turn]);
         std::vector<double> wall = turnWallMilliseconds;
         std::sort(wall.begin(), wall.end());
-        std::printf("computer turn on Kingdoms, 50 units a side, %zu turns: median %.2f ms, maximum %.2f ms "
-                    "of processor time (wall clock: median %.2f ms, maximum %.2f ms)\n",
-                    sorted.size(), sorted[sorted.size() / 2], sorted.back(), wall[wall.size() / 2], wall.back());
+        std::printf("computer turn on Kingdoms, %zu turns, at least %d units a side: median %.2f ms, maximum "
+                    "%.2f ms of processor time (wall clock: median %.2f ms, maximum %.2f ms)\n",
+                    sorted.size(), fewestUnits, sorted[sorted.size() / 2], sorted.back(),
+                    wall[wall.size() / 2], wall.back());
         if (maxTurnMs > 0 && sorted.back() > maxTurnMs) {
             std::printf("FAILED: the slowest turn took more than %.1f ms\n", maxTurnMs);
             within = false;
         }
     }
-    if (warsPerMinute > 0) {
-        std::printf("arena on TwinFords, computer against computer: %.1f wars a minute\n", warsPerMinute);
+    if (warsPlayed > 0) {
+        std::printf(
+            "arena on TwinFords, computer against computer: %.1f wars a minute, %.1f days on average\n",
+            warsPerMinute, static_cast<double>(warDays) / warsPlayed);
         if (minWarsPerMinute > 0 && warsPerMinute < minWarsPerMinute) {
             std::printf("FAILED: fewer than %.1f wars a minute\n", minWarsPerMinute);
             within = false;

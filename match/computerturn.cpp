@@ -87,10 +87,16 @@ void computerTick(Match& m) {
     }
     if (!turn.players[me])
         turn.players[me] = makePlayer(PlayerKind::Computer, turn.seed + static_cast<uint32_t>(me));
-    Command command = turn.players[me]->next(m.war);
+    Player& player = *turn.players[me];
+    const int dropped = player.droppedPlans();
+    Command command = player.next(m.war);
+    turn.dropped[me] += player.droppedPlans() - dropped;
     turn.commands += 1;
     // A player that goes round in circles has its turn ended for it.
-    if (turn.commands > commandsPerTurnLimit) command = Command::endTurn();
+    if (turn.commands > commandsPerTurnLimit) {
+        command = Command::endTurn();
+        turn.cutShort[me] += 1;
+    }
     // A refused command would change nothing, and asking again could go on for ever: the turn ends.
     if (!playersCommand(command) || !checkCommand(m.war, command)) {
         turn.refused[me] += 1;

@@ -67,7 +67,11 @@ struct Match {
         int wait = 0;         // ticks left before the next command
         bool hurried = false; // the hurry key was pressed: the rest of this turn one command a tick
         int commands = 0;     // commands asked for this turn
-        int refused[2] = {};  // per side, over the war: commands the checks refused (each ended a turn)
+        // Per side, over the war: commands the checks refused (each ended a turn), plans the player
+        // dropped before asking (the computer checks its own), turns ended after too many commands.
+        int refused[2] = {};
+        int dropped[2] = {};
+        int cutShort[2] = {};
     } computer;
 
     // Pictures, widgets and music owned for the length of the match.
@@ -136,7 +140,8 @@ void buyTick(Match& m);
 // input, checks it at the same door, and shows it: the view follows the unit, a strike and its
 // answer run the usual animation, and the attack question and the buy dialog are answered without
 // a box. The hurry key makes the rest of the turn one command a tick. A refused command ends the
-// computer's turn, and is counted.
+// computer's turn, and is counted, as are the plans the player dropped and the turns ended for it
+// after the most commands a turn may take.
 constexpr int computerPace = 9;
 bool computerToMove(const Match& m);
 // The side to move is played by a person at this screen: only then does the match read the war's

@@ -28,6 +28,9 @@ class ChoicesTest : public ::testing::Test {
         war.money[0] = war.money[1] = 2000; // no barracks: only the units on the map act
         for (int k = 0; k < unitKindCount; ++k)
             war.repairPrice[k] = unitKinds[k].repairPrice;
+        // A new war, a new computer: nothing it worked out for another war (the enemy's reach, the
+        // strikes it found, the tiles it claimed) carries over, though the day is the same.
+        computer = ComputerPlayer();
     }
     Unit& place(int player, int slot, int kind, int x, int y, int life = 100) {
         Unit& unit = war.units[player][slot];
@@ -90,6 +93,75 @@ TEST_F(ChoicesTest, WalksOntoAVillageInReachAndTakesItNextTurn) {
     EXPECT_EQ(war.board->tileAt(7, 4), RedVillage);
 }
 
+// A barracks sells a unit every turn: a foot soldier heads for one more than twice as far as a
+// village.
+TEST_F(ChoicesTest, HeadsForABarracksToTakeBeforeANearerVillage) {
+    war.board->setTile(0, 5, NeutralBarracks);
+    war.board->setTile(17, 5, NeutralVillage);
+    const Unit& militia = place(0, 0, Militia, 12, 5);
+    computerTurn();
+    EXPECT_EQ(militia.x, 12 - unitKinds[Militia].movePoints) << "it walks toward the barracks";
+    EXPECT_EQ(militia.y, 5);
+}
+
+// A knight between two enemies on red's buildings: a cataphract on a village, worth the most to
+// strike by damage alone but a rider, who cannot take the village, and a militia, who could take
+// the village or the castle it stands on: the militia is struck first.
+TEST_F(ChoicesTest, StrikesFirstAnEnemyFootSoldierOnItsCastleOrBuilding) {
+    for (int tile : {RedVillage, RedCastle}) {
+        SCOPED_TRACE(tile);
+        SetUp();
+        war.board->setTile(4, 5, RedVillage);
+        war.board->setTile(5, 6, tile);
+        place(0, 0, Knight, 5, 5);
+        const Unit& cataphract = place(1, 0, Cataphract, 4, 5);
+        const Unit& militia = place(1, 1, Militia, 5, 6);
+        place(1, 2, Knight, 19, 10); // far away: red is not clearly the stronger
+        computerTurn();
+        EXPECT_LT(militia.life, 100);
+        EXPECT_EQ(cataphract.life, 100);
+    }
+}
+
+// Clearly the stronger (its army worth more than a quarter above the enemy's), the computer counts
+// only half the answer of a strike, and a fifth instead of three fifths of what a walk risks.
+// Two knights that have had their go make red the stronger.
+TEST_F(ChoicesTest, ClearlyTheStrongerItStrikesAtALoss) {
+    for (bool stronger : {false, true}) {
+        SCOPED_TRACE(stronger);
+        SetUp();
+        if (stronger)
+            for (int slot : {10, 11})
+                placeStill(0, slot, Knight, slot, 10);
+        place(0, 0, Warrior, 5, 5);
+        // The warrior's blow is worth less than the knight's answer, but more than half of it.
+        const Unit& knight = place(1, 0, Knight, 6, 5);
+        computerTurn();
+        EXPECT_EQ(knight.life < 100, stronger);
+    }
+}
+
+// With no building to take, the militia's way leads to the knight; no tile out of the knight's
+// reach (six tiles along rows and columns) is nearer it than where the militia stands.
+TEST_F(ChoicesTest, ClearlyTheStrongerItWalksIntoReachForTheWay) {
+    for (bool stronger : {false, true}) {
+        SCOPED_TRACE(stronger);
+        SetUp();
+        if (stronger)
+            for (int slot : {10, 11})
+                placeStill(0, slot, Knight, slot, 10);
+        const Unit& militia = place(0, 0, Militia, 2, 5);
+        place(1, 0, Knight, 9, 5);
+        computerTurn();
+        const int fromKnight = std::abs(militia.x - 9) + std::abs(militia.y - 5);
+        const int reach = unitKinds[Knight].movePoints + unitKinds[Knight].maxRange;
+        EXPECT_EQ(fromKnight <= reach, stronger) << militia.x << "," << militia.y;
+        if (stronger) {
+            EXPECT_EQ(militia.x, 2 + unitKinds[Militia].movePoints) << "its four steps of way";
+        }
+    }
+}
+
 TEST_F(ChoicesTest, PullsAUnitAt20LifeBackToItsVillageForRepair) {
     war.board->setTile(5, 5, RedVillage);
     const Unit& warrior = place(0, 0, Warrior, 8, 5, 20);
@@ -119,6 +191,22 @@ TEST_F(ChoicesTest, AHurtUnitWithNoWayHomeFightsOnInsteadOfBlockingTheBridge) {
     EXPECT_GT(knight.x, 10) << "it leaves the bridge for the far bank";
 }
 
+// The hurt knight on the bridge cannot get nearer its village this turn; the other hurt knight,
+// on the home bank a day's ride and more from it, heads there to be patched up, away from the
+// enemy.
+TEST_F(ChoicesTest, AHurtUnitWithNoWayHomeLeavesItsHomeTileToAnother) {
+    riverWithABridgeAtTheTop(war);
+    war.board->setTile(2, 6, RedVillage); // red's only building
+    const Unit& blocked = place(0, 0, Knight, 10, 0, 20);
+    placeStill(0, 1, Warrior, 9, 0); // stands in the way home
+    const Unit& other = place(0, 2, Knight, 7, 8, 20);
+    place(1, 0, Militia, 18, 8);
+    computerTurn();
+    EXPECT_GT(blocked.x, 10) << "the blocked one fights on";
+    EXPECT_EQ(std::abs(other.x - 2) + std::abs(other.y - 6), 7 - unitKinds[Knight].movePoints)
+        << "the other rides its whole way home";
+}
+
 TEST_F(ChoicesTest, ASiegeEngineTakesATileItCanShootFromAcrossTheRiver) {
     riverWithABridgeAtTheTop(war);
     const Unit& catapult = place(0, 0, Catapult, 6, 5);
@@ -130,6 +218,28 @@ TEST_F(ChoicesTest, ASiegeEngineTakesATileItCanShootFromAcrossTheRiver) {
     playTurn(war, idle);
     computerTurn();
     EXPECT_LT(knight.life, 100) << "it shoots across the next turn";
+}
+
+// Three knights face three across the river: they ride for the bridge, but keep off the bank
+// within 6 tiles of the enemy, which the enemy cannot get at: it is for the siege engines to shoot
+// from.
+TEST_F(ChoicesTest, RidersHeldOffAcrossTheRiverLeaveTheBankToTheEngines) {
+    riverWithABridgeAtTheTop(war);
+    for (int y = 4; y <= 6; ++y) {
+        place(0, y, Knight, 7, y);
+        place(1, y, Knight, 11, y);
+    }
+    computerTurn();
+    for (int y = 4; y <= 6; ++y) {
+        const Unit& rider = war.units[0][y];
+        SCOPED_TRACE(std::to_string(rider.x) + "," + std::to_string(rider.y));
+        EXPECT_LT(rider.y, 4) << "it rides toward the bridge";
+        int nearest = 100;
+        for (int enemy = 4; enemy <= 6; ++enemy)
+            nearest = std::min(nearest, std::abs(war.units[1][enemy].x - rider.x) +
+                                            std::abs(war.units[1][enemy].y - rider.y));
+        EXPECT_GE(nearest, 6);
+    }
 }
 
 TEST_F(ChoicesTest, RidersHeldOffAcrossTheRiverCallForTrebuchets) {
@@ -164,7 +274,7 @@ TEST_F(ChoicesTest, KeepsTwoRowsFreeForDefendersAndBuysThemWhereTheyAreNeeded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.enemyX);
-        SetUp();
+        SetUp(); // a war and a computer of its own: each case begins the computer's turn
         war.board->setTile(0, 5, RedCastle);
         war.board->setTile(1, 5, RedBarracks);
         war.board->setTile(19, 10, RedBarracks);
@@ -267,8 +377,7 @@ TEST(PlayedWar, NoCommandOfTheComputerIsRefused) {
             Player& blue = computerSide == 0 ? *other : *computer;
             const WarResult result = playWar(std::move(board), red, blue, 2000, 60);
             EXPECT_EQ(result.refused[computerSide], 0);
-            EXPECT_EQ(static_cast<ComputerPlayer&>(*computer).droppedPlans(), 0)
-                << "it planned a refused command";
+            EXPECT_EQ(result.dropped[computerSide], 0) << "it planned a refused command";
             EXPECT_EQ(result.cutShort[computerSide], 0);
             EXPECT_GT(result.commands[computerSide], 60);
             if (opponent == PlayerKind::Greedy) {

@@ -1,8 +1,8 @@
 // The arena's goals for the computer player in a reduced run: on every shipped map, as red and as
-// blue, it beats the random player, takes the idle player's castle before day 100, wins at least
-// 90 % against the greedy player, and never has a command refused. The full run is in docs/ai.md.
+// blue, it beats the random player, takes the idle player's castle about as soon as it does in the
+// full run, wins at least 90 % against the greedy player, and never has a command refused, a plan
+// dropped or a turn cut short. The full run is in docs/ai.md.
 #include "ai/headless.h"
-#include "ai/players.h"
 #include "rules/settings.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,17 @@
 #include <string>
 
 namespace {
-const char* const shippedMaps[] = {"Delta", "Frontier", "Highlands", "Kingdoms", "MicroZem", "TwinFords"};
+struct ShippedMap {
+    const char* name;
+    // The day by which the computer takes the castle of a player who only ends turns, at the
+    // lowest income: the latest of the twelve such wars of seeds 1 to 3 on both sides, a quarter
+    // more for other seeds and small changes. A computer that takes half as long again fails on
+    // four maps, one that takes two thirds as long again on all six.
+    int idleCastleBy;
+};
+// Latest measured: Delta 25, Frontier 35, Highlands 14, Kingdoms 59, MicroZem 10, TwinFords 12.
+constexpr ShippedMap shippedMaps[] = {{"Delta", 32},    {"Frontier", 44}, {"Highlands", 18},
+                                      {"Kingdoms", 74}, {"MicroZem", 13}, {"TwinFords", 15}};
 // The arena's own day limit.
 constexpr int dayLimit = 150;
 
@@ -34,36 +44,39 @@ WarResult warAgainst(const char* map, PlayerKind opponent, int computerSide, int
         playWar(std::move(board), red, blue, incomeChoices[(1 + match) % incomeChoiceCount], limit);
     EXPECT_EQ(result.refused[computerSide], 0) << map << ": the computer had commands refused";
     EXPECT_EQ(result.cutShort[computerSide], 0) << map << ": the computer went round in circles";
-    EXPECT_EQ(static_cast<ComputerPlayer&>(*computer).droppedPlans(), 0)
-        << map << ": it planned a refused command";
+    EXPECT_EQ(result.dropped[computerSide], 0) << map << ": it planned a refused command";
     return result;
 }
 
 TEST(ArenaGoals, BeatsRandomEveryMatch) {
-    for (const char* map : shippedMaps)
+    for (const ShippedMap& map : shippedMaps)
         for (int side = 0; side < 2; ++side)
-            EXPECT_EQ(warAgainst(map, PlayerKind::Random, side, 0).winner, side) << map << ", side " << side;
+            EXPECT_EQ(warAgainst(map.name, PlayerKind::Random, side, 0).winner, side)
+                << map.name << ", side " << side;
 }
 
-TEST(ArenaGoals, TakesTheIdleCastleBeforeDay100) {
-    for (const char* map : shippedMaps)
+TEST(ArenaGoals, TakesTheIdleCastleAboutAsSoonAsItDoes) {
+    for (const ShippedMap& map : shippedMaps)
         for (int side = 0; side < 2; ++side) {
-            const WarResult result =
-                warAgainst(map, PlayerKind::Idle, side, 4, 99); // the setup's lowest income
-            EXPECT_EQ(result.winner, side) << map << ", side " << side << ": no castle by day 99";
+            // Match 4: the setup's lowest income.
+            const WarResult result = warAgainst(map.name, PlayerKind::Idle, side, 4, map.idleCastleBy);
+            std::printf("%s, side %d: the idle castle %s day %d (bound %d)\n", map.name, side,
+                        result.winner == side ? "taken on" : "not taken by", result.days, map.idleCastleBy);
+            EXPECT_EQ(result.winner, side)
+                << map.name << ", side " << side << ": no castle by day " << map.idleCastleBy;
         }
 }
 
 TEST(ArenaGoals, BeatsGreedyNineTimesInTen) {
     Tally tally;
-    for (const char* map : shippedMaps)
+    for (const ShippedMap& map : shippedMaps)
         for (int side = 0; side < 2; ++side)
             for (int match = 0; match < 2; ++match) {
-                const WarResult result = warAgainst(map, PlayerKind::Greedy, side, match);
+                const WarResult result = warAgainst(map.name, PlayerKind::Greedy, side, match);
                 ++tally.played;
                 tally.won += result.winner == side;
                 EXPECT_NE(result.winner, side ^ 1)
-                    << map << ", side " << side << ", match " << match << ": lost";
+                    << map.name << ", side " << side << ", match " << match << ": lost";
             }
     std::printf("against greedy: %d wins in %d\n", tally.won, tally.played);
     EXPECT_GE(tally.won * 10, tally.played * 9) << tally.won << " wins in " << tally.played;

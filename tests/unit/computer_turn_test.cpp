@@ -48,6 +48,15 @@ class ComputerTurn : public WarTest {
         }
         return commandTicks;
     }
+
+    // What can go wrong in the real computer's turns: a plan it dropped because a command of it
+    // would have been refused, a turn the match ended for it after too many commands, a command
+    // the match's door refused though the computer's checks had passed it.
+    void expectCleanTurns(int side) {
+        EXPECT_EQ(m.computer.dropped[side], 0) << "plans dropped, side " << side;
+        EXPECT_EQ(m.computer.cutShort[side], 0) << "turns cut short, side " << side;
+        EXPECT_EQ(m.computer.refused[side], 0) << "commands refused, side " << side;
+    }
 };
 
 TEST_F(ComputerTurn, CommandsComeAtAReadablePaceAndTheViewFollows) {
@@ -80,7 +89,7 @@ TEST_F(ComputerTurn, CommandsComeAtAReadablePaceAndTheViewFollows) {
         EXPECT_TRUE(alwaysInView);
         EXPECT_EQ(m.war.currentPlayer, 0) << "the turn is back with red";
         EXPECT_EQ(m.state, MatchState::Browse);
-        EXPECT_EQ(m.computer.refused[1], 0);
+        expectCleanTurns(1);
         EXPECT_TRUE(boxes.messages.empty());
         finishMatch(m);
         started = false;
@@ -117,7 +126,7 @@ TEST_F(ComputerTurn, AStrikeRunsTheUsualAnimationWithoutAQuestion) {
     EXPECT_EQ(ticks[2], strikeEnd + computerPace);
     EXPECT_TRUE(boxes.messages.empty()) << "the computer answers its own attack question";
     EXPECT_EQ(m.war.currentPlayer, 0);
-    EXPECT_EQ(m.computer.refused[1], 0);
+    expectCleanTurns(1);
 }
 
 TEST_F(ComputerTurn, TheStruckUnitAnswersWithTheUsualAnimation) {
@@ -242,6 +251,28 @@ TEST_F(ComputerTurn, ARefusedCommandEndsTheTurnAndIsCounted) {
     }
 }
 
+// A player that goes round in circles, selecting a tile for ever: the match ends its turn after
+// the most commands a turn may take, and counts it.
+class NeverEnds : public Player {
+  public:
+    Command next(const War&) override { return ++given_, Command::select(3, 3); }
+    int given_ = 0;
+};
+
+TEST_F(ComputerTurn, ATurnThatNeverEndsIsCutShortAndCounted) {
+    startWar();
+    redEndsTurn();
+    auto player = std::make_unique<NeverEnds>();
+    NeverEnds& asked = *player;
+    m.computer.players[1] = std::move(player);
+    playBlueTurn([](int n) { press(KEY_H, n == 1); }, nullptr, commandsPerTurnLimit + 100);
+    EXPECT_EQ(m.war.currentPlayer, 0) << "the match ended blue's turn";
+    EXPECT_EQ(asked.given_, commandsPerTurnLimit + 1) << "the last command asked for was not played";
+    EXPECT_EQ(m.computer.cutShort[1], 1);
+    EXPECT_EQ(m.computer.refused[1], 0);
+    EXPECT_EQ(m.computer.dropped[1], 0);
+}
+
 TEST_F(ComputerTurn, ThePanelSaysTheComputerIsPlayingAndNamesTheHurryKey) {
     loadUnitSprites(); // the frame draws the units
     startWar();
@@ -308,9 +339,10 @@ TEST_F(ComputerTurn, ALoadMakesTheComputerAnewAndKeepsTheSides) {
     EXPECT_TRUE(m.seats == blueComputer);
     boxes.messages.clear();
     std::vector<int> ticks = playBlueTurn();
+    ASSERT_FALSE(ticks.empty());
     EXPECT_EQ(ticks.front(), computerPace) << "the loaded turn starts at the pace again";
     EXPECT_EQ(m.war.currentPlayer, 0);
-    EXPECT_EQ(m.computer.refused[1], 0);
+    expectCleanTurns(1);
     EXPECT_TRUE(boxes.messages.empty());
 }
 
@@ -327,8 +359,8 @@ TEST_F(ComputerTurn, TwoComputersPlayTheWarToItsEnd) {
     EXPECT_NE(m.war.warEnd, WarEnd::GoingOn) << "after " << ticks << " ticks, day " << m.war.day;
     EXPECT_LE(m.war.day, 31) << "the war ends with the hand-over after day 30 at the latest";
     EXPECT_GT(m.war.unitsBuilt[0] + m.war.unitsBuilt[1], 0);
-    EXPECT_EQ(m.computer.refused[0], 0);
-    EXPECT_EQ(m.computer.refused[1], 0);
+    expectCleanTurns(0);
+    expectCleanTurns(1);
     for (const std::string& message : boxes.messages)
         EXPECT_EQ(message, "There was no winner in this war.");
 }
