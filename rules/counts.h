@@ -12,7 +12,7 @@
 // the field that no single addition (the income of a whole 127 x 127 map of buildings, 56,451,500)
 // can leave the field before the stop, and the charts, which take their scale four times, still fit.
 constexpr int32_t largestCount = 500'000'000;
-// The day stops at a million, more than a thousand years of a round a day; a chart spread over
+// The day stops at a million, some 2,700 years of one round a day; a chart spread over
 // that many days still fits its arithmetic.
 constexpr int32_t latestDay = 1'000'000;
 
