@@ -4,7 +4,10 @@
 #include <string_view>
 
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
-    line = CommandLine();
+    // Field by field: assigning a whole fresh CommandLine moves an empty optional string, which the
+    // optimiser of the sanitizer build takes for a read of an uninitialised one.
+    line.seats = Seats();
+    line.mapPath.reset();
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
         int side = -1;

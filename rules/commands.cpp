@@ -1,6 +1,7 @@
 // The one door of the war: each command's check against the war as it stands, and its effect.
 #include "rules/commands.h"
 
+#include "rules/counts.h"
 #include "rules/reach.h"
 
 // Neutral villages and barracks, and the other player's village, barracks and castle.
@@ -41,7 +42,7 @@ void applyStep(War& war, int dx, int dy) {
         war.cursorY = ty;
     // A catapult or trebuchet that moves cannot shoot in the same turn.
     if (unit.unitClass() == UnitClass::Siege) unit.markActed();
-    war.fieldsMoved[war.currentPlayer] += 1;
+    addCapped(war.fieldsMoved[war.currentPlayer], 1);
 }
 
 void applySelectNext(War& war) {
@@ -95,7 +96,7 @@ void repair(War& war, Unit& unit) {
         cost = price / 20 * missing;
     }
     war.money[player] -= cost;
-    war.moneySpent[player] += cost;
+    addCapped(war.moneySpent[player], cost);
 }
 
 // The lowest free slot of the current player's row; slotsPerPlayer when the row is full.
@@ -118,12 +119,12 @@ Verdict checkBuy(const War& war, int kind) {
 void applyBuy(War& war, int kind) {
     int player = war.currentPlayer, slot = freeSlot(war), price = unitKinds[kind].price;
     war.money[player] -= price;
-    war.moneySpent[player] += price;
+    addCapped(war.moneySpent[player], price);
     // The new unit stands on the barracks under the cursor and may act from its owner's next turn.
     war.units[player][slot].spawn(war.cursorX, war.cursorY, kind, player);
     war.selPlayer = player;
     war.selSlot = slot;
-    war.unitsBuilt[player] += 1;
+    addCapped(war.unitsBuilt[player], 1);
 }
 
 // The free unit of GiftUnit: the highest free slot, where Buy takes the lowest.
@@ -140,7 +141,7 @@ void applyGiftUnit(War& war, int kind) {
 
 Outcome applyEndTurn(War& war) {
     Outcome outcome;
-    if (war.currentPlayer == 1) war.day += 1;
+    if (war.currentPlayer == 1) addCapped(war.day, 1, latestDay);
     if (war.dayLimit != 0 && war.day > war.dayLimit) {
         // The war ends undecided, but the hand-over still runs to its end.
         war.warEnd = WarEnd::Over;
@@ -278,7 +279,7 @@ Outcome applyCommand(War& war, const Command& command) {
         war.warEnd = WarEnd::Left;
         break;
     case CommandKind::GiftMoney:
-        war.money[war.currentPlayer] += giftedMoney;
+        addCapped(war.money[war.currentPlayer], giftedMoney);
         break;
     case CommandKind::GiftUnit:
         applyGiftUnit(war, command.x);

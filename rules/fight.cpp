@@ -1,6 +1,8 @@
 // The fight's arithmetic, shared by the strike, its answer and the preview.
 #include "rules/fight.h"
 
+#include "rules/counts.h"
+
 // Each factor is worked out in double and rounded to float, the product is taken in double and
 // rounded to float once more.
 float blowDamage(const Unit& striker, const Unit& struck, int struckDefence) {
@@ -38,17 +40,17 @@ bool settleStrike(War& war, const Blow& blow) {
     attacker.clearMovePoints();
     int player = war.currentPlayer;
     bool targetDied = war.target().alive != 1;
-    if (targetDied) war.unitsKilled[player] += 1;
-    war.attacks[player] += 1;
+    if (targetDied) addCapped(war.unitsKilled[player], 1);
+    addCapped(war.attacks[player], 1);
     // Damage in money counts the whole blow, priced by what the target was when struck.
-    war.damageCaused[player] += damageInMoney(war, blow.damage, blow.struckKind);
+    addCapped(war.damageCaused[player], damageInMoney(war, blow.damage, blow.struckKind));
     return !(targetDied || attacker.unitClass() == UnitClass::Siege || classOfKind(blow.struckKind) == UnitClass::Siege);
 }
 
 void settleAnswer(War& war, const Blow& blow) {
     int answering = war.currentPlayer ^ 1;
-    if (war.selected().alive != 1) war.unitsKilled[answering] += 1;
-    war.damageCaused[answering] += damageInMoney(war, blow.damage, blow.struckKind);
+    if (war.selected().alive != 1) addCapped(war.unitsKilled[answering], 1);
+    addCapped(war.damageCaused[answering], damageInMoney(war, blow.damage, blow.struckKind));
 }
 
 void fightOut(War& war) {

@@ -2,6 +2,8 @@
 // decoded file fits the running board.
 #include "rules/savefile.h"
 
+#include "rules/counts.h"
+
 #include <algorithm>
 
 namespace {
@@ -91,6 +93,31 @@ bool unitFits(const Unit& u, int row, int slot, const SavedGame& game) {
            reachable(u.x, u.y, game);
 }
 
+// No play puts two living units on one tile: a step and a purchase need a tile where no unit stands,
+// and the hidden unit chords give nothing while a unit is selected, as a unit on the cursor's tile
+// always is. A unit on terrain its class cannot enter stays possible: those chords put their Knight
+// or Trebuchet on whatever tile the cursor is on.
+bool unitsApart(const SavedGame& game) {
+    const Unit* living[2 * slotsPerRow];
+    int count = 0;
+    for (const auto& row : game.units)
+        for (const Unit& u : row)
+            if (u.alive == 1) living[count++] = &u;
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            if (living[i]->x == living[j]->x && living[i]->y == living[j]->y) return false;
+    return true;
+}
+
+// Money and the statistics never go below 0 and stop at their limit, the day at its own.
+bool countsFit(const SavedGame& game) {
+    auto fits = [](int32_t count) { return count >= 0 && count <= largestCount; };
+    for (const int32_t* pair : {game.money, game.moneySpent, game.unitsBuilt, game.unitsKilled,
+                                game.damageCaused, game.fieldsMoved, game.attacks})
+        if (!fits(pair[0]) || !fits(pair[1])) return false;
+    return game.day >= 1 && game.day <= latestDay;
+}
+
 // The setup screen always allows Militia or Warrior, so the buy dialog has a kind to start on, and
 // never sets the eighth bit.
 bool allowedUnitsFit(uint8_t allowedUnits) {
@@ -130,6 +157,7 @@ bool savedGameFits(const SavedGame& game, const Board& board) {
     for (int row = 0; row < 2; ++row)
         for (int slot = 0; slot < slotsPerRow; ++slot)
             if (!unitFits(game.units[row][slot], row, slot, game)) return false;
+    if (!unitsApart(game)) return false;
     if (!reachable(game.cursorX, game.cursorY, game)) return false;
     // A selected unit always has the cursor on its tile; the range of its targets and the defence it
     // meets in the answer to its strike are read at the cursor.
@@ -139,8 +167,9 @@ bool savedGameFits(const SavedGame& game, const Board& board) {
         return false;
     if (!allowedUnitsFit(game.allowedUnits)) return false;
     // The days-left line subtracts the day from the limit; a day before the first or a negative
-    // limit never comes out of a match.
-    if (game.day < 1 || game.dayLimit < 0) return false;
+    // limit never comes out of a match. Nor does money, a statistic or a day past where it stops, from
+    // which the next income or blow would run out of its field.
+    if (!countsFit(game) || game.dayLimit < 0) return false;
     // A negative income would take money away for every building held.
     if (game.income < 0) return false;
     return true;

@@ -95,7 +95,8 @@ std::vector<uint8_t> encodeSavedGame(const SavedGame& game);
 // the cells it announces. Bytes after the cells are ignored.
 bool decodeSavedGame(const uint8_t* data, std::size_t size, SavedGame& game);
 // Whether a decoded game can be loaded into the running board: same sizes, every index in its
-// range, every living unit where the game can put one and in its own row, every empty slot the
-// empty record, the cursor on the selected unit, the views inside the board, and settings the setup
+// range, every living unit where the game can put one, in its own row and on a tile of its own,
+// every empty slot the empty record, the cursor on the selected unit, the views inside the board,
+// money, statistics and the day inside the range the game keeps them in, and settings the setup
 // screen can choose.
 bool savedGameFits(const SavedGame& game, const Board& board);

@@ -2,6 +2,7 @@
 // name and the income a player's buildings pay.
 #include "rules/terrain.h"
 #include "rules/board.h"
+#include "rules/counts.h"
 
 int Board::moveCost(int x, int y, UnitClass unitClass) const {
     if (x < 0 || x >= width_ || y < 0 || y >= height_) return 0;
@@ -19,6 +20,6 @@ const char* Board::terrainName(int x, int y) const {
 void Board::addIncome(int& total, int player, int amount) const {
     for (int index = 0; index < cellCount_; ++index) {
         int c = tiles_[index];
-        if (ownedBy(c, player)) total += amount;
+        if (ownedBy(c, player)) addCapped(total, amount);
     }
 }

@@ -132,6 +132,29 @@ for wrong in "-x" "a.zem b.zem" "--windowed a.zem" "--blue=robot a.zem" "--red a
   [ "$status" -eq 2 ] || fail "dravik $wrong ended with $status, expected 2"
   grep -q '^dravik: ' "$ARTIFACTS/wrong.txt" || fail "dravik $wrong said nothing on standard error"
 done
+# An empty map path, also after --, names no map: refused as a wrong command line, not taken for
+# the folder the player is in.
+for dashes in "" "--"; do
+  set +e
+  # shellcheck disable=SC2086 # no word at all without the dashes
+  timeout 20 "$prefix/bin/dravik" $dashes "" >/dev/null 2>"$ARTIFACTS/empty.txt"
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || fail "dravik $dashes '' ended with $status, expected 2"
+  grep -qx 'dravik: the map path is empty' "$ARTIFACTS/empty.txt" ||
+    fail "dravik $dashes '' said: $(cat "$ARTIFACTS/empty.txt")"
+done
+# Without its data folder the launcher says which folder is missing and ends with 1 before the
+# game starts.
+mv "$data" "$data.away"
+set +e
+timeout 20 "$prefix/bin/dravik" >/dev/null 2>"$ARTIFACTS/no-data.txt"
+status=$?
+set -e
+mv "$data.away" "$data"
+[ "$status" -eq 1 ] || fail "dravik without its data folder ended with $status, expected 1"
+grep -qxF "dravik: cannot enter the data folder $data" "$ARTIFACTS/no-data.txt" ||
+  fail "dravik without its data folder said: $(cat "$ARTIFACTS/no-data.txt")"
 
 # --- mapc from any folder ------------------------------------------------------------------------
 elsewhere="$SCRATCH/elsewhere"

@@ -1,7 +1,9 @@
 // Fuzz target for the saved-game loader: any bytes either load whole or leave the match as it was;
-// a match loaded from them starts at rest, plays a few ticks with keys pressed and draws its frames.
+// a match loaded from them starts at rest, plays a few ticks with keys pressed, draws its frames and
+// hands over twice with money, statistics and the day inside the limits where they stop.
 #include "match/purchase.h"
 #include "match/savedmatch.h"
+#include "rules/counts.h"
 #include "shell/seam.h"
 #include "shell/shell.h"
 
@@ -122,5 +124,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     tick(m, {});
     tick(m, {});
     composeMatchFrame(m);
+
+    // Two hand-overs: both players are paid for their buildings and their units repaired, from
+    // whatever money, statistics and day the file held. None of them leaves its range.
+    for (int handOver = 0; handOver < 2; ++handOver) {
+        m.state = MatchState::EndRound;
+        tick(m, {});
+    }
+    const War& war = m.war;
+    for (const int* pair : {war.money, war.moneySpent, war.unitsBuilt, war.unitsKilled, war.damageCaused,
+                            war.fieldsMoved, war.attacks})
+        for (int player = 0; player < 2; ++player)
+            if (pair[player] < 0 || pair[player] > largestCount) std::abort();
+    if (war.day < 1 || war.day > latestDay) std::abort();
     return 0;
 }

@@ -5,7 +5,9 @@
 //
 // The match is the game's own: its logic ticks, its save and load chords, its frames (drawn into a
 // memory screen), its buy dialog and statistics screen. Only the clock, the keyboard, the pointer and
-// the answers to the message boxes come from the script. Script lines (# starts a comment):
+// the answers to the message boxes come from the script. The pointer starts in the middle of the map
+// area, away from the edge bands that scroll the view, and stays where a click leaves it. Script
+// lines (# starts a comment):
 //   match MAP [INCOME [UNITS [DAYLIMIT]]]   start a match (the setup screen's defaults 1000 127 0);
 //                                           a running match is first left and its statistics shown
 //   press KEY[+KEY...]    the keys held together for two ticks, then let go for two
@@ -20,12 +22,14 @@
 //                         step DX DY, park, attack X Y (the fight is played out at once), capture,
 //                         buy KIND, end
 //   digest                write the war as it stands
-//   savefile              write the size and checksum of the match's saved game beside its map
+//   savefile              write the size of the match's saved game beside its map, and its day,
+//                         player to move, money and view
 // At the end of the script a digest is written, and a match still running is left as it stands.
 // Key names: Return Escape Up Down Left Right space F1..F12 ctrl alt altgr and the letters a..z.
 #include "battlefield/unitsprites.h"
 #include "match/match.h"
 #include "rules/fight.h"
+#include "rules/savefile.h"
 #include "shell/game.h"
 #include "shell/seam.h"
 #include "shell/shell.h"
@@ -86,21 +90,19 @@ void setKeys(const std::vector<int>& keys, bool down) {
         key[scancode] = down ? 1 : 0;
 }
 
-// FNV-1a over a file's bytes: enough to tell that two saved games are the same file.
-bool fileChecksum(const std::string& name, std::size_t& size, uint32_t& sum) {
+// A file's bytes; false when it cannot be read.
+bool fileBytes(const std::string& name, std::vector<uint8_t>& bytes) {
     std::ifstream in(name, std::ios::binary);
     if (!in) return false;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size = bytes.size();
-    sum = 2166136261u;
-    for (char c : bytes)
-        sum = (sum ^ static_cast<uint8_t>(c)) * 16777619u;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 
 class ScriptPlayer {
   public:
     explicit ScriptPlayer(std::istream& script) : script_(script) {
+        mouse_x = 400; // the middle of the 800 x 440 map area
+        mouse_y = 220;
         seam::box = [this](const std::string& message, bool question) { return box(message, question); };
         seam::screen = [](BITMAP*, int, int) {};
         seam::screenKey = [] { return static_cast<int>(' '); };
@@ -238,13 +240,17 @@ class ScriptPlayer {
             digest();
         } else if (verb == "savefile") {
             if (!match_) bad();
-            std::size_t size;
-            uint32_t sum;
-            std::string name = saveFileName(match_->mapPath);
-            if (fileChecksum(name, size, sum))
-                out_ << "saved game: " << size << " bytes, checksum " << std::hex << sum << std::dec << "\n";
-            else
+            std::vector<uint8_t> bytes;
+            SavedGame game;
+            if (!fileBytes(saveFileName(match_->mapPath), bytes))
                 out_ << "saved game: none\n";
+            else if (!decodeSavedGame(bytes.data(), bytes.size(), game))
+                out_ << "saved game: " << bytes.size() << " bytes, cut short\n";
+            else
+                out_ << "saved game: " << bytes.size() << " bytes; day " << game.day << ", "
+                     << playerName(game.currentPlayer) << " to move; money red " << game.money[0]
+                     << ", blue " << game.money[1] << "; view at " << game.scrollX << "," << game.scrollY
+                     << "\n";
         } else {
             bad();
         }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs one headless scenario: the script is played by dravik-headless inside the runnable folder,
 # on maps compiled from tests/fixtures into a scratch folder ($MAPS in the script), and what it
-# writes must equal the scenario's .digest file. UPDATE_DIGESTS=1 writes the digest instead, to be
-# read and checked by hand before it is committed.
+# writes must equal the scenario's .digest file. A digest is worked out from the rules, not copied
+# from the output: its lines starting with # give the working and are left out of the comparison.
 set -euo pipefail
 program=$1
 script=$2
@@ -19,8 +19,5 @@ sed "s|\$MAPS|$scratch/maps|g" "$script" >"$scratch/scenario"
 
 cd "$RUN_DIR"
 "$program" "$scratch/scenario" >"$scratch/digest"
-if [ "${UPDATE_DIGESTS:-0}" = 1 ]; then
-  cp "$scratch/digest" "$expected"
-  exit 0
-fi
-diff -u "$expected" "$scratch/digest"
+grep -v '^#' "$expected" >"$scratch/expected" || true
+diff -u "$scratch/expected" "$scratch/digest"

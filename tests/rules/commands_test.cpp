@@ -1,6 +1,7 @@
 // The commands' one door: each check against the war as it stands, the refusals with the game's
 // texts, and what a permitted command changes.
 #include "rules/commands.h"
+#include "rules/counts.h"
 #include "rules/fight.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,58 @@ TEST_F(CommandsTest, AStuckWalkerLosesItsPoints) {
     war.board->setTile(4, 4, RiverFirst);
     EXPECT_TRUE(spendStuckWalker(war)) << "wading costs 2";
     EXPECT_EQ(militia.movePoints, 0);
+}
+
+// Money, the statistics and the day stop at their limits: no income, gift, purchase, step or blow
+// carries one past, and money near the top of its 32-bit field (no war gets there; a crafted saved
+// game once loaded with it) takes an income without running out of the field.
+TEST_F(CommandsTest, CountsStopAtTheirLimits) {
+    war.board->setTile(9, 9, BlueVillage);
+    war.board->setTile(10, 9, BlueVillage);
+    war.income = 1000;
+    war.money[1] = largestCount - 500;
+    applyCommand(war, Command::endTurn());
+    EXPECT_EQ(war.money[1], largestCount) << "an income of 2000 stops at the limit";
+    war.day = latestDay;
+    applyCommand(war, Command::endTurn());
+    EXPECT_EQ(war.day, latestDay);
+    war.money[1] = 2147483348;
+    applyCommand(war, Command::endTurn());
+    EXPECT_EQ(war.money[1], 2147483348) << "a count past the limit takes nothing more";
+    war.money[1] = largestCount - 1;
+    applyCommand(war, Command::giftMoney());
+    EXPECT_EQ(war.money[1], largestCount);
+
+    // Red's statistics, each at its limit: a step, a purchase and a fight add nothing.
+    auto atLimit = [this] {
+        for (int* pair : {war.moneySpent, war.unitsBuilt, war.unitsKilled, war.damageCaused, war.fieldsMoved,
+                          war.attacks})
+            pair[0] = pair[1] = largestCount;
+    };
+    auto expectAtLimit = [this](const char* after) {
+        for (int* pair : {war.moneySpent, war.unitsBuilt, war.unitsKilled, war.damageCaused, war.fieldsMoved,
+                          war.attacks})
+            EXPECT_TRUE(pair[0] == largestCount && pair[1] == largestCount) << after;
+    };
+    war.currentPlayer = 0;
+    atLimit();
+    applyCommand(war, Command::step(1, 0));
+    expectAtLimit("a step");
+    war.board->setTile(8, 6, RedBarracks);
+    applyCommand(war, Command::select(8, 6));
+    war.money[0] = 5000;
+    applyCommand(war, Command::buy(Militia));
+    expectAtLimit("a purchase");
+    // A Knight kills a Militia; a Warrior strikes a Warrior, which answers.
+    for (auto [attacker, life] : {std::pair{Knight, 20}, std::pair{Warrior, 100}}) {
+        SetUp();
+        place(0, 0, attacker, 3, 3);
+        place(1, 4, attacker == Knight ? Militia : Warrior, 4, 3).life = life;
+        atLimit();
+        applyCommand(war, Command::attack(4, 3));
+        fightOut(war);
+        expectAtLimit(unitKinds[attacker].name);
+    }
 }
 
 // "Back to main menu?" answered yes: the war ends undecided, with no winner named.

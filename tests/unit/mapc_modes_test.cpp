@@ -194,6 +194,8 @@ TEST_F(MapcModes, DecompileRefusesWhatNoTextMapCanGiveAndNeverReplacesATextMap) 
         {"flat.zem", "\x14\x00"s, "20 x 0 tiles; no text map compiles"},
         {"negative.zem", "\x80\x0b\x0e"s, "-128 x 11 tiles"},
         {"code.zem", "\x02\x02\x17\x18\x0e\x19"s, "tile 2/2 (byte 5) holds the code 25, which has no letter"},
+        // A byte of 0x80 or more is a negative code, as the game reads it.
+        {"high.zem", "\x02\x01\x17\x80"s, "tile 2/1 (byte 3) holds the code -128, which has no letter"},
         {"own.txt", "\x02\x01\x17\x18"s, "written onto the map itself"},
         {"ab", "\x02\x01\x17\x18"s, "too short to form the output name"},
     };

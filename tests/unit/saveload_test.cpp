@@ -3,6 +3,7 @@
 #include "match/match.h"
 #include "match/purchase.h"
 #include "match/savedmatch.h"
+#include "rules/counts.h"
 #include "shell/shell.h"
 #include "support/headless.h"
 
@@ -42,6 +43,12 @@ void putWord(Bytes& bytes, std::size_t at, int32_t value) {
 
 std::size_t unitAt(int player, int slot) {
     return savefile::unitsOffset + 32 * (player * slotsPerRow + slot);
+}
+
+// Writes a living unit's eight words into the slot: alive, life, move points, acted, x, y, kind, owner.
+void putUnit(Bytes& bytes, int player, int slot, const int32_t (&fields)[8]) {
+    for (int f = 0; f < 8; ++f)
+        putWord(bytes, unitAt(player, slot) + 4 * f, fields[f]);
 }
 
 constexpr int mapWidth = 30, mapHeight = 20;
@@ -91,7 +98,7 @@ class SaveLoad : public testing::Test {
         m.war.cursorX = 10, m.war.cursorY = 11;
         m.war.day = 7;
         m.war.selPlayer = 1, m.war.selSlot = 3;
-        m.war.money[0] = 1234, m.war.money[1] = -5;
+        m.war.money[0] = 1234, m.war.money[1] = 5;
         m.war.currentPlayer = 1;
         m.war.income = 500;
         m.war.allowedUnits = 0x55;
@@ -137,7 +144,7 @@ TEST_F(SaveLoad, WritesEveryFieldAtItsOffset) {
         EXPECT_EQ(wordAt(bytes, 3316 + 8 * i), 10 * (i + 1) + 1);
         EXPECT_EQ(wordAt(bytes, 3320 + 8 * i), 10 * (i + 1) + 2);
     }
-    const int32_t tail[13] = {3, 4, 9, 8, 10, 11, 7, 1, 3, 1234, -5, 1, 500};
+    const int32_t tail[13] = {3, 4, 9, 8, 10, 11, 7, 1, 3, 1234, 5, 1, 500};
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ(wordAt(bytes, 3364 + 4 * i), tail[i]) << "word at " << 3364 + 4 * i;
     EXPECT_EQ(bytes[3416], 0x55);
@@ -191,7 +198,7 @@ TEST_F(SaveLoad, RoundTripRestoresEveryFieldAndStartsAtRest) {
     EXPECT_EQ(m.war.selPlayer, 1);
     EXPECT_EQ(m.war.selSlot, 3);
     EXPECT_EQ(m.war.money[0], 1234);
-    EXPECT_EQ(m.war.money[1], -5);
+    EXPECT_EQ(m.war.money[1], 5);
     EXPECT_EQ(m.war.currentPlayer, 1);
     EXPECT_EQ(m.war.income, 500);
     EXPECT_EQ(m.war.allowedUnits, 0x55);
@@ -327,10 +334,10 @@ TEST_F(SaveLoad, RefusesFilesThatDoNotFitAndKeepsTheMatch) {
         return [=](Bytes& b) { putWord(b, 3396, emptySlot), putWord(b, at, value); };
     };
     struct Case {
-        const char* name;
+        std::string name;
         std::function<void(Bytes&)> damage;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"empty", [](Bytes& b) { b.clear(); }},
         {"shorter than the fixed part", [](Bytes& b) { b.resize(3420); }},
         {"one cell missing", [&](Bytes& b) { b.resize(cells - 1); }},
@@ -340,6 +347,7 @@ TEST_F(SaveLoad, RefusesFilesThatDoNotFitAndKeepsTheMatch) {
         {"cell count", word(32, 601)},
         {"negative cell count", word(32, -1)},
         {"tile width", word(24, 41)},
+        {"tile height", word(28, 41)},
         {"selected player", word(3392, 2)},
         {"negative selected player", word(3392, -1)},
         {"selected slot", word(3396, 51)},
@@ -372,17 +380,36 @@ TEST_F(SaveLoad, RefusesFilesThatDoNotFitAndKeepsTheMatch) {
         {"waiting view below its limit", word(3376, 10)},
         {"waiting view far off", word(3372, -2000000000)},
         {"day 0", word(3388, 0)},
+        {"day past the last", word(3388, latestDay + 1)},
+        // Two hand-overs after it loaded, both players once held -2147481948.
+        {"money near the top of its field",
+         [](Bytes& b) { putWord(b, 3400, 2147483348), putWord(b, 3404, 2147483348); }},
         {"negative day limit", word(3417, -1)},
         {"negative income", word(3412, -1000)},
         {"empty slot with life", word(freeSlot + 4, 5)},
         {"empty slot with a kind", word(freeSlot + 24, 0)},
         {"slot 50 filled",
          [](Bytes& b) {
-             const int32_t unit[8] = {1, 100, 0, 1, 1, 1, Militia, 1};
-             for (int f = 0; f < 8; ++f)
-                 putWord(b, unitAt(1, 50) + 4 * f, unit[f]);
+             putUnit(b, 1, 50, {1, 100, 0, 1, 1, 1, Militia, 1});
+         }},
+        {"a blue unit on the red Knight's tile",
+         [](Bytes& b) {
+             putUnit(b, 1, 0, {1, 100, 0, 1, 3, 4, Militia, 1});
+         }},
+        {"two blue units on one tile",
+         [](Bytes& b) {
+             putUnit(b, 1, 4, {1, 100, 0, 1, 10, 11, Militia, 1});
          }},
     };
+    // Money and each statistic, red's or blue's: below 0 and past the limit where they stop.
+    const char* counts[] = {"money",  "money spent",  "units built", "units killed",
+                            "damage", "fields moved", "attacks"};
+    for (int i = 0; i < 7; ++i) {
+        const std::size_t red = i == 0 ? 3400 : 3316 + 8 * (i - 1);
+        cases.push_back({std::string("negative ") + counts[i], word(red + 4 * (i % 2), -1)});
+        cases.push_back(
+            {std::string(counts[i]) + " past its limit", word(red + 4 * (1 - i % 2), largestCount + 1)});
+    }
     m.recheckAttack = m.recheckCapture = 0;
     const SavedGame before = captureMatch(m);
     for (const Case& c : cases) {
@@ -440,6 +467,40 @@ TEST_F(SaveLoad, AcceptsWhatTheGameCanWrite) {
         EXPECT_EQ(log.messages.back(), "Game was loaded successfully.") << int(allowed);
         EXPECT_EQ(captureMatch(m), saved) << int(allowed);
     }
+
+    // The Trebuchet chord on a mountain, where no siege engine can walk: a click on the empty
+    // mountain selects nothing, and the chord puts the Trebuchet there. Money, the statistics and
+    // the day stand at the limits where they stop.
+    m.war.board->setTile(12, 12, Mountain);
+    mouse_x = (12 - m.scrollX) * 40 + 20;
+    mouse_y = (12 - m.scrollY) * 40 + 20;
+    mouse_b = 1;
+    tickCount = 1;
+    runLogicTick(m);
+    mouse_b = 0;
+    tickCount = 1;
+    runLogicTick(m);
+    press(KEY_ALT), press(KEY_ALTGR), press(KEY_F4);
+    tickCount = 1;
+    runLogicTick(m);
+    releaseAll();
+    ASSERT_EQ(m.war.selSlot, 48);
+    ASSERT_EQ(m.war.units[0][48].kind, Trebuchet);
+    ASSERT_EQ(m.war.units[0][48].x, 12);
+    ASSERT_EQ(m.war.units[0][48].y, 12);
+    m.war.dayLimit = 0;
+    m.war.day = latestDay;
+    for (int* pair : {m.war.money, m.war.moneySpent, m.war.unitsBuilt, m.war.unitsKilled, m.war.damageCaused,
+                      m.war.fieldsMoved, m.war.attacks})
+        pair[0] = pair[1] = largestCount;
+    const SavedGame saved = captureMatch(m);
+    chord(KEY_S);
+    m.war.units[0][48].kill();
+    m.war.day = 1;
+    m.war.money[0] = 0;
+    chord(KEY_O);
+    EXPECT_EQ(log.messages.back(), "Game was loaded successfully.");
+    EXPECT_EQ(captureMatch(m), saved);
 }
 
 TEST_F(SaveLoad, FileThatCannotBeReadSaysSo) {
