@@ -30,7 +30,7 @@ void showCommand(Match& m, const Command& command) {
         endRoundTick(m);
         return;
     }
-    applyCommand(m.war, command);
+    applyKept(m, command);
     m.recheckAttack = 1;
     m.recheckCapture = 1;
     m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);

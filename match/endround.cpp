@@ -13,7 +13,7 @@ void endRoundTick(Match& m) {
     std::swap(m.scrollY, m.otherScrollY);
     if (m.war.currentPlayer == 1) recordDay(m); // how the day ended, for the charts after the war
     const Command endTurn = Command::endTurn();
-    if (checkCommand(m.war, endTurn) && applyCommand(m.war, endTurn).dayLimitReached)
+    if (checkCommand(m.war, endTurn) && applyKept(m, endTurn).dayLimitReached)
         showNotice("There was no winner in this war.");
     m.recheckAttack = 1;
     m.recheckCapture = 1;

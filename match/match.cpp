@@ -56,15 +56,11 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.view().attachTarget(backBuffer);
 
     // Each player's first view is centred on its castle (the last one found in row order).
-    const Board& board = *m.war.board;
-    for (int y = 0; y < board.height(); ++y)
-        for (int x = 0; x < board.width(); ++x) {
-            int code = board.tileAt(x, y);
-            if (code == RedCastle)
-                centreView(m.scrollX, m.scrollY, x, y, board.maxScrollX(), board.maxScrollY());
-            else if (code == BlueCastle)
-                centreView(m.otherScrollX, m.otherScrollY, x, y, board.maxScrollX(), board.maxScrollY());
-        }
+    const SavedViews views = firstViews(*m.war.board);
+    m.scrollX = views.scrollX;
+    m.scrollY = views.scrollY;
+    m.otherScrollX = views.otherScrollX;
+    m.otherScrollY = views.otherScrollY;
 
     m.canAttack = 0;
     m.recheckAttack = 1;
@@ -72,6 +68,7 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.recheckCapture = 1;
     m.pendingDamage = 0;
     m.strikeStep = 0;
+    beginRecording(m, mapBytesOf(*m.war.board));
 }
 
 namespace {

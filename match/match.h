@@ -10,6 +10,7 @@
 #include "rules/commands.h"
 #include "rules/fight.h"
 #include "rules/reach.h"
+#include "rules/record.h"
 #include "rules/settings.h"
 #include "rules/war.h"
 #include "shell/playlist.h"
@@ -44,6 +45,11 @@ struct Match {
 
     // How each day ended, for the charts after the war.
     WarHistory history;
+
+    // The record of the war, from its start or the load that began it (recording.cpp). A match that
+    // shows a record keeps none.
+    WarRecord record;
+    bool recording = true;
 
     // Frame counters.
     int fps = 36, frameCount = 0, fpsCountdown = 35;
@@ -104,6 +110,25 @@ void finishMatch(Match& m); // releases everything the prologue made
 // refusal with a text is shown in a notice (a silent one shows nothing); a permitted command is
 // applied. True when it was applied.
 bool runCommand(Match& m, const Command& command);
+
+// Applies a command the war's check permitted and keeps it in the war's record; every command the
+// match applies goes through here.
+Outcome applyKept(Match& m, const Command& command);
+
+// The war's record (recording.cpp). beginRecording starts it from the war as it stands, on the map's
+// bytes as read from its file; keepCommand adds a command the war has just applied, and writes the
+// record to the folder of records once the war has ended by it (a failure is told on standard
+// error and changes nothing else); withdrawAttack takes back the attack just applied when its
+// question was answered no, for the record holds only attacks that were fought; recordLoad writes
+// the record of the war a saved game has just replaced (it had come to dayBefore) and starts the
+// loaded war's own.
+void beginRecording(Match& m, std::vector<uint8_t> map);
+void keepCommand(Match& m, const Command& command);
+void withdrawAttack(Match& m);
+void recordLoad(Match& m, int dayBefore);
+// Where records are kept: $XDG_DATA_HOME/dravik/replays, or ~/.local/share/dravik/replays; empty
+// when neither names an absolute folder.
+std::string replayFolder();
 
 // Selection and movement (selection.cpp). selectTile runs a Select, selectNextUnit a SelectNext
 // and centres the view on what it found; moveTick walks the selected unit by the steps and park

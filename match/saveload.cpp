@@ -13,21 +13,6 @@
 #include <unistd.h>
 
 namespace {
-// Writes the bytes to a temporary file beside the target, flushes them to the disk and only then
-// puts the file in the target's place; on any failure the temporary file is removed.
-bool writeReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string temporary = name + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (written && std::rename(temporary.c_str(), name.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
-}
-
 // Reads at most `limit` bytes of the file; false when it cannot be opened or read.
 bool readPrefix(const std::string& name, std::size_t limit, std::vector<uint8_t>& bytes) {
     std::FILE* file = std::fopen(name.c_str(), "rb");
@@ -62,7 +47,7 @@ void saveMatch(Match& m, const std::string& mapPath) {
         showNotice("Saving was cancelled.");
         return;
     }
-    if (writeReplacing(name, encodeSavedGame(captureMatch(m))))
+    if (savefolder::writeReplacing(name, encodeSavedGame(captureMatch(m))))
         showNotice("Game saved.");
     else
         showNotice("Saving failed.");
@@ -85,10 +70,12 @@ void loadMatch(Match& m, const std::string& mapPath) {
         showNotice("The savegame could not be read.");
         return;
     }
+    const int dayBefore = m.war.day;
     if (!loadSavedBytes(m, bytes.data(), bytes.size())) {
         showNotice("This savegame does not fit this map.");
         return;
     }
+    recordLoad(m, dayBefore); // the war that was is kept, and the loaded one recorded from here
     restartHistory(m);   // the days before the saved one were not kept
     restartComputers(m); // a computer's plans were for the war before the load
     showNotice("Game was loaded successfully.");
