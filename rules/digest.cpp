@@ -2,21 +2,68 @@
 // the memory they lie in.
 #include "rules/digest.h"
 
+#include <bit>
+#include <cstring>
+
 namespace {
 constexpr uint64_t fnvPrime = 1099511628211ull;
 
+// Takes the fields' bytes eight at a time, as one little-endian word each: a war's cells are most
+// of them, and a step of the hash per byte would cost more than all the rest of a record's check.
+// Every field is a 32-bit word but the cells, which come last.
 class Digest {
   public:
     void word(int32_t value) {
-        const uint32_t bits = static_cast<uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8)
-            byte(static_cast<uint8_t>(bits >> shift));
+        pending_ |= static_cast<uint64_t>(static_cast<uint32_t>(value)) << (8 * filled_);
+        filled_ += 4;
+        count_ += 4;
+        if (filled_ == 8) flush();
     }
-    void byte(uint8_t value) { hash_ = (hash_ ^ value) * fnvPrime; }
-    uint64_t value() const { return hash_; }
+    void bytes(const int8_t* data, std::size_t size) {
+        const auto* at = reinterpret_cast<const uint8_t*>(data);
+        const uint8_t* end = at + size;
+        for (; at != end && filled_ != 0; ++at)
+            byte(*at);
+        for (; end - at >= 8; at += 8) {
+            uint64_t word = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(&word, at, 8); // the same word, in one load
+            } else {
+                for (int i = 0; i < 8; ++i)
+                    word |= static_cast<uint64_t>(at[i]) << (8 * i);
+            }
+            mix(word);
+            count_ += 8;
+        }
+        for (; at != end; ++at)
+            byte(*at);
+    }
+    // The last word filled with zero bytes, then the count of bytes.
+    uint64_t value() {
+        if (filled_ != 0) flush();
+        mix(count_);
+        return hash_;
+    }
 
   private:
-    uint64_t hash_ = fnvBasis;
+    void byte(uint8_t value) {
+        pending_ |= static_cast<uint64_t>(value) << (8 * filled_);
+        filled_ += 1;
+        count_ += 1;
+        if (filled_ == 8) flush();
+    }
+    void flush() {
+        mix(pending_);
+        pending_ = 0;
+        filled_ = 0;
+    }
+    void mix(uint64_t word) {
+        hash_ = (hash_ ^ word) * fnvPrime;
+        hash_ ^= hash_ >> 32;
+    }
+
+    uint64_t hash_ = fnvBasis, pending_ = 0, count_ = 0;
+    int filled_ = 0;
 };
 } // namespace
 
@@ -29,14 +76,12 @@ uint64_t fnv1a(const uint8_t* data, std::size_t size, uint64_t hash) {
 uint64_t warDigest(const War& war) {
     Digest d;
     d.word(war.income);
-    d.byte(war.allowedUnits);
+    d.word(war.allowedUnits);
     d.word(war.dayLimit);
     const Board& board = *war.board;
     d.word(board.width());
     d.word(board.height());
     d.word(board.cellCount());
-    for (int index = 0; index < board.cellCount(); ++index)
-        d.byte(static_cast<uint8_t>(*board.cellAt(index)));
     for (const auto& row : war.units)
         for (const Unit& u : row)
             for (int32_t field : {u.alive, u.life, u.movePoints, u.acted, u.x, u.y, u.kind, u.owner})
@@ -58,5 +103,6 @@ uint64_t warDigest(const War& war) {
         d.word(pair[0]);
         d.word(pair[1]);
     }
+    d.bytes(board.cellAt(0), static_cast<std::size_t>(board.cellCount()));
     return d.value();
 }

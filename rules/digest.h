@@ -8,7 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// FNV-1a over the war's fields, each written as little-endian bytes in a fixed order (docs/record.md):
+// The war's fields, each written as little-endian bytes in a fixed order (docs/record.md), hashed
+// eight bytes at a time in the manner of FNV-1a:
 // the settings, the board's size and cells, every unit slot, the turn and the outcome, money, the
 // cursor and selection with the next-unit search, the price tables and the statistics. The views
 // and the target of a strike are not in it: no rule reads a view, and every Attack sets its target

@@ -23,8 +23,8 @@ void beginReplay(const WarRecord& record, War& war, SavedViews& views) {
 }
 
 namespace {
-std::string turnOf(const War& war) {
-    return std::string(sideName(war.currentPlayer)) + "'s turn on day " + std::to_string(war.day);
+std::string turnOf(int player, int day) {
+    return std::string(sideName(player)) + "'s turn on day " + std::to_string(day);
 }
 
 // Whether the war ended as the record says.
@@ -55,15 +55,15 @@ RecordCheck checkRecord(const WarRecord& record) {
             check.differs = "the war is over before the record's last command";
             break;
         }
-        const std::string turn = turnOf(war);
+        const int player = war.currentPlayer, day = war.day;
         if (!playOut(war, command)) {
-            check.differs = "a recorded command (" + commandText(command) + ") is refused in " + turn;
+            check.differs = "a recorded command (" + commandText(command) + ") is refused in " + turnOf(player, day);
             break;
         }
         ++check.commands;
         if (command.kind == CommandKind::EndTurn &&
             (digest >= record.digests.size() || warDigest(war) != record.digests[digest++])) {
-            check.differs = "the war differs from the record at the end of " + turn;
+            check.differs = "the war differs from the record at the end of " + turnOf(player, day);
             break;
         }
     }
