@@ -31,7 +31,8 @@ Verdict checkStep(const War& war, int dx, int dy) {
 void applyStep(War& war, int dx, int dy) {
     Unit& unit = war.selected();
     int tx = unit.x + dx, ty = unit.y + dy;
-    int cost = stepCost(war, unit, tx, ty);
+    // The check has made sure nobody stands there: only the terrain's price is asked again.
+    int cost = stepCost(war, unit, tx, ty, Occupants::Ignore);
     unit.setPosition(tx, ty);
     unit.spendMovePoints(cost);
     // The cursor follows the unit along the axis of the step.
