@@ -7,14 +7,7 @@
 
 #include <random>
 
-void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit,
-                const Seats& seats) {
-    m.mapPath = mapPath;
-    m.seats = seats;
-    m.computer = Match::ComputerTurn();
-    // A fresh seed for every war, so that two wars against the computer differ.
-    m.computer.seed = std::random_device()();
-
+void openMatchScreen(Match& m) {
     pollMouse();
 
     m.playlist = std::make_unique<Playlist>();
@@ -49,10 +42,27 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
 
     m.infoImage = loadImage("info.tga");
     m.tilesImage = loadImage("tiles.tga");
+    m.reachTilesImage = makeReachTiles(m.tilesImage);
+
+    m.canAttack = 0;
+    m.recheckAttack = 1;
+    m.canCapture = 0;
+    m.recheckCapture = 1;
+    m.pendingDamage = 0;
+    m.strikeStep = 0;
+}
+
+void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit,
+                const Seats& seats) {
+    m.mapPath = mapPath;
+    m.seats = seats;
+    m.computer = Match::ComputerTurn();
+    // A fresh seed for every war, so that two wars against the computer differ.
+    m.computer.seed = std::random_device()();
+    openMatchScreen(m);
     // The war itself: settings, no units, prices, red paid, day 1.
     beginWar(m.war, std::make_unique<BoardView>(mapPath), income, allowedUnits, dayLimit);
     m.view().attachTileset(m.tilesImage, 40, 40);
-    m.reachTilesImage = makeReachTiles(m.tilesImage);
     m.view().attachTarget(backBuffer);
 
     // Each player's first view is centred on its castle (the last one found in row order).
@@ -61,13 +71,6 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.scrollY = views.scrollY;
     m.otherScrollX = views.otherScrollX;
     m.otherScrollY = views.otherScrollY;
-
-    m.canAttack = 0;
-    m.recheckAttack = 1;
-    m.canCapture = 0;
-    m.recheckCapture = 1;
-    m.pendingDamage = 0;
-    m.strikeStep = 0;
     beginRecording(m, mapBytesOf(*m.war.board));
 }
 

@@ -7,6 +7,7 @@
 #include "shell/shell.h"
 #include "shell/widgets.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +43,10 @@ std::string saveFileName(const std::string& mapPath) {
 }
 
 void saveMatch(Match& m, const std::string& mapPath) {
-    const std::string name = saveFileName(mapPath);
+    saveMatchAs(m, saveFileName(mapPath));
+}
+
+void saveMatchAs(Match& m, const std::string& name) {
     if (exists(name.c_str()) && !askYesNo("Overwrite existing savegame?")) {
         showNotice("Saving was cancelled.");
         return;
@@ -79,4 +83,15 @@ void loadMatch(Match& m, const std::string& mapPath) {
     restartHistory(m);   // the days before the saved one were not kept
     restartComputers(m); // a computer's plans were for the war before the load
     showNotice("Game was loaded successfully.");
+}
+
+std::string takeOverName(const WarRecord& record) {
+    // The recorded map at hand: the file at the recorded path holds the recorded map's bytes.
+    std::vector<uint8_t> bytes;
+    if (readPrefix(record.mapPath, largestMapFileSize, bytes) && bytes.size() >= record.map.size() &&
+        std::equal(record.map.begin(), record.map.end(), bytes.begin()))
+        return saveFileName(record.mapPath);
+    const std::string player = savefolder::playerFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (player.empty() || !savefolder::makeFolders(player)) return saveFileName(record.mapPath);
+    return savefolder::saveNameIn(record.mapPath, false, player);
 }

@@ -10,8 +10,7 @@ const char* sideName(int player) {
     return player == 0 ? "red" : "blue";
 }
 
-void beginReplay(const WarRecord& record, War& war, SavedViews& views) {
-    auto board = std::make_unique<Board>();
+void beginReplay(const WarRecord& record, War& war, SavedViews& views, std::unique_ptr<Board> board) {
     board->loadMapBytes(record.map.data(), record.map.size());
     board->setTileSize(record.start.tileWidth, record.start.tileHeight);
     board->openView();

@@ -4,12 +4,15 @@
 
 #include "rules/record.h"
 
+#include <memory>
 #include <string>
 
-// Sets the war up as the record starts it: a board read from the record's map, every saved field and
-// the rest of the starting state put in, the views as they stood. The record has been read whole
-// (decodeRecord checked that its start fits its map).
-void beginReplay(const WarRecord& record, War& war, SavedViews& views);
+// Sets the war up as the record starts it: the board (a plain one unless the caller hands one that
+// draws) reads the record's map, every saved field and the rest of the starting state are put in,
+// the views as they stood. The record has been read whole (decodeRecord checked that its start fits
+// its map).
+void beginReplay(const WarRecord& record, War& war, SavedViews& views,
+                 std::unique_ptr<Board> board = std::make_unique<Board>());
 
 // Where a check of a record came to.
 struct RecordCheck {
