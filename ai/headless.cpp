@@ -4,14 +4,17 @@
 #include <utility>
 
 WarResult playWar(std::unique_ptr<Board> board, Player& red, Player& blue, int income, int dayLimit,
-                  const std::function<void(const War&)>& afterTurn) {
+                  const std::function<void(const War&)>& afterTurn, WarRecord* record) {
     War war;
     beginWar(war, std::move(board), income, 127, dayLimit);
+    if (record) *record = beginRecord(war, firstViews(*war.board), mapBytesOf(*war.board), "", "", "");
+    std::function<void(const Command&)> applied;
+    if (record) applied = [&](const Command& command) { recordCommand(*record, command, war); };
     WarResult result;
     Player* players[2] = {&red, &blue};
     while (war.warEnd == WarEnd::GoingOn) {
         const int mover = war.currentPlayer;
-        const TurnReport report = playTurn(war, *players[mover]);
+        const TurnReport report = playTurn(war, *players[mover], applied);
         result.refused[mover] += report.refused;
         result.commands[mover] += report.commands;
         result.cutShort[mover] += report.cutShort;

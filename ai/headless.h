@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ai/player.h"
+#include "rules/record.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ struct WarResult {
 
 // Plays a war on the board from its first day (every unit kind allowed, the income per building
 // given) until a castle falls or the day limit (1 or more) ends it. afterTurn, when given, sees the
-// war after every turn.
+// war after every turn; record, when given, receives the war's record (its map path and commanders
+// are the caller's to fill in).
 WarResult playWar(std::unique_ptr<Board> board, Player& red, Player& blue, int income, int dayLimit,
-                  const std::function<void(const War&)>& afterTurn = nullptr);
+                  const std::function<void(const War&)>& afterTurn = nullptr, WarRecord* record = nullptr);

@@ -49,15 +49,10 @@ std::unique_ptr<Player> makePlayer(PlayerKind kind, uint32_t seed) {
 }
 
 bool playCommand(War& war, const Command& command, Outcome* outcome) {
-    if (!checkCommand(war, command)) return false;
-    Outcome result = applyCommand(war, command);
-    // The attack question is answered yes: the strike and its answer follow at once.
-    if (command.kind == CommandKind::Attack) fightOut(war);
-    if (outcome) *outcome = result;
-    return true;
+    return playOut(war, command, outcome);
 }
 
-TurnReport playTurn(War& war, Player& player) {
+TurnReport playTurn(War& war, Player& player, const std::function<void(const Command&)>& applied) {
     TurnReport report;
     const int mover = war.currentPlayer;
     while (war.warEnd == WarEnd::GoingOn && war.currentPlayer == mover) {
@@ -72,6 +67,7 @@ TurnReport playTurn(War& war, Player& player) {
             report.refused += 1;
             continue;
         }
+        if (applied) applied(command);
         if (command.kind == CommandKind::EndTurn) {
             report.dayLimitReached = outcome.dayLimitReached;
             break;

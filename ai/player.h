@@ -5,6 +5,7 @@
 #include "rules/commands.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,5 +55,5 @@ constexpr int refusalsPerTurnLimit = 200;
 bool playCommand(War& war, const Command& command, Outcome* outcome = nullptr);
 
 // Plays the current player's whole turn: asks the player for commands until an EndTurn is
-// applied, or the war ends.
-TurnReport playTurn(War& war, Player& player);
+// applied, or the war ends. applied, when given, sees each command the war applied, after it.
+TurnReport playTurn(War& war, Player& player, const std::function<void(const Command&)>& applied = nullptr);

@@ -4,11 +4,14 @@
 #include "app/commandline.h"
 #include "battlefield/setup.h"
 #include "match/match.h"
+#include "match/savefolder.h"
+#include "match/screens.h"
 #include "shell/game.h"
 #include "shell/screen.h"
 #include "shell/shell.h"
 #include "shell/widgets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -24,8 +27,9 @@ class MainMenu : public Screen {
     MainMenu()
         : background_(makeBackground()), play_(250, 550, 50, 100, "play.tga", nullptr),
           help_(250, 550, 200, 250, "helpmenu.tga", nullptr), credits_(250, 550, 350, 400, "credits.tga", nullptr),
-          exit_(250, 550, 500, 550, "exit.tga", nullptr) {}
+          exit_(250, 550, 500, 550, "exit.tga", nullptr), replays_(613, 763, 280, 320, "replays.tga", nullptr) {}
     ~MainMenu() override {
+        replays_.release();
         exit_.release();
         credits_.release();
         help_.release();
@@ -43,6 +47,8 @@ class MainMenu : public Screen {
             choice_ = MenuChoice::Credits;
         else if (exit_.clicked())
             choice_ = MenuChoice::Exit;
+        else if (replays_.clicked())
+            choice_ = MenuChoice::Replays;
     }
     void draw() override {
         blitScreen(background_.get(), backBuffer);
@@ -50,6 +56,7 @@ class MainMenu : public Screen {
         help_.draw();
         credits_.draw();
         exit_.draw();
+        replays_.draw();
         drawCursor();
         present(0);
     }
@@ -64,27 +71,31 @@ class MainMenu : public Screen {
         blitScreen(::background, picture.get());
         Picture menu(loadImage("menu.tga"));
         blitAt(menu.get(), picture.get(), 249, 8, 302, 544);
+        // Under the Replays board, as the column's entries have theirs.
+        textout_centre_ex(picture.get(), uiFont, "Watch a war again", 688, 328, colourBrown(), -1);
         return picture;
     }
 
     Picture background_;
-    ImageButton play_, help_, credits_, exit_;
+    // Replays stands beside the column, on the plain parchment right of it.
+    ImageButton play_, help_, credits_, exit_, replays_;
     std::optional<MenuChoice> choice_;
 };
 
-// The library's file selector for a map, started at the shipped small map. Its own loop runs inside
-// the one step of this screen.
+// The library's file selector: for a map, started at the shipped small map, or for a record, in the
+// folder of records. Its own loop runs inside the one step of this screen.
 class FileSelection : public Screen {
   public:
     // The selector writes into this buffer; it is far larger than any path it accepts.
-    FileSelection() : path_(4096, '\0') {
-        const std::string startPath = "maps/MicroZem.zem";
-        startPath.copy(path_.data(), startPath.size());
+    FileSelection(const char* title = "Please select a mapfile to load.",
+                  const std::string& startPath = "maps/MicroZem.zem", const char* types = "zem;/-d")
+        : path_(4096, '\0'), title_(title), types_(types) {
+        startPath.copy(path_.data(), std::min(startPath.size(), path_.size() - 1));
     }
 
     void step() override {
-        chosen_ = file_select_ex("Please select a mapfile to load.", path_.data(), "zem;/-d",
-                                 static_cast<int>(path_.size()), SCREEN_W, SCREEN_H) != 0;
+        chosen_ = file_select_ex(title_, path_.data(), types_, static_cast<int>(path_.size()), SCREEN_W,
+                                 SCREEN_H) != 0;
         // The ENTER or ESC that closed the selector has fired: latch it, so that the same press,
         // still held, does not also confirm or cancel the setup screen at once.
         if (key[KEY_ENTER]) enterLatch = 1;
@@ -101,9 +112,28 @@ class FileSelection : public Screen {
 
   private:
     std::vector<char> path_;
+    const char* title_;
+    const char* types_;
     bool chosen_ = false;
     bool finished_ = false;
 };
+
+// The records kept in the player's folder: one chosen in the file selector is watched; one that
+// cannot be read says why.
+void watchKeptRecord() {
+    const std::string folder = replayFolder();
+    if (!folder.empty()) savefolder::makeFolders(folder);
+    FileSelection selection("Please select a war to watch again.", folder.empty() ? "" : folder + "/",
+                            "dvr;/-d");
+    runScreen(selection);
+    if (!selection.chosen()) return;
+    WarRecord record;
+    std::string why;
+    if (readRecordFile(selection.path(), record, why))
+        watchRecord(record);
+    else
+        showNotice("This record cannot be watched.");
+}
 
 void showIntro() {
     Picture logoScreen(createScreenBitmap());
@@ -140,6 +170,20 @@ int runGame(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", commandLineUsage);
         return 2;
     }
+    if (line.replayPath) {
+        // The record is read before anything opens: one that cannot be watched ends the game at once.
+        WarRecord record;
+        std::string why;
+        if (!readRecordFile(*line.replayPath, record, why)) {
+            std::fprintf(stderr, "Dravik: %s: %s\n", line.replayPath->c_str(), why.c_str());
+            return 1;
+        }
+        initGame();
+        initMouse();
+        watchRecord(record);
+        shutdownGame();
+        return 0;
+    }
     initGame();
     initMouse();
     if (!line.mapPath) showIntro();
@@ -166,6 +210,9 @@ int runGame(int argc, char** argv) {
             break;
         case MenuChoice::Credits:
             showCredits();
+            break;
+        case MenuChoice::Replays:
+            watchKeptRecord();
             break;
         case MenuChoice::Exit:
             break;

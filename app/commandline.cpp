@@ -10,6 +10,11 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
     line.mapPath.reset();
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
+        if (argument == "--replay") {
+            if (i + 1 >= argc) return false;
+            line.replayPath = std::string(argv[++i]);
+            continue;
+        }
         int side = -1;
         if (argument.starts_with("--red"))
             side = 0;

@@ -7,14 +7,16 @@
 #include <string>
 
 constexpr const char* commandLineUsage =
-    "usage: Dravik [--red=human|computer] [--blue=human|computer] [mapfile]";
+    "usage: Dravik [--red=human|computer] [--blue=human|computer] [mapfile | --replay recordfile]";
 
 struct CommandLine {
     Seats seats;
-    std::optional<std::string> mapPath; // the first argument that is not an option
+    std::optional<std::string> mapPath;    // the first argument that is not an option
+    std::optional<std::string> replayPath; // the record after --replay, to watch
 };
 
-// Reads --red=human|computer and --blue=human|computer (the last one given counts) and the map
-// path; any other argument after the first path is ignored, as it always was. False for an
-// option with any other value.
+// Reads --red=human|computer and --blue=human|computer (the last one given counts), the map
+// path, and --replay with the record that follows it; any other argument after the first path is
+// ignored, as it always was. False for an option with any other value, and for --replay without a
+// record.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line);

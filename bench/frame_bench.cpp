@@ -79,6 +79,20 @@ void composeMove(benchmark::State& state) {
     composeIn(state, MatchState::Move);
 }
 
+// The same view as a record shown: the panel's note says "Replay", the days and the speed.
+void composeReplay(benchmark::State& state) {
+    Match& m = benchMatch();
+    m.state = MatchState::Browse;
+    m.replay.shown = true;
+    m.record.endDay = 150;
+    for (auto _ : state) {
+        composeMatchFrame(m);
+        benchmark::DoNotOptimize(backBuffer->line[0][0]);
+        benchmark::ClobberMemory();
+    }
+    m.replay.shown = false;
+}
+
 void composePlain(benchmark::State& state) {
     Match& m = benchMatch();
     static BITMAP* target = create_bitmap(screenWidth, screenHeight);
@@ -122,6 +136,10 @@ BENCHMARK(composePickTarget)
     ->ComputeStatistics("min", fastest);
 BENCHMARK(composeMove)
     ->Name("composeMatchFrame Move")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(composeReplay)
+    ->Name("composeMatchFrame Replay")
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 
@@ -207,8 +225,8 @@ int main(int argc, char** argv) {
     // Every state is weighed: a state that was not measured (filtered out, its benchmark gone, or
     // its run ended in an error) fails the run as surely as a frame over the bound.
     bool within = true;
-    for (const char* name :
-         {"composeMatchFrame Browse", "composeMatchFrame PickTarget", "composeMatchFrame Move"}) {
+    for (const char* name : {"composeMatchFrame Browse", "composeMatchFrame PickTarget", "composeMatchFrame Move",
+                             "composeMatchFrame Replay"}) {
         double frame = RatioReporter::least(reporter.cpu, name);
         if (frame <= 0) {
             std::printf("FAIL: no time for %s: that state was not measured\n", name);
@@ -228,5 +246,10 @@ int main(int argc, char** argv) {
             within = false;
         }
     }
+    // A record shown is the match's own frame with the note of the record for the computer's.
+    const double browse = RatioReporter::least(reporter.cpu, "composeMatchFrame Browse");
+    const double replay = RatioReporter::least(reporter.cpu, "composeMatchFrame Replay");
+    if (browse > 0 && replay > 0)
+        std::printf("a frame of a record shown: %.2f x the frame of the war played\n", replay / browse);
     return within ? 0 : 1;
 }

@@ -60,6 +60,7 @@ void strikeTick(Match& m) {
         if (!computerToMove(m) && !confirmAttack(m, runningBlow(m).damage)) {
             m.state = MatchState::PickTarget;
             m.pendingDamage = 0;
+            withdrawAttack(m);
             return;
         }
     }

@@ -23,14 +23,14 @@ void followSelected(Match& m) {
     centreView(m.scrollX, m.scrollY, unit.x, unit.y, board.maxScrollX(), board.maxScrollY());
 }
 
-// Applies a command the checks permitted and shows it: the view follows, an attack goes on to the
-// animated strike, the end of the turn is the usual hand-over.
+} // namespace
+
 void showCommand(Match& m, const Command& command) {
     if (command.kind == CommandKind::EndTurn) {
         endRoundTick(m);
         return;
     }
-    applyCommand(m.war, command);
+    applyKept(m, command);
     m.recheckAttack = 1;
     m.recheckCapture = 1;
     m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
@@ -45,7 +45,6 @@ void showCommand(Match& m, const Command& command) {
     }
     if (command.kind == CommandKind::Attack) m.state = MatchState::Strike;
 }
-} // namespace
 
 bool computerToMove(const Match& m) {
     return m.war.warEnd == WarEnd::GoingOn && m.seats.side[m.war.currentPlayer] == Controller::Computer;

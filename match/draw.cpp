@@ -122,6 +122,21 @@ void drawComputerNote(const Match& m, const Palette& c) {
     textout_ex(backBuffer, uiFont, m.computer.hurried ? "hurrying" : "H: hurry", 530, 496, c.brown, -1);
 }
 
+// While a record is shown, the same parchment says so: the day and the record's last day, and the
+// speed or the pause.
+void drawReplayNote(const Match& m, const Palette& c) {
+    const Match::Replay& r = m.replay;
+    textout_ex(backBuffer, uiFont, "Replay", 530, 458, c.gold, -1);
+    textprintf_ex(backBuffer, uiFont, 530, 476, c.brown, -1, "Day %i of %i", m.war.day, m.record.endDay);
+    const int speed = replaySpeeds[r.speed];
+    if (r.paused)
+        textout_ex(backBuffer, uiFont, "Paused", 530, 496, c.brown, -1);
+    else if (speed == 0)
+        textout_ex(backBuffer, uiFont, "Top speed", 530, 496, c.brown, -1);
+    else
+        textprintf_ex(backBuffer, uiFont, 530, 496, c.brown, -1, "Speed %ix", speed);
+}
+
 void drawStateElements(const Match& m, const Palette& c) {
     const bool live = personToMove(m);
     switch (m.state) {
@@ -308,7 +323,10 @@ void composeMatchFrame(Match& m) {
     drawPlayerColumn(m, c);
     drawStateElements(m, c);
     drawFightPreview(m, false);
-    drawComputerNote(m, c);
+    if (m.replay.shown)
+        drawReplayNote(m, c);
+    else
+        drawComputerNote(m, c);
     m.helpButton.draw();
     m.mainMenuButton.draw();
 }

@@ -7,15 +7,19 @@
 
 #include <utility>
 
-void endRoundTick(Match& m) {
+bool handOver(Match& m) {
     // The new player finds its view as it left it.
     std::swap(m.scrollX, m.otherScrollX);
     std::swap(m.scrollY, m.otherScrollY);
     if (m.war.currentPlayer == 1) recordDay(m); // how the day ended, for the charts after the war
     const Command endTurn = Command::endTurn();
-    if (checkCommand(m.war, endTurn) && applyCommand(m.war, endTurn).dayLimitReached)
-        showNotice("There was no winner in this war.");
+    const bool dayLimitReached = checkCommand(m.war, endTurn) && applyKept(m, endTurn).dayLimitReached;
     m.recheckAttack = 1;
     m.recheckCapture = 1;
+    return dayLimitReached;
+}
+
+void endRoundTick(Match& m) {
+    if (handOver(m)) showNotice("There was no winner in this war.");
     m.state = MatchState::Browse;
 }

@@ -236,6 +236,44 @@ bool hurryAsked(Match& m) {
     return asked;
 }
 
+int readReplayActions(Match& m, ReplayAction (&actions)[10]) {
+    int count = 0;
+    if (m.mainMenuButton.clicked() || (key[KEY_ESC] && escLatch == 0)) {
+        escLatch = 1;
+        actions[count++] = ReplayAction::Leave;
+    } else if (!key[KEY_ESC]) {
+        escLatch = 0;
+    }
+    if (m.helpButton.clicked()) actions[count++] = ReplayAction::Help;
+    struct OneShot {
+        int scancode, other; // other: the same key elsewhere on the keyboard, or 0
+        bool Match::Latches::*latch;
+        ReplayAction action;
+    };
+    static const OneShot keys[] = {
+        {KEY_F1, 0, &Match::Latches::replayHelp, ReplayAction::Help},
+        {KEY_SPACE, 0, &Match::Latches::pause, ReplayAction::Pause},
+        {KEY_PLUS_PAD, KEY_EQUALS, &Match::Latches::faster, ReplayAction::Faster},
+        {KEY_MINUS_PAD, KEY_MINUS, &Match::Latches::slower, ReplayAction::Slower},
+        {KEY_PGDN, 0, &Match::Latches::turnAfter, ReplayAction::TurnAfter},
+        {KEY_PGUP, 0, &Match::Latches::turnBefore, ReplayAction::TurnBefore},
+        {KEY_HOME, 0, &Match::Latches::firstTurn, ReplayAction::FirstTurn},
+        {KEY_END, 0, &Match::Latches::lastTurn, ReplayAction::LastTurn},
+    };
+    for (const OneShot& shot : keys) {
+        const bool down = key[shot.scancode] || (shot.other != 0 && key[shot.other]);
+        bool& latch = m.latch.*shot.latch;
+        if (down && !latch && count < 10) actions[count++] = shot.action;
+        latch = down;
+    }
+    return count;
+}
+
+bool takeOverAsked() {
+    // Left Control only, as the save chord of a match.
+    return key[KEY_LCONTROL] && key[KEY_S];
+}
+
 bool pointerOnMap(const Match& m, int& x, int& y) {
     if (mouse_y >= 440 || mouse_y < 0 || mouse_x < 0 || mouse_x >= 800) return false;
     x = mouse_x / 40 + m.scrollX;

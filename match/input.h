@@ -58,5 +58,14 @@ bool confirmAttack(Match& m, int damage);
 // The computer's turn: H, once per press, hurries it.
 bool hurryAsked(Match& m);
 
+// Watching a record: what the player asks in this tick, in this order: Esc or the main-menu button
+// (back), F1 or the help button (its help page), and once per press Space (pause or go on), + and -
+// (faster, slower), PageDown, PageUp, Home, End (to the next, the previous, the first, the last
+// turn). No other key of the war acts. Fills the actions and returns how many.
+enum class ReplayAction { Leave, Help, Pause, Faster, Slower, TurnAfter, TurnBefore, FirstTurn, LastTurn };
+int readReplayActions(Match& m, ReplayAction (&actions)[10]);
+// Watching a record, between the tick and the frame: left Control with S takes the war over.
+bool takeOverAsked();
+
 // The tile under the pointer while it is over the map (for the preview of PickTarget).
 bool pointerOnMap(const Match& m, int& x, int& y);

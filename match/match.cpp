@@ -7,14 +7,7 @@
 
 #include <random>
 
-void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit,
-                const Seats& seats) {
-    m.mapPath = mapPath;
-    m.seats = seats;
-    m.computer = Match::ComputerTurn();
-    // A fresh seed for every war, so that two wars against the computer differ.
-    m.computer.seed = std::random_device()();
-
+void openMatchScreen(Match& m) {
     pollMouse();
 
     m.playlist = std::make_unique<Playlist>();
@@ -53,22 +46,7 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
 
     m.infoImage = loadImage("info.tga");
     m.tilesImage = loadImage("tiles.tga");
-    // The war itself: settings, no units, prices, red paid, day 1.
-    beginWar(m.war, std::make_unique<BoardView>(mapPath), income, allowedUnits, dayLimit);
-    m.view().attachTileset(m.tilesImage, 40, 40);
     m.reachTilesImage = makeReachTiles(m.tilesImage);
-    m.view().attachTarget(backBuffer);
-
-    // Each player's first view is centred on its castle (the last one found in row order).
-    const Board& board = *m.war.board;
-    for (int y = 0; y < board.height(); ++y)
-        for (int x = 0; x < board.width(); ++x) {
-            int code = board.tileAt(x, y);
-            if (code == RedCastle)
-                centreView(m.scrollX, m.scrollY, x, y, board.maxScrollX(), board.maxScrollY());
-            else if (code == BlueCastle)
-                centreView(m.otherScrollX, m.otherScrollY, x, y, board.maxScrollX(), board.maxScrollY());
-        }
 
     m.canAttack = 0;
     m.recheckAttack = 1;
@@ -76,6 +54,28 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
     m.recheckCapture = 1;
     m.pendingDamage = 0;
     m.strikeStep = 0;
+}
+
+void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit,
+                const Seats& seats) {
+    m.mapPath = mapPath;
+    m.seats = seats;
+    m.computer = Match::ComputerTurn();
+    // A fresh seed for every war, so that two wars against the computer differ.
+    m.computer.seed = std::random_device()();
+    openMatchScreen(m);
+    // The war itself: settings, no units, prices, red paid, day 1.
+    beginWar(m.war, std::make_unique<BoardView>(mapPath), income, allowedUnits, dayLimit);
+    m.view().attachTileset(m.tilesImage, 40, 40);
+    m.view().attachTarget(backBuffer);
+
+    // Each player's first view is centred on its castle (the last one found in row order).
+    const SavedViews views = firstViews(*m.war.board);
+    m.scrollX = views.scrollX;
+    m.scrollY = views.scrollY;
+    m.otherScrollX = views.otherScrollX;
+    m.otherScrollY = views.otherScrollY;
+    beginRecording(m, mapBytesOf(*m.war.board));
 }
 
 namespace {

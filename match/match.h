@@ -10,14 +10,17 @@
 #include "rules/commands.h"
 #include "rules/fight.h"
 #include "rules/reach.h"
+#include "rules/record.h"
 #include "rules/settings.h"
 #include "rules/war.h"
 #include "shell/playlist.h"
 #include "shell/widgets.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 enum class MatchState : int { Browse = 0, Move, PickTarget, Strike, CounterStrike, Buy, EndRound };
 
@@ -45,6 +48,24 @@ struct Match {
     // How each day ended, for the charts after the war.
     WarHistory history;
 
+    // The record of the war, from its start or the load that began it (recording.cpp); or the record
+    // the match shows, which it does not record again.
+    WarRecord record;
+    bool recording = true;
+
+    // A record shown on the match screen (replay.cpp): where it stands and how fast it goes.
+    struct Replay {
+        bool shown = false;               // the match shows the record instead of a war being played
+        std::size_t next = 0;             // the next command to show
+        std::size_t digest = 0;           // the digest of the next EndTurn
+        std::vector<std::size_t> turnStarts; // the first command of each turn
+        int speed = 0;                    // the place in replaySpeeds
+        bool paused = false;
+        int wait = 0;                     // ticks left before the next command, at 1x
+        bool over = false;                // every command shown: the statistics follow
+        bool left = false;                // Esc: back to where the record was opened from
+    } replay;
+
     // Frame counters.
     int fps = 36, frameCount = 0, fpsCountdown = 35;
 
@@ -54,6 +75,9 @@ struct Match {
         bool nextUnit = false, attack = false, capture = false, endRound = false, chord = false;
         bool fps = false, play = false, stop = false, previous = false, next = false;
         bool hurry = false;
+        // Watching a record.
+        bool pause = false, faster = false, slower = false, turnAfter = false, turnBefore = false,
+             firstTurn = false, lastTurn = false, replayHelp = false;
     } latch;
 
     // Who gives each side's commands; not saved with the war.
@@ -111,6 +135,25 @@ void finishMatch(Match& m); // releases everything the prologue made
 // applied. True when it was applied.
 bool runCommand(Match& m, const Command& command);
 
+// Applies a command the war's check permitted and keeps it in the war's record; every command the
+// match applies goes through here.
+Outcome applyKept(Match& m, const Command& command);
+
+// The war's record (recording.cpp). beginRecording starts it from the war as it stands, on the map's
+// bytes as read from its file; keepCommand adds a command the war has just applied, and writes the
+// record to the folder of records once the war has ended by it (a failure is told on standard
+// error and changes nothing else); withdrawAttack takes back the attack just applied when its
+// question was answered no, for the record holds only attacks that were fought; recordLoad writes
+// the record of the war a saved game has just replaced (it had come to dayBefore) and starts the
+// loaded war's own.
+void beginRecording(Match& m, std::vector<uint8_t> map);
+void keepCommand(Match& m, const Command& command);
+void withdrawAttack(Match& m);
+void recordLoad(Match& m, int dayBefore);
+// Where records are kept: $XDG_DATA_HOME/dravik/replays, or ~/.local/share/dravik/replays; empty
+// when neither names an absolute folder.
+std::string replayFolder();
+
 // Selection and movement (selection.cpp). selectTile runs a Select, selectNextUnit a SelectNext
 // and centres the view on what it found; moveTick walks the selected unit by the steps and park
 // the input asks for.
@@ -135,6 +178,10 @@ void captureSelected(Match& m);
 // Buying.
 void buyTick(Match& m);
 
+// The match's start without its war, shared by a match and a record shown (match.cpp): the
+// pictures, widgets and music, the first phase and permissions, nothing selected yet.
+void openMatchScreen(Match& m);
+
 // The computer's turn (computerturn.cpp): while the side to move is the computer's, the match asks
 // its player (ai/player.h) for one command every computerPace ticks instead of reading the human's
 // input, checks it at the same door, and shows it: the view follows the unit, a strike and its
@@ -149,11 +196,31 @@ bool computerToMove(const Match& m);
 // the war's buttons drawn as live; otherwise they are drawn disabled.
 bool personToMove(const Match& m);
 void computerTick(Match& m);
+// Applies a command the checks permitted and shows it as the computer's are shown: the view follows
+// the unit or the cursor, an Attack goes on to the animated strike, EndTurn is the usual hand-over.
+void showCommand(Match& m, const Command& command);
 // After a load: the computer players are made anew, and a computer's turn starts at the pace again.
 void restartComputers(Match& m);
 
-// End of round.
+// End of round. handOver is the hand-over itself (the views swapped, the day's sample for the charts,
+// EndTurn); true when the day limit ended the war with it.
 void endRoundTick(Match& m);
+bool handOver(Match& m);
+
+// A record shown on the match screen (replay.cpp). startReplay opens the match screen on the
+// record's starting state; replayTick is one tick of it (ticked: a tick of the game clock is
+// pending, which it uses up); jumpToCommand plays the record again from its start to the command at
+// once, without drawing; replaySpeeds are the speeds, 0 for as fast as the screen draws.
+constexpr int replaySpeeds[] = {1, 2, 4, 8, 0};
+constexpr int replaySpeedCount = 5;
+void startReplay(Match& m, const WarRecord& record);
+void replayTick(Match& m, bool ticked);
+void jumpToCommand(Match& m, std::size_t command);
+// F1 while watching: the page on the keys of a record shown.
+void showReplayHelp();
+// Between the tick and the frame while watching: left Control with S saves the war as it stands
+// (takeOverName), after the usual question when a saved game is there.
+void takeOverChord(Match& m);
 
 // Drawing: compose a frame into the back buffer; drawMatchScreen also presents it.
 void composeMatchFrame(Match& m);
@@ -165,10 +232,14 @@ BITMAP* makeReachTiles(BITMAP* tiles);
 void drawFightPreview(const Match& m, bool withPanel);
 void drawMatchScreen(Match& m);
 
-// Saving and loading.
+// Saving and loading. takeOverName is where taking over a record shown saves its war: the saved game
+// of the recorded map when that map file is at hand (the same bytes at the recorded path), else the
+// map's file name with ".sav" in the player's data folder.
 std::string saveFileName(const std::string& mapPath);
 void saveMatch(Match& m, const std::string& mapPath);
+void saveMatchAs(Match& m, const std::string& fileName);
 void loadMatch(Match& m, const std::string& mapPath);
+std::string takeOverName(const WarRecord& record);
 
 // The war day by day: recordDay keeps how the current day stands (once per day, the last record of
 // a day wins); closeHistory records the day the war ended on; restartHistory begins the charts

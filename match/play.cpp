@@ -10,6 +10,6 @@ bool runCommand(Match& m, const Command& command) {
         if (verdict.refusal) showNotice(verdict.refusal);
         return false;
     }
-    applyCommand(m.war, command);
+    applyKept(m, command);
     return true;
 }

@@ -19,7 +19,7 @@ void buyTick(Match& m) {
     }
     int kind = buyDialog(m.war, m.frameImage);
     const Command buy = Command::buy(kind);
-    if (kind >= 0 && checkCommand(m.war, buy)) applyCommand(m.war, buy);
+    if (kind >= 0 && checkCommand(m.war, buy)) applyKept(m, buy);
     m.state = MatchState::Browse;
 }
 

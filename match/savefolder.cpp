@@ -2,7 +2,9 @@
 #include "match/savefolder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace savefolder {
 
@@ -34,6 +36,29 @@ bool makeFolders(const std::string& folder) {
     }
     struct stat info;
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool writeReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string temporary = name + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = std::fflush(file) == 0 && written;
+    written = fsync(fileno(file)) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    if (written && std::rename(temporary.c_str(), name.c_str()) == 0) return true;
+    const int error = errno;
+    std::remove(temporary.c_str());
+    errno = error;
+    return false;
+}
+
+std::string recordNameIn(const std::string& folder, const std::string& mapPath, const std::tm& ended) {
+    std::string map = mapPath.substr(mapPath.find_last_of('/') + 1);
+    if (map.size() > 4 && map.compare(map.size() - 4, 4, ".zem") == 0) map.resize(map.size() - 4);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &ended);
+    return folder + "/" + map + "-" + stamp + ".dvr";
 }
 
 } // namespace savefolder

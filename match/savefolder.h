@@ -2,7 +2,10 @@
 // lies in a folder the player cannot write (the maps installed with the game).
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <string>
+#include <vector>
 
 namespace savefolder {
 
@@ -19,5 +22,15 @@ std::string saveNameIn(const std::string& mapPath, bool besideMap, const std::st
 
 // Creates the folder and every missing parent, private to the player; true when it is there.
 bool makeFolders(const std::string& folder);
+
+// Writes the bytes to a temporary file beside the target, flushes them to the disk and only then
+// puts the file in the target's place; on any failure the temporary file is removed and errno tells
+// why.
+bool writeReplacing(const std::string& name, const std::vector<uint8_t>& bytes);
+
+// The record of a war on the map, ended at the given local time, in the folder of records:
+// "replays/Kingdoms-20250131-174502.dvr" for maps/Kingdoms.zem. A map without the .zem ending keeps
+// its whole file name.
+std::string recordNameIn(const std::string& folder, const std::string& mapPath, const std::tm& ended);
 
 } // namespace savefolder

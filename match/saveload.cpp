@@ -7,27 +7,13 @@
 #include "shell/shell.h"
 #include "shell/widgets.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
 namespace {
-// Writes the bytes to a temporary file beside the target, flushes them to the disk and only then
-// puts the file in the target's place; on any failure the temporary file is removed.
-bool writeReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string temporary = name + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (written && std::rename(temporary.c_str(), name.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
-}
-
 // Reads at most `limit` bytes of the file; false when it cannot be opened or read.
 bool readPrefix(const std::string& name, std::size_t limit, std::vector<uint8_t>& bytes) {
     std::FILE* file = std::fopen(name.c_str(), "rb");
@@ -57,12 +43,15 @@ std::string saveFileName(const std::string& mapPath) {
 }
 
 void saveMatch(Match& m, const std::string& mapPath) {
-    const std::string name = saveFileName(mapPath);
+    saveMatchAs(m, saveFileName(mapPath));
+}
+
+void saveMatchAs(Match& m, const std::string& name) {
     if (exists(name.c_str()) && !askYesNo("Overwrite existing savegame?")) {
         showNotice("Saving was cancelled.");
         return;
     }
-    if (writeReplacing(name, encodeSavedGame(captureMatch(m))))
+    if (savefolder::writeReplacing(name, encodeSavedGame(captureMatch(m))))
         showNotice("Game saved.");
     else
         showNotice("Saving failed.");
@@ -85,11 +74,24 @@ void loadMatch(Match& m, const std::string& mapPath) {
         showNotice("The savegame could not be read.");
         return;
     }
+    const int dayBefore = m.war.day;
     if (!loadSavedBytes(m, bytes.data(), bytes.size())) {
         showNotice("This savegame does not fit this map.");
         return;
     }
+    recordLoad(m, dayBefore); // the war that was is kept, and the loaded one recorded from here
     restartHistory(m);   // the days before the saved one were not kept
     restartComputers(m); // a computer's plans were for the war before the load
     showNotice("Game was loaded successfully.");
+}
+
+std::string takeOverName(const WarRecord& record) {
+    // The recorded map at hand: the file at the recorded path holds the recorded map's bytes.
+    std::vector<uint8_t> bytes;
+    if (readPrefix(record.mapPath, largestMapFileSize, bytes) && bytes.size() >= record.map.size() &&
+        std::equal(record.map.begin(), record.map.end(), bytes.begin()))
+        return saveFileName(record.mapPath);
+    const std::string player = savefolder::playerFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (player.empty() || !savefolder::makeFolders(player)) return saveFileName(record.mapPath);
+    return savefolder::saveNameIn(record.mapPath, false, player);
 }

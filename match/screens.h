@@ -36,6 +36,36 @@ class MatchScreen : public Screen {
     std::unique_ptr<Match> match_;
 };
 
+// A record shown on the match screen (replay.cpp): a tick when one is pending, or every pass at top
+// speed; taking the war over (Ctrl+S) on every pass; at the record's end the statistics of the
+// recorded war, with its charts rebuilt from the record. Esc leaves it without them, back to where
+// the record was opened.
+class ReplayScreen : public Screen {
+  public:
+    explicit ReplayScreen(const WarRecord& record);
+    ~ReplayScreen() override;
+
+    bool stepDue() const override;
+    void step() override;
+    void everyPass() override;
+    void draw() override;
+    bool finished() const override;
+    void rest() override;
+    void close() override;
+    std::unique_ptr<Screen> next() override;
+
+    Match& match() { return *match_; }
+
+  private:
+    bool topSpeed() const;
+
+    std::unique_ptr<UnitSpritesHold> unitPictures_;
+    std::unique_ptr<Match> match_;
+};
+
+// Shows the record on the match screen, then its statistics, and returns.
+void watchRecord(const WarRecord& record);
+
 // The statistics after a war: the figures first, the arrow keys turning to the charts and back, any
 // other key leaving (it stays in the keyboard buffer). Each page is a picture screen run inside a
 // step; the screen owns both pages.

@@ -52,7 +52,8 @@ void moveTick(Match& m) {
     }
 
     centreView(m.scrollX, m.scrollY, ux, uy, m.war.board->maxScrollX(), m.war.board->maxScrollY());
-    spendStuckWalker(m.war);
+    // A walker that can afford no further step loses the points it has left.
+    runCommand(m, Command::halt());
     if (unit.movePoints == 0) m.state = MatchState::Browse;
     attackEntry(m);
 }

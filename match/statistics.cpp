@@ -19,9 +19,11 @@ void decideWinner(Match& m) {
 }
 
 namespace {
-// The keys between the two pages: right to the charts, left back to the figures.
+// The keys between the two pages: right to the charts, left back to the figures; and the key that
+// shows the war's record.
 constexpr int chartsKey = KEY_RIGHT;
 constexpr int figuresKey = KEY_LEFT;
+constexpr int watchKey = KEY_R;
 // A page shown again by its key stays this long before the next key counts.
 constexpr int pageTicks = 9;
 
@@ -54,9 +56,11 @@ void drawFigures(BITMAP* page, const Match& m) {
         textprintf_centre_ex(page, uiFont, 640, y, gold, -1, row.format, row.values[1]);
         y += 30;
     }
-    // Below the figures, where the page is empty: the way to the charts.
+    // Below the figures, where the page is empty: the way to the charts, and to the war's record.
     textout_centre_ex(page, uiFont, "Right arrow: charts of the war, day by day", 400, 420, colourBrown(),
                       -1);
+    if (!m.record.map.empty())
+        textout_centre_ex(page, uiFont, "R: watch this war again", 400, 440, colourBrown(), -1);
 }
 
 // A value for the chart's scale: the top of the chart is the first of 1, 2, 5 x 10^n at or above
@@ -237,6 +241,10 @@ void StatisticsScreen::step() {
         shownTicks_ = pageTicks;
     } else if (scancode == figuresKey) {
         shown_ = figures_.get();
+        shownTicks_ = pageTicks;
+    } else if (scancode == watchKey && !m_.record.map.empty()) {
+        // The record from its start, then its own statistics; Esc comes straight back here.
+        watchRecord(m_.record);
         shownTicks_ = pageTicks;
     } else {
         // The key that leaves stays in the keyboard buffer, where it stayed before.

@@ -32,7 +32,8 @@ Verdict checkStep(const War& war, int dx, int dy) {
 void applyStep(War& war, int dx, int dy) {
     Unit& unit = war.selected();
     int tx = unit.x + dx, ty = unit.y + dy;
-    int cost = stepCost(war, unit, tx, ty);
+    // The check has made sure nobody stands there: only the terrain's price is asked again.
+    int cost = stepCost(war, unit, tx, ty, Occupants::Ignore);
     unit.setPosition(tx, ty);
     unit.spendMovePoints(cost);
     // The cursor follows the unit along the axis of the step.
@@ -139,6 +140,19 @@ void applyGiftUnit(War& war, int kind) {
     }
 }
 
+// Halt's check: the current player's walker has points left and can afford no step onto a
+// neighbouring tile it could enter; units standing there do not count.
+Verdict checkHalt(const War& war) {
+    const Unit& unit = war.selected();
+    if (unit.alive != 1 || war.selPlayer != war.currentPlayer || unit.movePoints <= 0) return Verdict::refuse();
+    constexpr int probes[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& probe : probes) {
+        int cost = stepCost(war, unit, unit.x + probe[0], unit.y + probe[1], Occupants::Ignore);
+        if (cost > 0 && cost <= unit.movePoints) return Verdict::refuse();
+    }
+    return Verdict::permit();
+}
+
 Outcome applyEndTurn(War& war) {
     Outcome outcome;
     if (war.currentPlayer == 1) addCapped(war.day, 1, latestDay);
@@ -171,18 +185,6 @@ Verdict checkRoomToBuy(const War& war) {
     if (freeSlot(war) == slotsPerPlayer)
         return Verdict::refuse("You reached the maximum of 50 units per player.");
     return Verdict::permit();
-}
-
-bool spendStuckWalker(War& war) {
-    Unit& unit = war.selected();
-    // Units standing on the neighbouring tiles do not count.
-    constexpr int probes[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (const auto& probe : probes) {
-        int cost = stepCost(war, unit, unit.x + probe[0], unit.y + probe[1], Occupants::Ignore);
-        if (cost > 0 && cost <= unit.movePoints) return false;
-    }
-    unit.clearMovePoints();
-    return true;
 }
 
 bool mayAttack(const War& war) {
@@ -240,6 +242,8 @@ Verdict checkCommand(const War& war, const Command& command) {
     case CommandKind::GiftUnit:
         if (command.x < 0 || command.x >= unitKindCount) return Verdict::refuse();
         return checkRoomToBuy(war);
+    case CommandKind::Halt:
+        return checkHalt(war);
     }
     return Verdict::refuse();
 }
@@ -283,6 +287,9 @@ Outcome applyCommand(War& war, const Command& command) {
         break;
     case CommandKind::GiftUnit:
         applyGiftUnit(war, command.x);
+        break;
+    case CommandKind::Halt:
+        war.selected().clearMovePoints();
         break;
     }
     return {};

@@ -20,6 +20,9 @@ enum class CommandKind {
     GiftMoney, // the current player gets giftedMoney for nothing
     GiftUnit,  // a free unit of the kind x for the current player on the cursor's tile, in the
                // highest free slot of its row, selected at once
+    // What the match gives after each tick of a walk.
+    Halt, // the selected walker, which can afford no step onto a neighbouring tile it could enter
+          // (whoever stands there), loses the move points it has left
 };
 
 // What GiftMoney gives.
@@ -40,6 +43,9 @@ struct Command {
     static Command leave() { return {CommandKind::Leave}; }
     static Command giftMoney() { return {CommandKind::GiftMoney}; }
     static Command giftUnit(int kind) { return {CommandKind::GiftUnit, kind}; }
+    static Command halt() { return {CommandKind::Halt}; }
+
+    bool operator==(const Command&) const = default;
 };
 
 // Permission, or a refusal: with the text the game shows for it, or none when the game refuses
@@ -68,10 +74,6 @@ Verdict checkRoomToBuy(const War& war);
 // The second part: the door a unit is bought at. The cursor stands on one of the current player's
 // barracks, nothing is selected and no unit stands there (the match opens the buy dialog only there).
 bool atBuyingDoor(const War& war);
-
-// After each tick of a walk: a walker that can afford no step onto a neighbouring tile it could
-// enter (whoever stands there) loses the move points it has left. True when it did.
-bool spendStuckWalker(War& war);
 
 // The permissions the panel shows and the checks of Attack and Capture are made of.
 // The selected unit is the current player's, has not acted, and an enemy stands in its range.

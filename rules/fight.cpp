@@ -61,3 +61,11 @@ void fightOut(War& war) {
     landBlow(war.selected(), answer);
     settleAnswer(war, answer);
 }
+
+bool playOut(War& war, const Command& command, Outcome* outcome) {
+    if (!checkCommand(war, command)) return false;
+    Outcome result = applyCommand(war, command);
+    if (command.kind == CommandKind::Attack) fightOut(war);
+    if (outcome) *outcome = result;
+    return true;
+}

@@ -3,6 +3,7 @@
 // takes the life points off one by one while it animates the blow.
 #pragma once
 
+#include "rules/commands.h"
 #include "rules/war.h"
 
 // Damage of one blow: the base damage scaled by the striker's life and the struck unit's life
@@ -33,3 +34,6 @@ void settleAnswer(War& war, const Blow& blow);
 // The whole attack on the target the Attack command picked, at once, for play without a screen:
 // the same blows, in the same order, with the same statistics as the animated fight.
 void fightOut(War& war);
+// A command as a war without a screen plays it: checked, applied, and an Attack fought out at once
+// (its question answered yes). False when refused: nothing changed.
+bool playOut(War& war, const Command& command, Outcome* outcome = nullptr);

@@ -1,4 +1,5 @@
-// Buttons: the four main-menu boards and the 150 x 40 dialog and match buttons (normal, pressed, disabled).
+// Buttons: the four main-menu boards and the Replays board beside them, the 150 x 40 dialog and
+// match buttons (normal, pressed, disabled).
 #include "pictures.h"
 #include "style.h"
 
@@ -83,6 +84,8 @@ void buildButtons(const std::string& dir) {
     for (int i = 0; i < 4; ++i)
         board(300, 50, menu[i].label, "", Look::Normal, 24, 200 + i)
             .save(dir + "/" + menu[i].file + ".tga", true);
+    // The records of past wars, on the parchment beside the menu's column.
+    board(150, 40, "Replays", "", Look::Normal, 17, 210).save(dir + "/replays.tga", true);
 
     // Dialog and match buttons: 150 x 40, 1 = normal, 2 = pressed.
     const Dialog pairs[] = {

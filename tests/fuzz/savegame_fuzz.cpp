@@ -40,6 +40,7 @@ Match& baseMatch() {
         seam::buyDialog = [](const War&, BITMAP*) { return static_cast<int>(Militia); };
 
         auto* match = new Match();
+        match->recording = false; // a war the fuzzer ends keeps no record in the player's folder
         match->lifebarImage = blank(40, 4);
         match->lifebarBigImage = blank(100, 10);
         match->frameImage = blank(40, 40);

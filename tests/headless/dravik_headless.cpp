@@ -283,7 +283,7 @@ class ScriptPlayer {
             out_ << "refused: " << name << (verdict.refusal ? std::string(": ") + verdict.refusal : "") << "\n";
             return;
         }
-        applyCommand(m.war, c);
+        applyKept(m, c);
         if (c.kind == CommandKind::Attack) fightOut(m.war);
         m.recheckAttack = m.recheckCapture = 1;
     }

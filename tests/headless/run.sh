@@ -9,6 +9,8 @@ script=$2
 expected="${script%.script}.digest"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
+# The records of the wars a scenario ends go to a scratch data folder, never the player's own.
+export XDG_DATA_HOME="$scratch/data"
 
 mkdir -p "$scratch/maps"
 for text in "$SOURCE_DIR"/tests/fixtures/*.txt; do

@@ -282,20 +282,27 @@ TEST_F(CommandsTest, GiftUnitStandsOnTheCursorInTheHighestFreeSlot) {
     EXPECT_EQ(refusal(Command::giftUnit(Knight)), "You reached the maximum of 50 units per player.");
 }
 
-// A walker that can afford no step onto a tile it could enter loses its points; units in the way
-// do not count, the price of the terrain does.
-TEST_F(CommandsTest, AStuckWalkerLosesItsPoints) {
+// Halt: a walker that can afford no step onto a tile it could enter loses its points; units in the
+// way do not count, the price of the terrain does. Only the walker of the player to move with points
+// left halts.
+TEST_F(CommandsTest, AStuckWalkerHaltsAndLosesItsPoints) {
     Unit& militia = war.units[0][0];
     militia.setPosition(4, 3);
+    war.cursorX = 4;
     militia.spendMovePoints(militia.movePoints - 1); // one point: the grass, not the river at x = 5
     place(1, 0, Militia, 3, 3);
-    EXPECT_FALSE(spendStuckWalker(war)) << "a unit in the way does not count";
+    EXPECT_EQ(refusal(Command::halt()), "") << "a unit in the way does not count";
     EXPECT_EQ(militia.movePoints, 1);
     war.board->setTile(3, 3, RiverFirst);
     war.board->setTile(4, 2, RiverFirst);
     war.board->setTile(4, 4, RiverFirst);
-    EXPECT_TRUE(spendStuckWalker(war)) << "wading costs 2";
+    ASSERT_TRUE(checkCommand(war, Command::halt())) << "wading costs 2";
+    war.currentPlayer = 1;
+    EXPECT_EQ(refusal(Command::halt()), "") << "not in the other player's turn";
+    war.currentPlayer = 0;
+    applyCommand(war, Command::halt());
     EXPECT_EQ(militia.movePoints, 0);
+    EXPECT_EQ(refusal(Command::halt()), "") << "with no points left there is nothing to lose";
 }
 
 // Money, the statistics and the day stop at their limits: no income, gift, purchase, step or blow

@@ -1,5 +1,7 @@
 // Unit tests run without a display: Allegro's SYSTEM_NONE driver, 32-bit memory bitmaps for the
-// screen and the back buffer, the game's font and pictures from the runnable folder.
+// screen and the back buffer, the game's font and pictures from the runnable folder. The player's
+// data folder is a scratch folder of the run, so that the records of the wars tests end never reach
+// the real one.
 #include "shell/game.h"
 #include "shell/shell.h"
 #include "support/headless.h"
@@ -8,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -23,5 +26,14 @@ int main(int argc, char** argv) {
     cursorSprite = load_bitmap("GFX/cursor.tga", nullptr);
     if (!cursorSprite) cursorSprite = create_bitmap(16, 16);
     resetShell();
-    return RUN_ALL_TESTS();
+    // A death test's child run of this program keeps the folder of the run that started it.
+    if (std::getenv("DRAVIK_UNIT_DATA")) return RUN_ALL_TESTS();
+    char scratch[] = "/tmp/dravik-unit-XXXXXX";
+    if (!mkdtemp(scratch)) return 2;
+    setenv("XDG_DATA_HOME", scratch, 1);
+    setenv("DRAVIK_UNIT_DATA", scratch, 1);
+    const int status = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    return status;
 }

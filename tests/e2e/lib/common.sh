@@ -49,6 +49,8 @@ TEST_NAME="$(basename "${BASH_SOURCE[1]}" .sh)"
 ARTIFACTS="$ARTIFACT_DIR/$TEST_NAME"
 mkdir -p "$ARTIFACTS"
 SCRATCH="$(mktemp -d)"
+# The game keeps the record of every war it ends in the player's data folder: a scratch one here.
+export XDG_DATA_HOME="$SCRATCH/data"
 WAIT_SECONDS="${WAIT_SECONDS:-20}"
 # How long a key or the button stays down (and up again): Allegro polls their state, and a game
 # that a busy machine starves for a moment must still see the press.

@@ -1,0 +1,76 @@
+// The record of a war: its map, settings and commanders, the state it starts from, every applied
+// command in order with the war's digest after every EndTurn, and how it ended. One writer and one
+// reader of its file, and the encoding of one command, which a war between two machines sends as it
+// is. The layout is described field by field in docs/record.md.
+#pragma once
+
+#include "rules/commands.h"
+#include "rules/savedwar.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace record {
+// The first bytes of every record file, and the one layout this game writes and reads.
+constexpr uint8_t magic[4] = {'D', 'V', 'R', 0x1A};
+constexpr int formatVersion = 1;
+// The game that made a record; a record of another version may play out otherwise.
+constexpr const char* gameVersion = "Dravik 1.0";
+} // namespace record
+
+// How a recorded war ended: still going on (a record being kept), a castle taken, the day limit,
+// left through "Back to main menu?", or set aside for a saved game that was loaded in its place.
+enum class RecordEnd : uint8_t { GoingOn = 0, CastleTaken = 1, DayLimit = 2, Left = 3, Replaced = 4 };
+
+struct WarRecord {
+    std::string gameVersion = record::gameVersion;
+    std::string mapPath;          // the map as the game named it: "maps/Kingdoms.zem"
+    std::vector<uint8_t> map;     // the map's .zem bytes: width, height, the cells
+    int32_t income = 0;           // the settings
+    uint8_t allowedUnits = 0;
+    int32_t dayLimit = 0;
+    std::string commanders[2];    // who commands red and blue: "human", "computer" or a player of the arena
+    SavedGame start;              // the war as it starts, with each player's view
+    int32_t startNextUnit = 0;    // beside the saved fields: where the next-unit search goes on,
+    int32_t startRepairPrice[unitKindCount] = {}; // and the repair prices
+    std::vector<Command> commands; // every applied command, in order
+    std::vector<uint64_t> digests; // the war's digest after each EndTurn of the commands, in order
+    RecordEnd end = RecordEnd::GoingOn;
+    int32_t endDay = 0;           // the last day played
+    int32_t winner = -1;          // who took the other's castle
+
+    bool operator==(const WarRecord&) const = default;
+};
+
+// One command as the record and a war between two machines carry it: appends its bytes.
+void encodeCommand(const Command& command, std::vector<uint8_t>& out);
+// Reads one command from the bytes; returns how many it took, 0 when they do not start with a
+// whole, known command.
+std::size_t decodeCommand(const uint8_t* data, std::size_t size, Command& command);
+
+// A command as a line of text says it: "select 12 7", "step 1 0", "end turn".
+std::string commandText(const Command& command);
+
+// The map's bytes as the board holds them now: width, height and the cells.
+std::vector<uint8_t> mapBytesOf(const Board& board);
+
+// Starts a record of the war as it stands (a new war, or one just loaded from a saved game), on the
+// map given as it was read from its file.
+WarRecord beginRecord(const War& war, const SavedViews& views, std::vector<uint8_t> map, std::string mapPath,
+                      std::string red, std::string blue);
+// Adds a command the war has just applied, the digest after an EndTurn, and, once the war has ended
+// by it, how. Nothing is added to a record that has ended.
+void recordCommand(WarRecord& record, const Command& command, const War& war);
+// Ends the record of a war that a loaded saved game replaces, on the day the war had come to.
+void recordReplaced(WarRecord& record, int day);
+
+// The bytes of a record file.
+std::vector<uint8_t> encodeRecord(const WarRecord& record);
+// Reads a record file's bytes whole; false, with the reason in one line, when they are not a record
+// of this format, are cut short or damaged, or hold a start that does not fit their map. The record
+// is changed only when it is read whole.
+bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& record, std::string& why);
+// Reads a record file whole: false, with the reason in one line, when it cannot be read or is refused.
+bool readRecordFile(const std::string& path, WarRecord& record, std::string& why);

@@ -1,0 +1,28 @@
+// Playing a record again without a screen: the war set up as the record starts it, and the check
+// that every recorded command is permitted again and every digest after an EndTurn agrees.
+#pragma once
+
+#include "rules/record.h"
+
+#include <memory>
+#include <string>
+
+// Sets the war up as the record starts it: the board (a plain one unless the caller hands one that
+// draws) reads the record's map, every saved field and the rest of the starting state are put in,
+// the views as they stood. The record has been read whole (decodeRecord checked that its start fits
+// its map).
+void beginReplay(const WarRecord& record, War& war, SavedViews& views,
+                 std::unique_ptr<Board> board = std::make_unique<Board>());
+
+// Where a check of a record came to.
+struct RecordCheck {
+    bool agrees = true;
+    int commands = 0;       // commands played again
+    std::string differs;    // the first place where the war departs from the record
+};
+// Plays every command of the record again (an Attack fought out at once) and compares the digest after
+// each EndTurn, and how the war ended, with the record's.
+RecordCheck checkRecord(const WarRecord& record);
+
+// "red", "blue".
+const char* sideName(int player);
