@@ -8,6 +8,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
     // optimiser of the sanitizer build takes for a read of an uninitialised one.
     line.seats = Seats();
     line.mapPath.reset();
+    line.replayPath.reset();
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
         if (argument == "--replay") {
