@@ -8,8 +8,9 @@ source "$(dirname "$0")/lib/common.sh"
 game_folder
 small_map maps/e2e.zem
 replays="$XDG_DATA_HOME/dravik/replays"
-# The panel's free space says "Replay" in gold while a record is shown.
-replay_note() { has_colour "$1" 60x16+528+458 156,103,0 && in_match "$1"; }
+# The panel's free space says "Replay" in gold while a record is shown, and the war's buttons are
+# drawn disabled: no person plays either side.
+replay_note() { has_colour "$1" 60x16+528+458 156,103,0 && in_others_turn "$1"; }
 
 # A war of four turns: red buys a militia on its barracks, then each side ends its turn twice.
 start_game maps/e2e.zem

@@ -22,7 +22,8 @@
 #                            after WAIT_SECONDS, leaving the last screenshot to look at
 #   shot_when NAME not TEST [ARGS...]   the same, until the test no longer holds
 #   on_logo, on_title, on_menu, on_help_page_1, on_help_page_2, on_credits, on_empty_box, on_setup,
-#   in_match, on_question, on_notice, on_buy_dialog, on_statistics FILE   which screen a screenshot shows
+#   in_match, in_others_turn, on_question, on_notice, on_buy_dialog, on_statistics FILE
+#                            which screen a screenshot shows
 #   red_turn, blue_turn FILE  whose turn the player column names
 #   ink PICTURE ROW          "X Y R,G,B" of the picture's first pixel that is not the mask colour,
 #                            scanning from ROW: a place where the picture shows on screen
@@ -288,6 +289,9 @@ on_empty_box() { pixel_near "$1" 245 200 "$(gfx_pixel box 10 10)" 8 && pixel_nea
 on_setup() { pixel_near "$1" 70 180 "$(gfx_pixel mapSelect 18 18)" 8; }
 # The end-round button at rest (the pointer is not on it) stands in the match's panel.
 in_match() { shows "$1" 640 450 "$RUN_DIR/GFX/endround1.tga"; }
+# The match screen in a turn no person at this screen plays (the computer's, a record shown): End
+# Round is drawn disabled.
+in_others_turn() { shows "$1" 640 450 "$RUN_DIR/GFX/noendround.tga"; }
 # A question shows the yes and no buttons, a notice its OK button alone.
 on_question() { shows "$1" 245 339 "$RUN_DIR/GFX/yes1.tga" && shows "$1" 405 339 "$RUN_DIR/GFX/no1.tga"; }
 on_notice() { shows "$1" 318 330 "$RUN_DIR/GFX/ok1.tga" && ! shows "$1" 245 339 "$RUN_DIR/GFX/yes1.tga"; }
