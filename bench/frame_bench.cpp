@@ -224,8 +224,8 @@ int main(int argc, char** argv) {
     }
     bool within = true;
     int measured = 0;
-    for (const char* name : {"composeMatchFrame Browse", "composeMatchFrame PickTarget", "composeMatchFrame Move",
-                             "composeMatchFrame Replay"}) {
+    for (const char* name : {"composeMatchFrame Browse", "composeMatchFrame PickTarget",
+                             "composeMatchFrame Move", "composeMatchFrame Replay"}) {
         double frame = RatioReporter::least(reporter.cpu, name);
         if (frame <= 0) continue;
         measured += 1;
