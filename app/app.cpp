@@ -26,8 +26,10 @@ class MainMenu : public Screen {
   public:
     MainMenu()
         : background_(makeBackground()), play_(250, 550, 50, 100, "play.tga", nullptr),
-          help_(250, 550, 200, 250, "helpmenu.tga", nullptr), credits_(250, 550, 350, 400, "credits.tga", nullptr),
-          exit_(250, 550, 500, 550, "exit.tga", nullptr), replays_(613, 763, 280, 320, "replays.tga", nullptr) {}
+          help_(250, 550, 200, 250, "helpmenu.tga", nullptr),
+          credits_(250, 550, 350, 400, "credits.tga", nullptr),
+          exit_(250, 550, 500, 550, "exit.tga", nullptr),
+          replays_(613, 763, 280, 320, "replays.tga", nullptr) {}
     ~MainMenu() override {
         replays_.release();
         exit_.release();

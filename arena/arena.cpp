@@ -80,7 +80,8 @@ int checkRecords(const std::vector<std::string>& files) {
             std::printf("%s: %s, %d commands, every turn agrees\n", file.c_str(), endOf(record).c_str(),
                         check.commands);
         } else {
-            std::printf("%s: %s (recorded: %s)\n", file.c_str(), check.differs.c_str(), endOf(record).c_str());
+            std::printf("%s: %s (recorded: %s)\n", file.c_str(), check.differs.c_str(),
+                        endOf(record).c_str());
             status = 1;
         }
     }
@@ -88,8 +89,10 @@ int checkRecords(const std::vector<std::string>& files) {
 }
 
 // The record of a war into the folder, named by map, match and seed; false when it cannot be written.
-bool keepRecord(const std::string& folder, const std::string& name, long match, long seed, const WarRecord& record) {
-    const std::string path = folder + "/" + name + "-m" + std::to_string(match) + "-s" + std::to_string(seed) + ".dvr";
+bool keepRecord(const std::string& folder, const std::string& name, long match, long seed,
+                const WarRecord& record) {
+    const std::string path =
+        folder + "/" + name + "-m" + std::to_string(match) + "-s" + std::to_string(seed) + ".dvr";
     const std::vector<uint8_t> bytes = encodeRecord(record);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -148,7 +151,8 @@ int main(int argc, char** argv) {
     if (!recordFolder.empty()) {
         std::error_code error;
         std::filesystem::create_directories(recordFolder, error);
-        if (!std::filesystem::is_directory(recordFolder)) return refuse("--record: the folder cannot be made");
+        if (!std::filesystem::is_directory(recordFolder))
+            return refuse("--record: the folder cannot be made");
     }
     bool recordsKept = true;
     // Every map is read once before the first match, so a bad name stops the run at once.
@@ -186,8 +190,8 @@ int main(int argc, char** argv) {
                     const auto now = std::chrono::steady_clock::now();
                     if (now - shown < std::chrono::milliseconds(200)) return;
                     shown = now;
-                    std::fprintf(stderr, "\r%s: match %ld of %ld, day %d   ", name.c_str(), match + 1, matches,
-                                 war.day);
+                    std::fprintf(stderr, "\r%s: match %ld of %ld, day %d   ", name.c_str(), match + 1,
+                                 matches, war.day);
                 },
                 recordFolder.empty() ? nullptr : &record);
             if (!recordFolder.empty()) {

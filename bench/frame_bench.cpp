@@ -225,8 +225,8 @@ int main(int argc, char** argv) {
     // Every state is weighed: a state that was not measured (filtered out, its benchmark gone, or
     // its run ended in an error) fails the run as surely as a frame over the bound.
     bool within = true;
-    for (const char* name : {"composeMatchFrame Browse", "composeMatchFrame PickTarget", "composeMatchFrame Move",
-                             "composeMatchFrame Replay"}) {
+    for (const char* name : {"composeMatchFrame Browse", "composeMatchFrame PickTarget",
+                             "composeMatchFrame Move", "composeMatchFrame Replay"}) {
         double frame = RatioReporter::least(reporter.cpu, name);
         if (frame <= 0) {
             std::printf("FAIL: no time for %s: that state was not measured\n", name);

@@ -38,7 +38,8 @@ void playKingdomsWar(benchmark::State& state) {
             state.SkipWithError("cannot read maps/Kingdoms.zem (run in the runnable folder)");
             return;
         }
-        auto red = makePlayer(PlayerKind::Computer, redSeed), blue = makePlayer(PlayerKind::Computer, blueSeed);
+        auto red = makePlayer(PlayerKind::Computer, redSeed),
+             blue = makePlayer(PlayerKind::Computer, blueSeed);
         WarRecord record;
         const double started = threadSeconds();
         const WarResult result = playWar(std::move(board), *red, *blue, income, dayLimit, nullptr, &record);

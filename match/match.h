@@ -55,15 +55,15 @@ struct Match {
 
     // A record shown on the match screen (replay.cpp): where it stands and how fast it goes.
     struct Replay {
-        bool shown = false;               // the match shows the record instead of a war being played
-        std::size_t next = 0;             // the next command to show
-        std::size_t digest = 0;           // the digest of the next EndTurn
+        bool shown = false;                  // the match shows the record instead of a war being played
+        std::size_t next = 0;                // the next command to show
+        std::size_t digest = 0;              // the digest of the next EndTurn
         std::vector<std::size_t> turnStarts; // the first command of each turn
-        int speed = 0;                    // the place in replaySpeeds
+        int speed = 0;                       // the place in replaySpeeds
         bool paused = false;
-        int wait = 0;                     // ticks left before the next command, at 1x
-        bool over = false;                // every command shown: the statistics follow
-        bool left = false;                // Esc: back to where the record was opened from
+        int wait = 0;      // ticks left before the next command, at 1x
+        bool over = false; // every command shown: the statistics follow
+        bool left = false; // Esc: back to where the record was opened from
     } replay;
 
     // Frame counters.

@@ -2,11 +2,11 @@
 // shown as a computer's turn shows it (each selection, step and strike, the view following), at the
 // chosen speed, the digest compared after every EndTurn; and jumps between turns, played again from
 // the start at once without drawing.
+#include "rules/replay.h"
 #include "match/match.h"
 #include "match/screens.h"
 #include "rules/digest.h"
 #include "rules/fight.h"
-#include "rules/replay.h"
 
 #include "shell/seam.h"
 #include "shell/shell.h"
@@ -112,7 +112,8 @@ std::size_t turnStart(const Match& m, long turn) {
 // The turn the record stands in: the last one that began at or before the next command.
 long currentTurn(const Match& m) {
     const auto& starts = m.replay.turnStarts;
-    return static_cast<long>(std::upper_bound(starts.begin(), starts.end(), m.replay.next) - starts.begin()) - 1;
+    return static_cast<long>(std::upper_bound(starts.begin(), starts.end(), m.replay.next) - starts.begin()) -
+           1;
 }
 
 // The frame-rate sample and the jukebox once a second of match time, and the tick used up with
@@ -252,8 +253,8 @@ void showReplayHelp() {
         y += 20;
     }
     y += 20;
-    for (const char* line : {"No other key of the war acts. At the end of the record",
-                             "the statistics of the war follow."}) {
+    for (const char* line :
+         {"No other key of the war acts. At the end of the record", "the statistics of the war follow."}) {
         textout_ex(page.get(), uiFont, line, 150, y, brown, -1);
         y += 20;
     }

@@ -144,7 +144,8 @@ void applyGiftUnit(War& war, int kind) {
 // neighbouring tile it could enter; units standing there do not count.
 Verdict checkHalt(const War& war) {
     const Unit& unit = war.selected();
-    if (unit.alive != 1 || war.selPlayer != war.currentPlayer || unit.movePoints <= 0) return Verdict::refuse();
+    if (unit.alive != 1 || war.selPlayer != war.currentPlayer || unit.movePoints <= 0)
+        return Verdict::refuse();
     constexpr int probes[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const auto& probe : probes) {
         int cost = stepCost(war, unit, unit.x + probe[0], unit.y + probe[1], Occupants::Ignore);

@@ -98,8 +98,8 @@ uint64_t warDigest(const War& war) {
         d.word(war.unitCost[kind]);
         d.word(war.repairPrice[kind]);
     }
-    for (const int* pair : {war.moneySpent, war.unitsBuilt, war.unitsKilled, war.damageCaused, war.fieldsMoved,
-                            war.attacks}) {
+    for (const int* pair :
+         {war.moneySpent, war.unitsBuilt, war.unitsKilled, war.damageCaused, war.fieldsMoved, war.attacks}) {
         d.word(pair[0]);
         d.word(pair[1]);
     }

@@ -18,12 +18,18 @@ struct KindCode {
     const char* name;
 };
 constexpr KindCode kindCodes[] = {
-    {CommandKind::Select, 0, "select"},      {CommandKind::SelectNext, 1, "select next"},
-    {CommandKind::Step, 2, "step"},          {CommandKind::Park, 3, "park"},
-    {CommandKind::Attack, 4, "attack"},      {CommandKind::Capture, 5, "capture"},
-    {CommandKind::Buy, 6, "buy"},            {CommandKind::EndTurn, 7, "end turn"},
-    {CommandKind::Leave, 8, "leave"},        {CommandKind::GiftMoney, 9, "gift money"},
-    {CommandKind::GiftUnit, 10, "gift unit"}, {CommandKind::Halt, 11, "halt"},
+    {CommandKind::Select, 0, "select"},
+    {CommandKind::SelectNext, 1, "select next"},
+    {CommandKind::Step, 2, "step"},
+    {CommandKind::Park, 3, "park"},
+    {CommandKind::Attack, 4, "attack"},
+    {CommandKind::Capture, 5, "capture"},
+    {CommandKind::Buy, 6, "buy"},
+    {CommandKind::EndTurn, 7, "end turn"},
+    {CommandKind::Leave, 8, "leave"},
+    {CommandKind::GiftMoney, 9, "gift money"},
+    {CommandKind::GiftUnit, 10, "gift unit"},
+    {CommandKind::Halt, 11, "halt"},
 };
 // A step's direction in the high half of its first byte; a step of any other length says 4 there and
 // carries its two numbers.
@@ -193,11 +199,13 @@ bool startFits(const WarRecord& record, std::string& why) {
         return fail(why, "damaged: its map is not a usable map");
     board.openView();
     board.setTileSize(record.start.tileWidth, record.start.tileHeight);
-    if (!savedGameFits(record.start, board)) return fail(why, "damaged: its starting state does not fit its map");
+    if (!savedGameFits(record.start, board))
+        return fail(why, "damaged: its starting state does not fit its map");
     if (record.start.income != record.income || record.start.allowedUnits != record.allowedUnits ||
         record.start.dayLimit != record.dayLimit)
         return fail(why, "damaged: its settings differ from its starting state");
-    if (record.startNextUnit < 0 || record.startNextUnit >= slotsPerPlayer || !repairPricesFit(record.startRepairPrice))
+    if (record.startNextUnit < 0 || record.startNextUnit >= slotsPerPlayer ||
+        !repairPricesFit(record.startRepairPrice))
         return fail(why, "damaged: its starting state does not fit its map");
     return true;
 }
@@ -373,8 +381,8 @@ bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& out, std::st
         return fail(why, "not a Dravik record");
     if (size < headSize) return fail(why, "cut short: the file ends inside its head");
     Reader head(data + 4, headSize - 4);
-    uint16_t version;
-    uint32_t length;
+    uint16_t version = 0;
+    uint32_t length = 0;
     head.u16(version);
     head.u32(length);
     if (version != record::formatVersion) {
@@ -391,7 +399,8 @@ bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& out, std::st
     Reader checksum(data + length - checksumSize, checksumSize);
     uint64_t expected;
     checksum.u64(expected);
-    if (fnv1a(data, length - checksumSize) != expected) return fail(why, "damaged: its checksum does not match");
+    if (fnv1a(data, length - checksumSize) != expected)
+        return fail(why, "damaged: its checksum does not match");
 
     WarRecord record;
     Reader in(data + headSize, length - headSize - checksumSize);
@@ -411,7 +420,8 @@ bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& out, std::st
 
     // Every command takes a byte at least: a count beyond the bytes left is damage, not a reason to
     // make room for it.
-    if (!in.u32(commandCount) || commandCount > in.left()) return fail(why, "damaged: a field runs past its end");
+    if (!in.u32(commandCount) || commandCount > in.left())
+        return fail(why, "damaged: a field runs past its end");
     record.commands.reserve(commandCount);
     for (uint32_t i = 0; i < commandCount; ++i) {
         Command command;

@@ -26,20 +26,20 @@ enum class RecordEnd : uint8_t { GoingOn = 0, CastleTaken = 1, DayLimit = 2, Lef
 
 struct WarRecord {
     std::string gameVersion = record::gameVersion;
-    std::string mapPath;          // the map as the game named it: "maps/Kingdoms.zem"
-    std::vector<uint8_t> map;     // the map's .zem bytes: width, height, the cells
-    int32_t income = 0;           // the settings
+    std::string mapPath;      // the map as the game named it: "maps/Kingdoms.zem"
+    std::vector<uint8_t> map; // the map's .zem bytes: width, height, the cells
+    int32_t income = 0;       // the settings
     uint8_t allowedUnits = 0;
     int32_t dayLimit = 0;
-    std::string commanders[2];    // who commands red and blue: "human", "computer" or a player of the arena
-    SavedGame start;              // the war as it starts, with each player's view
-    int32_t startNextUnit = 0;    // beside the saved fields: where the next-unit search goes on,
+    std::string commanders[2]; // who commands red and blue: "human", "computer" or a player of the arena
+    SavedGame start;           // the war as it starts, with each player's view
+    int32_t startNextUnit = 0; // beside the saved fields: where the next-unit search goes on,
     int32_t startRepairPrice[unitKindCount] = {}; // and the repair prices
-    std::vector<Command> commands; // every applied command, in order
+    std::vector<Command> commands;                // every applied command, in order
     std::vector<uint64_t> digests; // the war's digest after each EndTurn of the commands, in order
     RecordEnd end = RecordEnd::GoingOn;
-    int32_t endDay = 0;           // the last day played
-    int32_t winner = -1;          // who took the other's castle
+    int32_t endDay = 0;  // the last day played
+    int32_t winner = -1; // who took the other's castle
 
     bool operator==(const WarRecord&) const = default;
 };

@@ -56,7 +56,8 @@ RecordCheck checkRecord(const WarRecord& record) {
         }
         const int player = war.currentPlayer, day = war.day;
         if (!playOut(war, command)) {
-            check.differs = "a recorded command (" + commandText(command) + ") is refused in " + turnOf(player, day);
+            check.differs =
+                "a recorded command (" + commandText(command) + ") is refused in " + turnOf(player, day);
             break;
         }
         ++check.commands;
@@ -66,7 +67,8 @@ RecordCheck checkRecord(const WarRecord& record) {
             break;
         }
     }
-    if (check.differs.empty() && !endAgrees(record, war)) check.differs = "the war ends otherwise than recorded";
+    if (check.differs.empty() && !endAgrees(record, war))
+        check.differs = "the war ends otherwise than recorded";
     check.agrees = check.differs.empty();
     return check;
 }

@@ -20,14 +20,15 @@ template <class W, class V> struct WarFields {
     using Cell = std::conditional_t<std::is_const_v<W>, const int8_t, int8_t>;
     WarFields(W& war, V& views)
         : width(war.board->width()), height(war.board->height()), tileWidth(war.board->tileWidth()),
-          tileHeight(war.board->tileHeight()), cellCount(war.board->cellCount()), viewCols(war.board->viewCols()),
-          viewRows(war.board->viewRows()), maxScrollX(war.board->maxScrollX()),
-          maxScrollY(war.board->maxScrollY()), units(war.units), moneySpent(war.moneySpent),
-          unitsBuilt(war.unitsBuilt), unitsKilled(war.unitsKilled), damageCaused(war.damageCaused),
-          fieldsMoved(war.fieldsMoved), attacks(war.attacks), scrollX(views.scrollX), scrollY(views.scrollY),
-          otherScrollX(views.otherScrollX), otherScrollY(views.otherScrollY), cursorX(war.cursorX),
-          cursorY(war.cursorY), day(war.day), selPlayer(war.selPlayer), selSlot(war.selSlot), money(war.money),
-          currentPlayer(war.currentPlayer), income(war.income), allowedUnits(war.allowedUnits),
+          tileHeight(war.board->tileHeight()), cellCount(war.board->cellCount()),
+          viewCols(war.board->viewCols()), viewRows(war.board->viewRows()),
+          maxScrollX(war.board->maxScrollX()), maxScrollY(war.board->maxScrollY()), units(war.units),
+          moneySpent(war.moneySpent), unitsBuilt(war.unitsBuilt), unitsKilled(war.unitsKilled),
+          damageCaused(war.damageCaused), fieldsMoved(war.fieldsMoved), attacks(war.attacks),
+          scrollX(views.scrollX), scrollY(views.scrollY), otherScrollX(views.otherScrollX),
+          otherScrollY(views.otherScrollY), cursorX(war.cursorX), cursorY(war.cursorY), day(war.day),
+          selPlayer(war.selPlayer), selSlot(war.selSlot), money(war.money), currentPlayer(war.currentPlayer),
+          income(war.income), allowedUnits(war.allowedUnits),
           dayLimit(war.dayLimit), cells{war.board->cellAt(0), war.board->cellCount()} {}
 
     int32_t width, height, tileWidth, tileHeight, cellCount, viewCols, viewRows, maxScrollX, maxScrollY;

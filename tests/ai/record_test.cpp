@@ -31,7 +31,8 @@ TEST(ArenaRecord, EveryShippedMapsWarPlaysAgainToTheSameEnd) {
         ASSERT_TRUE(decodeRecord(bytes.data(), bytes.size(), read, why)) << map << ": " << why;
         const RecordCheck check = checkRecord(read);
         EXPECT_TRUE(check.agrees) << map << ": " << check.differs;
-        EXPECT_EQ(check.commands, result.commands[0] + result.commands[1] - result.refused[0] - result.refused[1])
+        EXPECT_EQ(check.commands,
+                  result.commands[0] + result.commands[1] - result.refused[0] - result.refused[1])
             << map << ": every applied command, none of the refused";
         EXPECT_EQ(read.end, result.winner < 0 ? RecordEnd::DayLimit : RecordEnd::CastleTaken) << map;
         EXPECT_EQ(read.winner, result.winner) << map;

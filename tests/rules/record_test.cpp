@@ -47,7 +47,10 @@ bool play(War& war, WarRecord& record, const Command& command) {
 WarRecord playedRecord() {
     War war;
     beginSmallWar(war);
-    WarRecord record = beginRecord(war, {0, 0, 0, 0}, mapBytesOf(*war.board), "maps/small.zem", "human", "computer");
+    WarRecord record =
+        beginRecord(war, {0, 0, 0, 0}, mapBytesOf(*war.board), "maps/small.zem", "human", "computer");
+    // One line a turn.
+    // clang-format off
     const Command script[] = {
         Command::select(2, 1), Command::buy(Militia), Command::endTurn(),
         Command::select(17, 9), Command::buy(Militia), Command::endTurn(),
@@ -58,6 +61,7 @@ WarRecord playedRecord() {
         Command::select(16, 9), Command::giftUnit(Knight), Command::endTurn(),
         Command::leave(),
     };
+    // clang-format on
     for (const Command& command : script)
         EXPECT_TRUE(play(war, record, command)) << static_cast<int>(command.kind);
     return record;
@@ -74,11 +78,25 @@ std::vector<uint8_t> resealed(std::vector<uint8_t> bytes) {
 
 TEST(RecordTest, EveryCommandKindEncodesAndDecodesToItself) {
     const Command commands[] = {
-        Command::select(0, 0),   Command::select(126, 127), Command::select(-1, 40000), Command::selectNext(),
-        Command::step(1, 0),     Command::step(0, 1),       Command::step(-1, 0),       Command::step(0, -1),
-        Command::step(2, -3),    Command::park(),           Command::attack(5, 7),      Command::capture(),
-        Command::buy(Trebuchet), Command::buy(-2),          Command::endTurn(),         Command::leave(),
-        Command::giftMoney(),    Command::giftUnit(Knight), Command::halt(),
+        Command::select(0, 0),
+        Command::select(126, 127),
+        Command::select(-1, 40000),
+        Command::selectNext(),
+        Command::step(1, 0),
+        Command::step(0, 1),
+        Command::step(-1, 0),
+        Command::step(0, -1),
+        Command::step(2, -3),
+        Command::park(),
+        Command::attack(5, 7),
+        Command::capture(),
+        Command::buy(Trebuchet),
+        Command::buy(-2),
+        Command::endTurn(),
+        Command::leave(),
+        Command::giftMoney(),
+        Command::giftUnit(Knight),
+        Command::halt(),
         Command{CommandKind::Attack, INT32_MIN, INT32_MAX},
     };
     std::vector<uint8_t> stream;
@@ -101,7 +119,8 @@ TEST(RecordTest, EveryCommandKindEncodesAndDecodesToItself) {
     Command read;
     for (const std::vector<uint8_t>& bad : std::vector<std::vector<uint8_t>>{
              {}, {0x0C}, {0x0F}, {0x17}, {0x00, 0x02}, {0x06}, {0x00, 0x80, 0x80, 0x80, 0x80, 0x10, 0x00}})
-        EXPECT_EQ(decodeCommand(bad.data(), bad.size(), read), 0u) << "bad command of " << bad.size() << " bytes";
+        EXPECT_EQ(decodeCommand(bad.data(), bad.size(), read), 0u)
+            << "bad command of " << bad.size() << " bytes";
 }
 
 TEST(RecordTest, AFileReadsBackAsTheRecordItWasWrittenFrom) {
@@ -125,7 +144,8 @@ TEST(RecordTest, ARecordPlaysAgainToTheSameWar) {
     // A digest of another war: the check names the turn whose end differs.
     WarRecord other = record;
     other.digests[3] ^= 1;
-    EXPECT_EQ(checkRecord(other).differs, "the war differs from the record at the end of blue's turn on day 2");
+    EXPECT_EQ(checkRecord(other).differs,
+              "the war differs from the record at the end of blue's turn on day 2");
     // Two steps up from the barracks: the second would leave the map.
     other = record;
     other.commands[7] = Command::step(0, -1);
@@ -168,33 +188,96 @@ TEST(RecordTest, RefusedFilesSayWhyAndChangeNothing) {
     };
     const Case cases[] = {
         {"empty", [](auto, auto) { return std::vector<uint8_t>(); }, "not a Dravik record"},
-        {"a saved game", [](auto, auto b) { b[0] = 0; return b; }, "not a Dravik record"},
-        {"format 2", [](auto, auto b) { b[4] = 2; return b; },
+        {"a saved game",
+         [](auto, auto b) {
+             b[0] = 0;
+             return b;
+         },
+         "not a Dravik record"},
+        {"format 2",
+         [](auto, auto b) {
+             b[4] = 2;
+             return b;
+         },
          "a record of format version 2; this game reads version 1"},
-        {"head only", [](auto, auto b) { b.resize(8); return b; }, "cut short: the file ends inside its head"},
-        {"cut short", [](auto, auto b) { b.resize(b.size() - 100); return b; },
+        {"head only",
+         [](auto, auto b) {
+             b.resize(8);
+             return b;
+         },
+         "cut short: the file ends inside its head"},
+        {"cut short",
+         [](auto, auto b) {
+             b.resize(b.size() - 100);
+             return b;
+         },
          "cut short: " + std::to_string(size - 100) + " of its " + std::to_string(size) + " bytes"},
-        {"one byte more", [](auto, auto b) { b.push_back(0); return b; }, "damaged: there are bytes after its end"},
-        {"a bit flipped", [](auto, auto b) { b[b.size() / 2] ^= 4; return b; },
+        {"one byte more",
+         [](auto, auto b) {
+             b.push_back(0);
+             return b;
+         },
+         "damaged: there are bytes after its end"},
+        {"a bit flipped",
+         [](auto, auto b) {
+             b[b.size() / 2] ^= 4;
+             return b;
+         },
          "damaged: its checksum does not match"},
-        {"length too small", [](auto, auto b) { b[6] = 3, b[7] = b[8] = b[9] = 0; return b; },
+        {"length too small",
+         [](auto, auto b) {
+             b[6] = 3, b[7] = b[8] = b[9] = 0;
+             return b;
+         },
          "damaged: its head gives a wrong length"},
         // The last command, Leave, stands before the end's nine bytes and the checksum.
-        {"unknown command", [](auto, auto b) { b[b.size() - 8 - 9 - 1] = 0x0E; return resealed(b); },
+        {"unknown command",
+         [](auto, auto b) {
+             b[b.size() - 8 - 9 - 1] = 0x0E;
+             return resealed(b);
+         },
          "damaged: a command it holds is not one the game knows"},
-        {"no end", [](auto r, auto) { r.end = RecordEnd::GoingOn; return encodeRecord(r); },
+        {"no end",
+         [](auto r, auto) {
+             r.end = RecordEnd::GoingOn;
+             return encodeRecord(r);
+         },
          "damaged: it does not say how the war ended"},
-        {"a winner of a left war", [](auto r, auto) { r.winner = 0; return encodeRecord(r); },
+        {"a winner of a left war",
+         [](auto r, auto) {
+             r.winner = 0;
+             return encodeRecord(r);
+         },
          "damaged: it does not say how the war ended"},
-        {"a unit off the map", [](auto r, auto) { r.start.units[0][0].x = 99; return encodeRecord(r); },
+        {"a unit off the map",
+         [](auto r, auto) {
+             r.start.units[0][0].x = 99;
+             return encodeRecord(r);
+         },
          "damaged: its starting state does not fit its map"},
-        {"another map", [](auto r, auto) { r.map[0] = 21; return encodeRecord(r); },
+        {"another map",
+         [](auto r, auto) {
+             r.map[0] = 21;
+             return encodeRecord(r);
+         },
          "damaged: its map is not a usable map"},
-        {"a search past the row", [](auto r, auto) { r.startNextUnit = slotsPerPlayer; return encodeRecord(r); },
+        {"a search past the row",
+         [](auto r, auto) {
+             r.startNextUnit = slotsPerPlayer;
+             return encodeRecord(r);
+         },
          "damaged: its starting state does not fit its map"},
-        {"other repair prices", [](auto r, auto) { r.startRepairPrice[Knight] = 1; return encodeRecord(r); },
+        {"other repair prices",
+         [](auto r, auto) {
+             r.startRepairPrice[Knight] = 1;
+             return encodeRecord(r);
+         },
          "damaged: its starting state does not fit its map"},
-        {"other settings", [](auto r, auto) { r.income = 1500; return encodeRecord(r); },
+        {"other settings",
+         [](auto r, auto) {
+             r.income = 1500;
+             return encodeRecord(r);
+         },
          "damaged: its settings differ from its starting state"},
     };
     for (const Case& c : cases) {

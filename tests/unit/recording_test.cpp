@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -35,6 +35,20 @@ TestMap smallWar() {
     map.set(18, 9, BlueCastle);
     map.set(17, 9, BlueBarracks);
     return map;
+}
+
+// MAP-YYYYMMDD-HHMMSS.dvr
+bool namedByMapAndTime(const std::string& name, const std::string& map) {
+    const std::string stamp = "-YYYYMMDD-HHMMSS.dvr";
+    if (name.size() != map.size() + stamp.size() || name.compare(0, map.size(), map) != 0) return false;
+    for (std::size_t i = 0; i < stamp.size(); ++i) {
+        const char c = name[map.size() + i], shape = stamp[i];
+        if (shape == 'Y' || shape == 'M' || shape == 'D' || shape == 'H' || shape == 'S'
+                ? !std::isdigit(static_cast<unsigned char>(c))
+                : c != shape)
+            return false;
+    }
+    return true;
 }
 
 // The records in the folder of records, each read back whole.
@@ -102,14 +116,15 @@ TEST_F(Recording, LeavingKeepsTheWarAsItWasPlayed) {
 
     ASSERT_EQ(fs::is_directory(replayFolder()), true);
     const auto entry = *fs::directory_iterator(replayFolder());
-    EXPECT_TRUE(std::regex_match(entry.path().filename().string(), std::regex("dravik-test-[0-9]+-[0-9]+-[0-9]{8}-[0-9]{6}\\.dvr")))
+    EXPECT_TRUE(namedByMapAndTime(entry.path().filename().string(), fs::path(t.m.mapPath).stem().string()))
         << entry.path();
     const std::vector<WarRecord> records = recordsKept();
     ASSERT_EQ(records.size(), 1u);
     const WarRecord& record = records[0];
-    EXPECT_EQ(record.commands, (std::vector<Command>{Command::select(2, 1), Command::buy(Militia),
-                                                     Command::endTurn(), Command::endTurn(), Command::selectNext(),
-                                                     Command::step(1, 0), Command::park(), Command::leave()}))
+    EXPECT_EQ(record.commands,
+              (std::vector<Command>{Command::select(2, 1), Command::buy(Militia), Command::endTurn(),
+                                    Command::endTurn(), Command::selectNext(), Command::step(1, 0),
+                                    Command::park(), Command::leave()}))
         << "the refused SelectNext is not kept";
     EXPECT_EQ(record.end, RecordEnd::Left);
     EXPECT_EQ(record.endDay, 2);

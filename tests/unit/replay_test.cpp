@@ -163,7 +163,8 @@ TEST_F(Replay, ThePanelSaysReplayTheDaysAndTheSpeed) {
         int speed;
         bool paused;
         const char* line;
-    } cases[] = {{0, false, "Speed 1x"}, {3, false, "Speed 8x"}, {4, false, "Top speed"}, {2, true, "Paused"}};
+    } cases[] = {
+        {0, false, "Speed 1x"}, {3, false, "Speed 8x"}, {4, false, "Top speed"}, {2, true, "Paused"}};
     for (const Case& c : cases) {
         m.replay.speed = c.speed;
         m.replay.paused = c.paused;
@@ -191,8 +192,14 @@ TEST_F(Replay, JumpsLandWherePlayingThroughDoes) {
     struct Step {
         int key;
         std::size_t turn;
-    } steps[] = {{KEY_HOME, 0},     {KEY_PGDN, 1}, {KEY_PGDN, 2}, {KEY_PGUP, 1}, {KEY_PGUP, 0},
-                 {KEY_PGUP, 0},     {KEY_END, starts.size() - 1}, {KEY_PGDN, starts.size() - 1},
+    } steps[] = {{KEY_HOME, 0},
+                 {KEY_PGDN, 1},
+                 {KEY_PGDN, 2},
+                 {KEY_PGUP, 1},
+                 {KEY_PGUP, 0},
+                 {KEY_PGUP, 0},
+                 {KEY_END, starts.size() - 1},
+                 {KEY_PGDN, starts.size() - 1},
                  {KEY_PGUP, starts.size() - 2}};
     for (const Step& s : steps) {
         tap(s.key);
@@ -235,7 +242,8 @@ TEST_F(Replay, TakingOverSavesTheWarAsItStands) {
     fs::create_directories(folder);
     const std::string mapPath = (folder / "Micro.zem").string();
     std::ofstream(mapPath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(record.map.data()), static_cast<std::streamsize>(record.map.size()));
+        .write(reinterpret_cast<const char*>(record.map.data()),
+               static_cast<std::streamsize>(record.map.size()));
     record.mapPath = mapPath;
     start(record);
     jumpToCommand(m, m.replay.turnStarts[5] + 3);
