@@ -123,7 +123,7 @@ done
 # --- The launcher's command line ---------------------------------------------------------------
 "$prefix/bin/dravik" --help >"$ARTIFACTS/help.txt" || fail "dravik --help ended with $?"
 grep -q '^Usage: dravik \[options\] \[map\]' "$ARTIFACTS/help.txt" || fail "dravik --help: $(cat "$ARTIFACTS/help.txt")"
-for wrong in "-x" "a.zem b.zem" "--windowed a.zem" "--blue=robot a.zem" "--red a.zem"; do
+for wrong in "-x" "a.zem b.zem" "--windowed a.zem" "--blue=robot a.zem" "--red a.zem" "--replay"; do
   set +e
   # shellcheck disable=SC2086 # each case is its list of arguments
   "$prefix/bin/dravik" $wrong >/dev/null 2>"$ARTIFACTS/wrong.txt"
@@ -144,6 +144,17 @@ for dashes in "" "--"; do
   grep -qx 'dravik: the map path is empty' "$ARTIFACTS/empty.txt" ||
     fail "dravik $dashes '' said: $(cat "$ARTIFACTS/empty.txt")"
 done
+# A record named from another folder reaches the game by its absolute path: the game reads it
+# before any window opens and names the file it could not watch.
+mkdir -p "$SCRATCH/records"
+printf 'not a record' >"$SCRATCH/records/junk.dvr"
+set +e
+(cd "$SCRATCH/records" && timeout 20 "$prefix/bin/dravik" --replay junk.dvr >/dev/null 2>"$ARTIFACTS/replay.txt")
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "dravik --replay junk.dvr ended with $status, expected 1"
+grep -qxF "Dravik: $SCRATCH/records/junk.dvr: not a Dravik record" "$ARTIFACTS/replay.txt" ||
+  fail "dravik --replay junk.dvr said: $(cat "$ARTIFACTS/replay.txt")"
 # Without its data folder the launcher says which folder is missing and ends with 1 before the
 # game starts.
 mv "$data" "$data.away"
