@@ -138,7 +138,10 @@ void runLogicTick(Match& m) {
         stateWork(m);
     else if (computerToMove(m))
         computerTick(m);
+    endMatchTick(m);
+}
 
+void endMatchTick(Match& m) {
     // Frame-rate sample once a second of match time; the jukebox checks its song then too.
     if (m.fpsCountdown > 0) {
         m.fpsCountdown -= 1;

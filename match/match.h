@@ -125,6 +125,9 @@ void playMatch(const std::string& mapPath, int income, int allowedUnits, int day
 void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit,
                 const Seats& seats = {});
 void runLogicTick(Match& m);
+// The end of every match tick, a record's too: the frame-rate sample and the jukebox once a second
+// of match time, and the tick used up with any backlog.
+void endMatchTick(Match& m);
 void finishMatch(Match& m); // releases everything the prologue made
 
 // Human input: keys, the pointer and the latches are read in one place, match/input.h, which does

@@ -115,24 +115,6 @@ long currentTurn(const Match& m) {
     return static_cast<long>(std::upper_bound(starts.begin(), starts.end(), m.replay.next) - starts.begin()) -
            1;
 }
-
-// The frame-rate sample and the jukebox once a second of match time, and the tick used up with
-// any backlog, as in a match.
-void endOfTick(Match& m) {
-    if (m.fpsCountdown > 0) {
-        m.fpsCountdown -= 1;
-    } else {
-        m.fpsCountdown += 35;
-        m.fps = m.frameCount;
-        m.frameCount = 0;
-        m.playlist->tick();
-    }
-    int left = tickCount.fetch_sub(1) - 1;
-    if (left >= 1) {
-        m.fpsCountdown -= left;
-        tickCount.fetch_sub(left);
-    }
-}
 } // namespace
 
 void startReplay(Match& m, const WarRecord& record) {
@@ -221,7 +203,7 @@ void replayTick(Match& m, bool ticked) {
                 replayStep(m);
         }
     }
-    if (ticked) endOfTick(m);
+    if (ticked) endMatchTick(m);
 }
 
 void showReplayHelp() {
