@@ -46,6 +46,12 @@ class ChoicesTest : public ::testing::Test {
         unit.markActed();
         return unit;
     }
+    // Two knights that have had their go make red clearly the stronger: its army worth more than a
+    // quarter above the enemy's.
+    void makeRedClearlyStronger() {
+        for (int slot : {10, 11})
+            placeStill(0, slot, Knight, slot, 10);
+    }
     // The computer plays red's turn; every command it gives must pass the checks.
     TurnReport computerTurn() {
         TurnReport report = playTurn(war, computer);
@@ -125,14 +131,11 @@ TEST_F(ChoicesTest, StrikesFirstAnEnemyFootSoldierOnItsCastleOrBuilding) {
 
 // Clearly the stronger (its army worth more than a quarter above the enemy's), the computer counts
 // only half the answer of a strike, and a fifth instead of three fifths of what a walk risks.
-// Two knights that have had their go make red the stronger.
 TEST_F(ChoicesTest, ClearlyTheStrongerItStrikesAtALoss) {
     for (bool stronger : {false, true}) {
         SCOPED_TRACE(stronger);
         SetUp();
-        if (stronger)
-            for (int slot : {10, 11})
-                placeStill(0, slot, Knight, slot, 10);
+        if (stronger) makeRedClearlyStronger();
         place(0, 0, Warrior, 5, 5);
         // The warrior's blow is worth less than the knight's answer, but more than half of it.
         const Unit& knight = place(1, 0, Knight, 6, 5);
@@ -147,9 +150,7 @@ TEST_F(ChoicesTest, ClearlyTheStrongerItWalksIntoReachForTheWay) {
     for (bool stronger : {false, true}) {
         SCOPED_TRACE(stronger);
         SetUp();
-        if (stronger)
-            for (int slot : {10, 11})
-                placeStill(0, slot, Knight, slot, 10);
+        if (stronger) makeRedClearlyStronger();
         const Unit& militia = place(0, 0, Militia, 2, 5);
         place(1, 0, Knight, 9, 5);
         computerTurn();

@@ -436,22 +436,28 @@ TEST_F(SaveLoad, RefusesFilesThatDoNotFitAndKeepsTheMatch) {
 }
 
 TEST_F(SaveLoad, AcceptsWhatTheGameCanWrite) {
+    // A click at a point of the screen, one tick down and one up; then the hidden chord with a key.
+    auto click = [&](int x, int y) {
+        mouse_x = x;
+        mouse_y = y;
+        for (int button : {1, 0}) {
+            mouse_b = button;
+            tickCount = 1;
+            runLogicTick(m);
+        }
+    };
+    auto giftChord = [&](int key) {
+        press(KEY_ALT), press(KEY_ALTGR), press(key);
+        tickCount = 1;
+        runLogicTick(m);
+        releaseAll();
+    };
     // A click on the lowest pixel row of the map area, with the view at the bottom, puts the cursor
     // on the row below the map; the hidden Knight chord then places its Knight there.
     m.scrollX = 4, m.scrollY = m.war.board->maxScrollY();
-    mouse_x = 400;
-    mouse_y = 440;
-    mouse_b = 1;
-    tickCount = 1;
-    runLogicTick(m);
-    mouse_b = 0;
-    tickCount = 1;
-    runLogicTick(m);
+    click(400, 440);
     ASSERT_EQ(m.war.cursorY, mapHeight);
-    press(KEY_ALT), press(KEY_ALTGR), press(KEY_F3);
-    tickCount = 1;
-    runLogicTick(m);
-    releaseAll();
+    giftChord(KEY_F3);
     ASSERT_EQ(m.war.selSlot, 49);
     ASSERT_EQ(m.war.units[0][49].y, mapHeight);
 
@@ -472,18 +478,8 @@ TEST_F(SaveLoad, AcceptsWhatTheGameCanWrite) {
     // mountain selects nothing, and the chord puts the Trebuchet there. Money, the statistics and
     // the day stand at the limits where they stop.
     m.war.board->setTile(12, 12, Mountain);
-    mouse_x = (12 - m.scrollX) * 40 + 20;
-    mouse_y = (12 - m.scrollY) * 40 + 20;
-    mouse_b = 1;
-    tickCount = 1;
-    runLogicTick(m);
-    mouse_b = 0;
-    tickCount = 1;
-    runLogicTick(m);
-    press(KEY_ALT), press(KEY_ALTGR), press(KEY_F4);
-    tickCount = 1;
-    runLogicTick(m);
-    releaseAll();
+    click((12 - m.scrollX) * 40 + 20, (12 - m.scrollY) * 40 + 20);
+    giftChord(KEY_F4);
     ASSERT_EQ(m.war.selSlot, 48);
     ASSERT_EQ(m.war.units[0][48].kind, Trebuchet);
     ASSERT_EQ(m.war.units[0][48].x, 12);
