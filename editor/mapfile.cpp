@@ -56,12 +56,12 @@ std::vector<Problem> problemsOf(const EditedMap& map) {
         problems.push_back(std::move(problem));
     }
     for (int index : map.unfitPieces()) {
-        const char* what = familyOf(map.cells()[index]) == Family::River    ? "the river forks or crosses"
-                           : familyOf(map.cells()[index]) == Family::Bridge ? "the bridge is met from both sides"
-                                                                            : "the road forks or crosses";
+        const Family family = familyOf(map.cells()[index]);
+        const std::string tile = tileName(index, map.width());
         problems.push_back({index, true,
-                            std::string(what) + " at " + tileName(index, map.width()) +
-                                "; no piece fits, the nearest one stands there"});
+                            family == Family::Bridge ? "no bridge fits " + tile + ": met from both ways"
+                                                     : std::string("no ") + (family == Family::River ? "river" : "road") +
+                                                           " piece fits " + tile + ": a fork or crossing"});
     }
     return problems;
 }

@@ -227,7 +227,7 @@ TEST(EditorProblems, CheckFindingsWithTiles) {
     };
     EXPECT_TRUE(has("no blue castle", -1));
     EXPECT_TRUE(has("a second red castle ('u') at tile 7/7", 6 + 6 * 20));
-    EXPECT_TRUE(has("the road forks or crosses at tile 11/6", 10 + 5 * 20));
+    EXPECT_TRUE(has("no road piece fits tile 11/6: a fork or crossing", 10 + 5 * 20));
     EXPECT_TRUE(blocksCompiling(problems));
     EXPECT_FALSE(blocksCompiling(problemsOf(playableMap())));
 }
