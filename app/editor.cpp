@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/fileselection.h"
 #include "match/input.h"
+#include "match/savefolder.h"
 #include "rules/board.h"
 #include "shell/game.h"
 #include "shell/seam.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -364,9 +366,16 @@ void EditorScreen::refreshProblems() {
 void EditorScreen::save() {
     map_.endStroke();
     painting_ = false;
-    std::string path = path_;
+    std::string path = askName_ ? "" : path_;
     if (path.empty()) {
-        FileSelection selection("Save the map as (NAME.txt; its .zem goes beside it)", "maps/", "txt;zem;/-d");
+        // The runnable folder's maps when the player may write there, else a maps folder of the
+        // player's own (the installed maps cannot be written).
+        std::string folder = "maps/";
+        if (access("maps", W_OK) != 0) {
+            const std::string player = savefolder::playerFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+            if (!player.empty() && savefolder::makeFolders(player + "/maps")) folder = player + "/maps/";
+        }
+        FileSelection selection("Save the map as (NAME.txt; its .zem goes beside it)", folder, "txt;zem;/-d");
         runScreen(selection);
         if (!selection.chosen() || fileName(selection.path()).empty()) return;
         path = selection.path();
@@ -391,7 +400,9 @@ void EditorScreen::save() {
     if (result.zemWritten) written_.insert(paths.zem);
     if (!result.textWritten || !result.zemWritten)
         showNotice(result.textWritten ? "Saved " + fileName(paths.text) + "; the map has errors, so no .zem"
-                                      : "Cannot write " + fileName(paths.text));
+                                      : "Cannot write " + fileName(paths.text) + "; Ctrl+S asks for a name");
+    // A map whose folder cannot be written (an installed map) is saved under a name asked next time.
+    askName_ = !result.textWritten;
 }
 
 void EditorScreen::testPlay() {

@@ -86,6 +86,7 @@ class EditorScreen : public Screen {
     EditedMap map_;
     std::string path_;
     std::set<std::string> written_; // files this session wrote: saving again replaces them unasked
+    bool askName_ = false;          // the last save could not write its text: the next asks a name
     std::vector<Problem> problems_;
     unsigned problemsRevision_ = ~0u, overviewRevision_ = ~0u;
     FairnessMeter meter_;
