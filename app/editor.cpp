@@ -564,7 +564,8 @@ void EditorScreen::drawMeter(int x, int y) {
         const int barWidth = 200;
         rect(backBuffer, x, y + 2, x + barWidth + 1, y + 13, brown);
         rectfill(backBuffer, x + 1, y + 3, x + static_cast<int>(barWidth * meter_.progress()), y + 12, colourGold());
-        textprintf_ex(backBuffer, uiFont, x + barWidth + 10, y, brown, -1, "Fairness: %i wars", FairnessMeter::warsPerMeasure);
+        textprintf_ex(backBuffer, uiFont, x + barWidth + 10, y, brown, -1, "Fairness: war %i of %i",
+                      std::min(meter_.warsPlayed() + 1, FairnessMeter::warsPerMeasure), FairnessMeter::warsPerMeasure);
         return;
     }
     if (figures.wars == 0) {

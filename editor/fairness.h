@@ -42,6 +42,8 @@ class FairnessMeter {
     bool running() const { return running_; }
     // How far the measure is, 0 to 1 (wars played, and the days of the one being played).
     double progress() const;
+    // The wars of the running measure played to their end so far.
+    int warsPlayed() const { return warsDone_; }
     // The figures of the last measure that ended; wars is 0 before the first.
     FairnessFigures figures() const;
 
