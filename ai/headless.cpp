@@ -1,7 +1,14 @@
 // A whole war between two players, turn by turn, without a screen.
 #include "ai/headless.h"
 
+#include "rules/settings.h"
+
 #include <utility>
+
+ArenaWar arenaWar(long seed, long match) {
+    return {{static_cast<uint32_t>(seed * 2 + match * 7919), static_cast<uint32_t>(seed * 2 + 1 + match * 7919)},
+            incomeChoices[(seed + match) % incomeChoiceCount]};
+}
 
 WarResult playWar(std::unique_ptr<Board> board, Player& red, Player& blue, int income, int dayLimit,
                   const std::function<void(const War&)>& afterTurn, WarRecord* record) {

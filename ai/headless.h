@@ -16,6 +16,14 @@ struct WarResult {
     int dropped[2] = {0, 0};  // plans the player dropped (Player::droppedPlans)
 };
 
+// The setting of the arena's war number `match` (from 0) in a run with the seed: each player's seed,
+// and the income, going round the setup's income choices so that a run sees poor and rich wars.
+struct ArenaWar {
+    uint32_t seeds[2];
+    int income;
+};
+ArenaWar arenaWar(long seed, long match);
+
 // Plays a war on the board from its first day (every unit kind allowed, the income per building
 // given) until a castle falls or the day limit (1 or more) ends it. afterTurn, when given, sees the
 // war after every turn; record, when given, receives the war's record (its map path and commanders

@@ -2,6 +2,8 @@
 #include "app/app.h"
 
 #include "app/commandline.h"
+#include "app/editor.h"
+#include "app/fileselection.h"
 #include "battlefield/setup.h"
 #include "match/match.h"
 #include "match/savefolder.h"
@@ -11,10 +13,8 @@
 #include "shell/shell.h"
 #include "shell/widgets.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <vector>
 
 namespace seam {
 std::function<void(const std::string&, int, int, int, const Seats&)> playMatch;
@@ -29,8 +29,10 @@ class MainMenu : public Screen {
           help_(250, 550, 200, 250, "helpmenu.tga", nullptr),
           credits_(250, 550, 350, 400, "credits.tga", nullptr),
           exit_(250, 550, 500, 550, "exit.tga", nullptr),
-          replays_(613, 763, 280, 320, "replays.tga", nullptr) {}
+          replays_(613, 763, 280, 320, "replays.tga", nullptr),
+          editor_(613, 763, 400, 440, "editor.tga", nullptr) {}
     ~MainMenu() override {
+        editor_.release();
         replays_.release();
         exit_.release();
         credits_.release();
@@ -51,6 +53,8 @@ class MainMenu : public Screen {
             choice_ = MenuChoice::Exit;
         else if (replays_.clicked())
             choice_ = MenuChoice::Replays;
+        else if (editor_.clicked())
+            choice_ = MenuChoice::Editor;
     }
     void draw() override {
         blitScreen(background_.get(), backBuffer);
@@ -59,6 +63,7 @@ class MainMenu : public Screen {
         credits_.draw();
         exit_.draw();
         replays_.draw();
+        editor_.draw();
         drawCursor();
         present(0);
     }
@@ -75,49 +80,15 @@ class MainMenu : public Screen {
         blitAt(menu.get(), picture.get(), 249, 8, 302, 544);
         // Under the Replays board, as the column's entries have theirs.
         textout_centre_ex(picture.get(), uiFont, "Watch a war again", 688, 328, colourBrown(), -1);
+        // The map editor under it, in the same way.
+        textout_centre_ex(picture.get(), uiFont, "Make and try maps", 688, 448, colourBrown(), -1);
         return picture;
     }
 
     Picture background_;
-    // Replays stands beside the column, on the plain parchment right of it.
-    ImageButton play_, help_, credits_, exit_, replays_;
+    // Replays and the map editor stand beside the column, on the plain parchment right of it.
+    ImageButton play_, help_, credits_, exit_, replays_, editor_;
     std::optional<MenuChoice> choice_;
-};
-
-// The library's file selector: for a map, started at the shipped small map, or for a record, in the
-// folder of records. Its own loop runs inside the one step of this screen.
-class FileSelection : public Screen {
-  public:
-    // The selector writes into this buffer; it is far larger than any path it accepts.
-    FileSelection(const char* title = "Please select a mapfile to load.",
-                  const std::string& startPath = "maps/MicroZem.zem", const char* types = "zem;/-d")
-        : path_(4096, '\0'), title_(title), types_(types) {
-        startPath.copy(path_.data(), std::min(startPath.size(), path_.size() - 1));
-    }
-
-    void step() override {
-        chosen_ = file_select_ex(title_, path_.data(), types_, static_cast<int>(path_.size()), SCREEN_W,
-                                 SCREEN_H) != 0;
-        // The ENTER or ESC that closed the selector has fired: latch it, so that the same press,
-        // still held, does not also confirm or cancel the setup screen at once.
-        if (key[KEY_ENTER]) enterLatch = 1;
-        if (key[KEY_ESC]) escLatch = 1;
-        finished_ = true;
-    }
-    void draw() override {}
-    bool finished() const override { return finished_; }
-    bool drawsLastFrame() const override { return false; }
-
-    // Whether the selector was left by choosing a file, and the path it holds.
-    bool chosen() const { return chosen_; }
-    std::string path() const { return path_.data(); }
-
-  private:
-    std::vector<char> path_;
-    const char* title_;
-    const char* types_;
-    bool chosen_ = false;
-    bool finished_ = false;
 };
 
 // The records kept in the player's folder: one chosen in the file selector is watched; one that
@@ -172,6 +143,7 @@ int runGame(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", commandLineUsage);
         return 2;
     }
+    if (line.edit) return editFromCommandLine(line.editPath);
     if (line.replayPath) {
         // The record is read before anything opens: one that cannot be watched ends the game at once.
         WarRecord record;
@@ -215,6 +187,9 @@ int runGame(int argc, char** argv) {
             break;
         case MenuChoice::Replays:
             watchKeptRecord();
+            break;
+        case MenuChoice::Editor:
+            openMapEditor();
             break;
         case MenuChoice::Exit:
             break;

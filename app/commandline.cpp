@@ -9,11 +9,18 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
     line.seats = Seats();
     line.mapPath.reset();
     line.replayPath.reset();
+    line.edit = false;
+    line.editPath.reset();
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
         if (argument == "--replay") {
             if (i + 1 >= argc) return false;
             line.replayPath = std::string(argv[++i]);
+            continue;
+        }
+        if (argument == "--edit") {
+            line.edit = true;
+            if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) line.editPath = std::string(argv[++i]);
             continue;
         }
         int side = -1;
@@ -30,5 +37,5 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         if (!controllerByName(std::string(argument.substr(name.size())).c_str(), line.seats.side[side]))
             return false;
     }
-    return true;
+    return !(line.edit && line.replayPath);
 }

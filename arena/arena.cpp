@@ -177,15 +177,14 @@ int main(int argc, char** argv) {
         for (long match = 0; match < matches; ++match) {
             auto board = std::make_unique<Board>();
             readMapFile(map.c_str(), *board);
-            auto red = makePlayer(kinds[0], static_cast<uint32_t>(seed * 2 + match * 7919));
-            auto blue = makePlayer(kinds[1], static_cast<uint32_t>(seed * 2 + 1 + match * 7919));
+            const ArenaWar setting = arenaWar(seed, match);
+            auto red = makePlayer(kinds[0], setting.seeds[0]);
+            auto blue = makePlayer(kinds[1], setting.seeds[1]);
             // The progress line is written again at most five times a second.
             auto shown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-            // The matches go round the setup's income choices, so that the run sees poor and rich wars.
-            const int income = incomeChoices[(seed + match) % incomeChoiceCount];
             WarRecord record;
             const WarResult result = playWar(
-                std::move(board), *red, *blue, income, static_cast<int>(dayLimit),
+                std::move(board), *red, *blue, setting.income, static_cast<int>(dayLimit),
                 [&](const War& war) {
                     const auto now = std::chrono::steady_clock::now();
                     if (now - shown < std::chrono::milliseconds(200)) return;

@@ -1,7 +1,8 @@
-// Reads the match's frame-rate line ("%i fps", brown, at 255,570) off a screenshot: the number
-// whose text, drawn with the game's font, matches the picture exactly. Prints it, or -1.
+// Reads the match's frame-rate line ("%i fps", brown, at 255,570, or where another screen draws it)
+// off a screenshot: the number whose text, drawn with the game's font, matches the picture exactly.
+// Prints it, or -1.
 //
-//   readfps SHOT.bmp [FONT.dat]
+//   readfps SHOT.bmp [FONT.dat [X Y]]
 #include <allegro.h>
 
 #include <cerrno>
@@ -27,7 +28,7 @@ bool showsText(BITMAP* shot, FONT* font, const std::string& text, int x, int y, 
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: readfps SHOT.bmp [FONT.dat]\n");
+        std::fprintf(stderr, "usage: readfps SHOT.bmp [FONT.dat [X Y]]\n");
         return 2;
     }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 2;
@@ -42,8 +43,9 @@ int main(int argc, char** argv) {
     }
     FONT* font = static_cast<FONT*>(data[0].dat);
     int brown = makecol(99, 36, 16);
+    const int x = argc > 4 ? std::atoi(argv[3]) : 255, y = argc > 4 ? std::atoi(argv[4]) : 570;
     for (int fps = 0; fps < 1000; ++fps)
-        if (showsText(shot, font, std::to_string(fps) + " fps", 255, 570, brown)) {
+        if (showsText(shot, font, std::to_string(fps) + " fps", x, y, brown)) {
             std::printf("%d\n", fps);
             return 0;
         }

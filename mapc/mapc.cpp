@@ -1,8 +1,8 @@
 // mapc: compiles a text map (width, height, one letter per tile) into the game's binary .zem map;
 // also checks a text map without compiling it, and writes a .zem map back as text.
-#include "check.h"
-#include "compile.h"
-#include "decompile.h"
+#include "rules/mapcheck.h"
+#include "rules/mapcompile.h"
+#include "rules/mapdecompile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -22,17 +22,6 @@ template <class Action> void oneShot(int scancode, bool& latch, Action action) {
     }
 }
 
-// Scrolling flips its latch every tick while the push lasts, so a held key or a pointer resting
-// in an edge band moves the view on every second tick.
-void scrollCheck(bool pushed, bool allowed, bool& latch, int& scroll, int delta) {
-    if (pushed && latch == 0 && allowed) {
-        scroll += delta;
-        latch = 1;
-    } else if (latch == 1) {
-        latch = 0;
-    }
-}
-
 // The shared ENTER of the match's phases: the button or ENTER with the shell's latch clear fires
 // (and raises the latch) when the phase allows it; a tick that sees ENTER up clears the latch.
 bool enterPressed(bool allowed, const Hotspot& button) {
@@ -108,13 +97,27 @@ void handleSaveLoadChords(Match& m) {
     if (key[KEY_LCONTROL] && key[KEY_O] && m.war.warEnd == WarEnd::GoingOn) loadMatch(m, m.mapPath);
 }
 
+void scrollCheck(bool pushed, bool allowed, bool& latch, int& scroll, int delta) {
+    if (pushed && latch == 0 && allowed) {
+        scroll += delta;
+        latch = 1;
+    } else if (latch == 1) {
+        latch = 0;
+    }
+}
+
+void scrollView(int& scrollX, int& scrollY, int maxScrollX, int maxScrollY, bool& up, bool& down, bool& left,
+                bool& right) {
+    scrollCheck(mouse_y >= 594 || key[KEY_DOWN], scrollY < maxScrollY, down, scrollY, 1);
+    scrollCheck(mouse_y <= 5 || key[KEY_UP], scrollY > 0, up, scrollY, -1);
+    scrollCheck(mouse_x >= 794 || key[KEY_RIGHT], scrollX < maxScrollX, right, scrollX, 1);
+    scrollCheck(mouse_x <= 5 || key[KEY_LEFT], scrollX > 0, left, scrollX, -1);
+}
+
 void browseScroll(Match& m) {
     const Board& board = *m.war.board;
-    scrollCheck(mouse_y >= 594 || key[KEY_DOWN], m.scrollY < board.maxScrollY(), m.latch.down, m.scrollY, 1);
-    scrollCheck(mouse_y <= 5 || key[KEY_UP], m.scrollY > 0, m.latch.up, m.scrollY, -1);
-    scrollCheck(mouse_x >= 794 || key[KEY_RIGHT], m.scrollX < board.maxScrollX(), m.latch.right, m.scrollX,
-                1);
-    scrollCheck(mouse_x <= 5 || key[KEY_LEFT], m.scrollX > 0, m.latch.left, m.scrollX, -1);
+    scrollView(m.scrollX, m.scrollY, board.maxScrollX(), board.maxScrollY(), m.latch.up, m.latch.down,
+               m.latch.left, m.latch.right);
 }
 
 void browseMapClick(Match& m) {

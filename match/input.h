@@ -28,6 +28,15 @@ void handleHelpKey(Match& m);
 // Between the tick and the frame: left Control with S saves, with O loads (no latch).
 void handleSaveLoadChords(Match& m);
 
+// Scrolling flips its latch every tick while the push lasts, so a held key or a pointer resting in
+// an edge band moves the view on every second tick; the size question of the map editor steps its
+// numbers so too.
+void scrollCheck(bool pushed, bool allowed, bool& latch, int& scroll, int delta);
+// The arrow keys and the pointer in an edge band of the screen move a view one tile every second
+// tick, within 0 and the maxima; each direction has its latch. The map editor's view scrolls so too.
+void scrollView(int& scrollX, int& scrollY, int maxScrollX, int maxScrollY, bool& up, bool& down, bool& left,
+                bool& right);
+
 // Browse, in this order within its tick.
 void browseScroll(Match& m);    // arrow keys and the pointer in an edge band move the view
 void browseMapClick(Match& m);  // a click on the map: Select

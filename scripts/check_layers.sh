@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The game's folders stand in layers, each including only itself and the layers below it:
 #   rules <- shell <- battlefield <- match <- app
-# and mapc reads the map alphabet and the terrain table of rules/; ai stands on rules alone, arena
-# on ai, and match and app play a computer side through ai. An include that reaches up (and
+# and mapc reads the map alphabet, the terrain table and the text map's compile, check and decompile
+# steps of rules/; ai stands on rules alone, arena on ai, and match and app play a computer side
+# through ai. The map editor's model (editor) stands on rules and ai (its fairness meter plays the
+# arena's wars), and its screen in app draws it. An include that reaches up (and
 # so could close a circle between folders) fails this check. Usage: check_layers.sh [source folder]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -12,9 +14,10 @@ declare -A allowed=(
   [shell]="rules shell"
   [battlefield]="rules shell battlefield"
   [match]="rules ai shell battlefield match"
-  [app]="rules ai shell battlefield match app"
-  [mapc]="mapc rules/tiles.h rules/terrain.h"
+  [app]="rules ai editor shell battlefield match app"
+  [mapc]="mapc rules/tiles.h rules/terrain.h rules/mapcompile.h rules/mapcheck.h rules/mapdecompile.h"
   [ai]="rules ai"
+  [editor]="rules ai editor"
   [arena]="rules ai arena"
 )
 

@@ -86,6 +86,8 @@ void buildButtons(const std::string& dir) {
             .save(dir + "/" + menu[i].file + ".tga", true);
     // The records of past wars, on the parchment beside the menu's column.
     board(150, 40, "Replays", "", Look::Normal, 17, 210).save(dir + "/replays.tga", true);
+    // The map editor, under it.
+    board(150, 40, "Map editor", "", Look::Normal, 15, 211).save(dir + "/editor.tga", true);
 
     // Dialog and match buttons: 150 x 40, 1 = normal, 2 = pressed.
     const Dialog pairs[] = {

@@ -111,7 +111,7 @@ done
 [ "$(MANPATH="$prefix/share/man" man -w 6 dravik)" = "$prefix/share/man/man6/dravik.6" ] || fail "man -w 6 dravik"
 [ "$(MANPATH="$prefix/share/man" man -w 1 mapc)" = "$prefix/share/man/man1/mapc.1" ] || fail "man -w 1 mapc"
 MANPATH="$prefix/share/man" MANWIDTH=200 man 6 dravik 2>/dev/null >"$ARTIFACTS/dravik.6.txt"
-for section in OPTIONS KEYS "MAP FORMAT" FILES "EXIT STATUS"; do
+for section in OPTIONS KEYS "MAP EDITOR" "MAP FORMAT" FILES "EXIT STATUS"; do
   grep -qx "$section" "$ARTIFACTS/dravik.6.txt" || fail "dravik(6) has no $section section"
 done
 grep -qF "$data/maps/*.zem" "$ARTIFACTS/dravik.6.txt" || fail "dravik(6) does not name the installed maps"
@@ -123,7 +123,8 @@ done
 # --- The launcher's command line ---------------------------------------------------------------
 "$prefix/bin/dravik" --help >"$ARTIFACTS/help.txt" || fail "dravik --help ended with $?"
 grep -q '^Usage: dravik \[options\] \[map\]' "$ARTIFACTS/help.txt" || fail "dravik --help: $(cat "$ARTIFACTS/help.txt")"
-for wrong in "-x" "a.zem b.zem" "--windowed a.zem" "--blue=robot a.zem" "--red a.zem" "--replay"; do
+for wrong in "-x" "a.zem b.zem" "--windowed a.zem" "--blue=robot a.zem" "--red a.zem" "--replay" \
+  "--edit a.txt b.txt" "--edit a.txt --replay r.dvr"; do
   set +e
   # shellcheck disable=SC2086 # each case is its list of arguments
   "$prefix/bin/dravik" $wrong >/dev/null 2>"$ARTIFACTS/wrong.txt"
@@ -155,6 +156,16 @@ set -e
 [ "$status" -eq 1 ] || fail "dravik --replay junk.dvr ended with $status, expected 1"
 grep -qxF "Dravik: $SCRATCH/records/junk.dvr: not a Dravik record" "$ARTIFACTS/replay.txt" ||
   fail "dravik --replay junk.dvr said: $(cat "$ARTIFACTS/replay.txt")"
+# A map to edit named from another folder reaches the game by its absolute path: one that is no map
+# is refused with its name before any window opens.
+printf 'no map' >"$SCRATCH/records/junk.txt"
+set +e
+(cd "$SCRATCH/records" && timeout 20 "$prefix/bin/dravik" --edit junk.txt >/dev/null 2>"$ARTIFACTS/edit.txt")
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "dravik --edit junk.txt ended with $status, expected 1"
+grep -qF "Dravik: $SCRATCH/records/junk.txt: " "$ARTIFACTS/edit.txt" ||
+  fail "dravik --edit junk.txt said: $(cat "$ARTIFACTS/edit.txt")"
 # Without its data folder the launcher says which folder is missing and ends with 1 before the
 # game starts.
 mv "$data" "$data.away"

@@ -2,9 +2,9 @@
 // in 1..127 and one tile code 0..24 per letter, or is refused with a reason and no bytes; the check
 // of the same text reports every finding at a place inside the text; and a compiled map decompiles
 // to a text that compiles back to the same bytes.
-#include "mapc/check.h"
-#include "mapc/compile.h"
-#include "mapc/decompile.h"
+#include "rules/mapcheck.h"
+#include "rules/mapcompile.h"
+#include "rules/mapdecompile.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -28,6 +28,7 @@ const Picture pictures[] = {
     {"play.tga", 300, 50, Mask::Masked},          {"helpmenu.tga", 300, 50, Mask::Masked},
     {"credits.tga", 300, 50, Mask::Masked},       {"exit.tga", 300, 50, Mask::Masked},
     {"replays.tga", 150, 40, Mask::Masked},
+    {"editor.tga", 150, 40, Mask::Masked},
     {"helppage1.tga", 690, 482, Mask::Opaque},    {"helppage2.tga", 678, 481, Mask::Opaque},
     {"creditspage.tga", 475, 299, Mask::Opaque},  {"box.tga", 330, 220, Mask::Opaque},
     {"yes1.tga", 150, 40, Mask::Masked},          {"yes2.tga", 150, 40, Mask::Masked},

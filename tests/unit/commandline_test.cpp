@@ -49,6 +49,42 @@ TEST(CommandLine, ControllersAndMapPath) {
     }
 }
 
+// --edit with the map that follows it, when one does; not with --replay.
+TEST(CommandLine, EditWithAndWithoutAMap) {
+    struct Case {
+        std::vector<const char*> arguments;
+        bool accepted;
+        const char* editPath; // nullptr: none
+        const char* mapPath;
+    } cases[] = {
+        {{"--edit"}, true, nullptr, nullptr},
+        {{"--edit", "maps/new.txt"}, true, "maps/new.txt", nullptr},
+        {{"--edit", "--blue=computer"}, true, nullptr, nullptr},
+        {{"--edit", "a.zem", "b.zem"}, true, "a.zem", "b.zem"},
+        {{"--edit", "a.zem", "--replay", "war.dvr"}, false, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"Dravik"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        CommandLine line;
+        ASSERT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data(), line), c.accepted) << argv[1];
+        if (!c.accepted) continue;
+        EXPECT_TRUE(line.edit);
+        EXPECT_EQ(line.editPath.value_or("none"), c.editPath ? c.editPath : "none");
+        EXPECT_EQ(line.mapPath.value_or("none"), c.mapPath ? c.mapPath : "none");
+    }
+}
+
+// A map given to --edit that exists and is no map ends the game with its reason, before any window.
+TEST(CommandLine, AnUneditableMapGivesStatusOneBeforeAnyWindow) {
+    const char* arguments[] = {"Dravik", "--edit", "playlist.txt", nullptr};
+    testing::internal::CaptureStderr();
+    int status = runGame(3, const_cast<char**>(arguments));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(said.rfind("Dravik: playlist.txt: ", 0), 0u) << said;
+}
+
 TEST(CommandLine, ABadOptionGivesTheUsageAndStatusTwoBeforeAnyWindow) {
     // No display is needed: the game ends before it brings the library up.
     const char* arguments[] = {"Dravik", "--blue=robot", "maps/TwinFords.zem", nullptr};

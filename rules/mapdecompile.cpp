@@ -1,5 +1,5 @@
-// mapc's decompile step: a .zem map's bytes back to the text map that compiles to the same bytes.
-#include "decompile.h"
+// Writing a map back as text (mapc --decompile and the map editor): a .zem map's bytes back to the text map that compiles to the same bytes.
+#include "rules/mapdecompile.h"
 
 #include "rules/tiles.h"
 

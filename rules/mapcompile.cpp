@@ -1,5 +1,5 @@
-// mapc's compile step: reads a text map from a stream into the bytes of a .zem map.
-#include "compile.h"
+// Compiling a text map (mapc, and the map editor's saving and checking): reads a text map from a stream into the bytes of a .zem map.
+#include "rules/mapcompile.h"
 
 #include "rules/tiles.h"
 

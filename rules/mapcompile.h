@@ -1,5 +1,6 @@
-// mapc's compile step: a text map (width, height, one letter per tile) read into the bytes of a
-// .zem map, with the reason when it cannot be and the warnings a map maker should see.
+// Compiling a text map (width, height, one letter per tile) into the bytes of a .zem map, for mapc and
+// the map editor's saving and check, with the reason when it cannot be and the warnings a map maker
+// should see.
 #pragma once
 
 #include <istream>

@@ -1,5 +1,5 @@
-// mapc's decompile step: the bytes of a .zem map written back as the text map that compiles to
-// exactly those bytes, or the reason why no text map can.
+// Writing a .zem map's bytes back as the text map that compiles to exactly those bytes (mapc
+// --decompile, and the map editor's saving), or the reason why no text map can.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// mapc's check of a text map: the problems that make a map unplayable or not what its maker wrote,
-// each with its place in the text, and the warnings worth knowing.
+// The check of a text map, shared by mapc --check and the map editor: the problems that make a map
+// unplayable or not what its maker wrote, each with its place in the text, and the warnings worth knowing.
 #pragma once
 
 #include <string>

@@ -1,8 +1,8 @@
-// mapc's check of a text map: castles, barracks, the way from each barracks to the enemy castle,
+// The check of a text map (mapc --check and the map editor): castles, barracks, the way from each barracks to the enemy castle,
 // characters outside the alphabet, and rows that do not match the declared size.
-#include "check.h"
+#include "rules/mapcheck.h"
 
-#include "compile.h"
+#include "rules/mapcompile.h"
 #include "rules/terrain.h"
 
 #include <algorithm>

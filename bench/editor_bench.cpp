@@ -1,0 +1,93 @@
+// What the map editor's list of problems costs on the largest maps: the same check as mapc --check
+// (and the road and river pieces that do not fit) on Kingdoms, 127 x 127 tiles, and on an open
+// 127 x 127 map where every way search walks the whole map. The editor runs it after each change.
+#include "editor/mapfile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+// Processor time of this thread: on a machine shared with other work the wall clock counts theirs.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// The least time of a check on each map, in milliseconds.
+double kingdomsMs = 0, openMs = 0;
+bool measured = false;
+
+void timeProblems(benchmark::State& state, const EditedMap& map, double& least) {
+    least = 1e9;
+    for (auto _ : state) {
+        const double started = threadSeconds();
+        const std::vector<Problem> problems = problemsOf(map);
+        least = std::min(least, (threadSeconds() - started) * 1000);
+        benchmark::DoNotOptimize(problems.data());
+    }
+    state.counters["least_ms"] = least;
+}
+
+void checkKingdoms(benchmark::State& state) {
+    EditedMap map(20, 11);
+    std::string why;
+    if (!openMap("maps/Kingdoms.zem", map, why) || map.width() != 127 || map.height() != 127) {
+        state.SkipWithError("cannot open maps/Kingdoms.zem as a 127 x 127 map (run in the runnable folder)");
+        return;
+    }
+    timeProblems(state, map, kingdomsMs);
+    measured = true;
+}
+BENCHMARK(checkKingdoms)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// Castles and barracks in opposite corners of open grassland with a road between them: each way
+// search visits every cell.
+void checkOpenMap(benchmark::State& state) {
+    EditedMap map(127, 127);
+    map.paint(1, 1, RedCastle, Brush::One, Symmetry::HalfTurn);
+    map.paint(2, 1, RedBarracks, Brush::One, Symmetry::HalfTurn);
+    map.paintLine(3, 1, 124, 125, StreetFirst, Brush::One, Symmetry::Off);
+    timeProblems(state, map, openMs);
+}
+BENCHMARK(checkOpenMap)->Iterations(50)->Unit(benchmark::kMillisecond);
+} // namespace
+
+// Usage: editor_bench [--max-ms=M] [benchmark options], in the runnable folder. With the bound the
+// program fails when the least time of the check on either map is above M milliseconds, or when
+// nothing was measured.
+int main(int argc, char** argv) {
+    double maxMs = 0;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--max-ms=", 9) == 0)
+            maxMs = std::atof(argv[i] + 9);
+        else
+            args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    if (!measured || kingdomsMs <= 0 || openMs <= 0) {
+        std::printf("FAILED: nothing measured\n");
+        return 1;
+    }
+    std::printf("the check of a 127 x 127 map: %.2f ms on Kingdoms, %.2f ms on an open map (least of 50, "
+                "processor time)\n",
+                kingdomsMs, openMs);
+    if (maxMs > 0 && std::max(kingdomsMs, openMs) > maxMs) {
+        std::printf("FAILED: above %.1f ms\n", maxMs);
+        return 1;
+    }
+    return 0;
+}
