@@ -2,6 +2,7 @@
 #include "app/app.h"
 
 #include "app/commandline.h"
+#include "app/network.h"
 #include "battlefield/setup.h"
 #include "match/match.h"
 #include "match/savefolder.h"
@@ -29,8 +30,10 @@ class MainMenu : public Screen {
           help_(250, 550, 200, 250, "helpmenu.tga", nullptr),
           credits_(250, 550, 350, 400, "credits.tga", nullptr),
           exit_(250, 550, 500, 550, "exit.tga", nullptr),
-          replays_(613, 763, 280, 320, "replays.tga", nullptr) {}
+          replays_(613, 763, 280, 320, "replays.tga", nullptr),
+          network_(37, 187, 280, 320, "network.tga", nullptr) {}
     ~MainMenu() override {
+        network_.release();
         replays_.release();
         exit_.release();
         credits_.release();
@@ -51,6 +54,8 @@ class MainMenu : public Screen {
             choice_ = MenuChoice::Exit;
         else if (replays_.clicked())
             choice_ = MenuChoice::Replays;
+        else if (network_.clicked())
+            choice_ = MenuChoice::Network;
     }
     void draw() override {
         blitScreen(background_.get(), backBuffer);
@@ -59,6 +64,7 @@ class MainMenu : public Screen {
         credits_.draw();
         exit_.draw();
         replays_.draw();
+        network_.draw();
         drawCursor();
         present(0);
     }
@@ -75,12 +81,14 @@ class MainMenu : public Screen {
         blitAt(menu.get(), picture.get(), 249, 8, 302, 544);
         // Under the Replays board, as the column's entries have theirs.
         textout_centre_ex(picture.get(), uiFont, "Watch a war again", 688, 328, colourBrown(), -1);
+        // Under the Network board, on the parchment left of the column.
+        textout_centre_ex(picture.get(), uiFont, "Two machines, one war", 112, 328, colourBrown(), -1);
         return picture;
     }
 
     Picture background_;
-    // Replays stands beside the column, on the plain parchment right of it.
-    ImageButton play_, help_, credits_, exit_, replays_;
+    // Replays stands beside the column, on the plain parchment right of it; Network left of it.
+    ImageButton play_, help_, credits_, exit_, replays_, network_;
     std::optional<MenuChoice> choice_;
 };
 
@@ -155,12 +163,22 @@ MenuChoice mainMenu() {
     return menu.choice();
 }
 
-void setupScreen(const std::string& mapPath, const Seats& seats) {
+bool chooseMap(std::string& path) {
+    FileSelection selection;
+    runScreen(selection);
+    if (selection.chosen()) path = selection.path();
+    return selection.chosen();
+}
+
+void setupScreen(const std::string& mapPath, const Seats& seats, std::unique_ptr<net::Session> session) {
     SetupScreen setup(seats);
     runScreen(setup);
     if (setup.result != SetupScreen::Result::Start) return;
     const MatchSetup& chosen = setup.setup;
-    if (seam::playMatch)
+    if (session)
+        playNetworkMatch(std::move(session), mapPath, chosen.income, chosen.allowedUnits, chosen.dayLimit,
+                         chosen.seats);
+    else if (seam::playMatch)
         seam::playMatch(mapPath, chosen.income, chosen.allowedUnits, chosen.dayLimit, chosen.seats);
     else
         playMatch(mapPath, chosen.income, chosen.allowedUnits, chosen.dayLimit, chosen.seats);
@@ -186,11 +204,34 @@ int runGame(int argc, char** argv) {
         shutdownGame();
         return 0;
     }
+    std::unique_ptr<net::Session> hosting;
+    if (line.hostPort && !line.joinAddress) {
+        // The port is taken before any window opens: one that cannot be used ends the game at once.
+        std::string why;
+        hosting = net::Session::host(*line.hostPort, why);
+        if (!hosting) {
+            std::fprintf(stderr, "Dravik: %s\n", why.c_str());
+            return 1;
+        }
+    }
     initGame();
     initMouse();
-    if (!line.mapPath) showIntro();
+    // Straight to the war between two machines, or to the setup screen of a map, without the intro.
+    const bool network = line.joinAddress || hosting;
+    if (!line.mapPath && !network) showIntro();
     MIDI* menuMusic = load_midi("midi/menu.mid");
     if (!menuMusic) fatalError(errors::midiNotLoaded, "midi/menu.mid");
+    if (network) {
+        startMidi(menuMusic, true);
+        std::string chosen;
+        if (line.joinAddress)
+            joinWar(*line.joinAddress, line.joinPort);
+        else if (line.mapPath || chooseMap(chosen))
+            setupScreen(line.mapPath ? *line.mapPath : chosen, line.seats, std::move(hosting));
+        destroy_midi(menuMusic);
+        shutdownGame();
+        return 0;
+    }
 
     for (;;) {
         if (midi_pos < 0) startMidi(menuMusic, true);
@@ -202,11 +243,13 @@ int runGame(int argc, char** argv) {
         if (choice == MenuChoice::Exit && askYesNo("Do you want to quit?")) break;
         switch (choice) {
         case MenuChoice::Play: {
-            FileSelection selection;
-            runScreen(selection);
-            if (selection.chosen()) setupScreen(selection.path(), line.seats);
+            std::string chosen;
+            if (chooseMap(chosen)) setupScreen(chosen, line.seats);
             break;
         }
+        case MenuChoice::Network:
+            networkPage();
+            break;
         case MenuChoice::Help:
             showHelpPages();
             break;

@@ -86,6 +86,8 @@ void buildButtons(const std::string& dir) {
             .save(dir + "/" + menu[i].file + ".tga", true);
     // The records of past wars, on the parchment beside the menu's column.
     board(150, 40, "Replays", "", Look::Normal, 17, 210).save(dir + "/replays.tga", true);
+    // A war between two machines, on the parchment left of the column.
+    board(150, 40, "Network", "", Look::Normal, 17, 211).save(dir + "/network.tga", true);
 
     // Dialog and match buttons: 150 x 40, 1 = normal, 2 = pressed.
     const Dialog pairs[] = {
@@ -101,6 +103,8 @@ void buildButtons(const std::string& dir) {
         {"help", "Help", "F1"},
         {"buy", "Buy", "Enter"},
         {"mainmenu", "Main Menu", "Esc"},
+        {"host", "Host", ""},
+        {"join", "Join", ""},
     };
     uint32_t seed = 300;
     for (const Dialog& d : pairs) {
