@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The game's folders stand in layers, each including only itself and the layers below it:
 #   rules <- shell <- battlefield <- match <- app
-# and mapc reads the map alphabet and the terrain table of rules/; ai stands on rules alone, arena
-# on ai, and match and app play a computer side through ai. An include that reaches up (and
-# so could close a circle between folders) fails this check. Usage: check_layers.sh [source folder]
+# and mapc reads the map alphabet and the terrain table of rules/; ai stands on rules alone, net on
+# rules and ai, arena on ai and net, and match and app play a computer side through ai and a war
+# between two machines through net. An include that reaches up (and so could close a circle between
+# folders) fails this check. Usage: check_layers.sh [source folder]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 
@@ -11,11 +12,12 @@ declare -A allowed=(
   [rules]="rules"
   [shell]="rules shell"
   [battlefield]="rules shell battlefield"
-  [match]="rules ai shell battlefield match"
-  [app]="rules ai shell battlefield match app"
+  [match]="rules ai net shell battlefield match"
+  [app]="rules ai net shell battlefield match app"
   [mapc]="mapc rules/tiles.h rules/terrain.h"
   [ai]="rules ai"
-  [arena]="rules ai arena"
+  [net]="rules ai net"
+  [arena]="rules ai net arena"
 )
 
 faults=0
