@@ -74,6 +74,7 @@ click 660 340
 press Return
 shot_when 09-joiner-buy-dialog on_buy_dialog >/dev/null
 press Return
+xdotool mousemove --window "$WID" 400 300
 j2=$(shot_when 10-joiner-bought tile_changed 16 8 "$jb")
 press r
 shot_when 11-joiner-sees-red-again red_remote >/dev/null

@@ -69,6 +69,7 @@ class NetworkMatch : public WarTest {
     void startHost() {
         start({{{1, 5}, RedCastle}, {{2, 5}, RedBarracks}, {{18, 5}, BlueCastle}, {{17, 5}, BlueBarracks}});
         m.seats.side[1] = Controller::Remote;
+        beginRecording(m, m.record.map); // as a war started with these seats records them
         auto owned = std::make_unique<ScriptedSession>(true);
         session = owned.get();
         attachSession(m, std::move(owned));
