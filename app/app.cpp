@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "app/editor.h"
 #include "app/fileselection.h"
+#include "app/network.h"
 #include "battlefield/setup.h"
 #include "match/match.h"
 #include "match/savefolder.h"
@@ -30,8 +31,10 @@ class MainMenu : public Screen {
           credits_(250, 550, 350, 400, "credits.tga", nullptr),
           exit_(250, 550, 500, 550, "exit.tga", nullptr),
           replays_(613, 763, 280, 320, "replays.tga", nullptr),
-          editor_(613, 763, 400, 440, "editor.tga", nullptr) {}
+          editor_(613, 763, 400, 440, "editor.tga", nullptr),
+          network_(37, 187, 280, 320, "network.tga", nullptr) {}
     ~MainMenu() override {
+        network_.release();
         editor_.release();
         replays_.release();
         exit_.release();
@@ -55,6 +58,8 @@ class MainMenu : public Screen {
             choice_ = MenuChoice::Replays;
         else if (editor_.clicked())
             choice_ = MenuChoice::Editor;
+        else if (network_.clicked())
+            choice_ = MenuChoice::Network;
     }
     void draw() override {
         blitScreen(background_.get(), backBuffer);
@@ -64,6 +69,7 @@ class MainMenu : public Screen {
         exit_.draw();
         replays_.draw();
         editor_.draw();
+        network_.draw();
         drawCursor();
         present(0);
     }
@@ -82,12 +88,15 @@ class MainMenu : public Screen {
         textout_centre_ex(picture.get(), uiFont, "Watch a war again", 688, 328, colourBrown(), -1);
         // The map editor under it, in the same way.
         textout_centre_ex(picture.get(), uiFont, "Make and try maps", 688, 448, colourBrown(), -1);
+        // Under the Network board, on the parchment left of the column.
+        textout_centre_ex(picture.get(), uiFont, "Two machines, one war", 112, 328, colourBrown(), -1);
         return picture;
     }
 
     Picture background_;
-    // Replays and the map editor stand beside the column, on the plain parchment right of it.
-    ImageButton play_, help_, credits_, exit_, replays_, editor_;
+    // Replays and the map editor stand beside the column, on the plain parchment right of it; Network
+    // left of it.
+    ImageButton play_, help_, credits_, exit_, replays_, editor_, network_;
     std::optional<MenuChoice> choice_;
 };
 
@@ -126,12 +135,22 @@ MenuChoice mainMenu() {
     return menu.choice();
 }
 
-void setupScreen(const std::string& mapPath, const Seats& seats) {
+bool chooseMap(std::string& path) {
+    FileSelection selection;
+    runScreen(selection);
+    if (selection.chosen()) path = selection.path();
+    return selection.chosen();
+}
+
+void setupScreen(const std::string& mapPath, const Seats& seats, std::unique_ptr<net::Session> session) {
     SetupScreen setup(seats);
     runScreen(setup);
     if (setup.result != SetupScreen::Result::Start) return;
     const MatchSetup& chosen = setup.setup;
-    if (seam::playMatch)
+    if (session)
+        playNetworkMatch(std::move(session), mapPath, chosen.income, chosen.allowedUnits, chosen.dayLimit,
+                         chosen.seats);
+    else if (seam::playMatch)
         seam::playMatch(mapPath, chosen.income, chosen.allowedUnits, chosen.dayLimit, chosen.seats);
     else
         playMatch(mapPath, chosen.income, chosen.allowedUnits, chosen.dayLimit, chosen.seats);
@@ -158,11 +177,34 @@ int runGame(int argc, char** argv) {
         shutdownGame();
         return 0;
     }
+    std::unique_ptr<net::Session> hosting;
+    if (line.hostPort && !line.joinAddress) {
+        // The port is taken before any window opens: one that cannot be used ends the game at once.
+        std::string why;
+        hosting = net::Session::host(*line.hostPort, why);
+        if (!hosting) {
+            std::fprintf(stderr, "Dravik: %s\n", why.c_str());
+            return 1;
+        }
+    }
     initGame();
     initMouse();
-    if (!line.mapPath) showIntro();
+    // Straight to the war between two machines, or to the setup screen of a map, without the intro.
+    const bool network = line.joinAddress || hosting;
+    if (!line.mapPath && !network) showIntro();
     MIDI* menuMusic = load_midi("midi/menu.mid");
     if (!menuMusic) fatalError(errors::midiNotLoaded, "midi/menu.mid");
+    if (network) {
+        startMidi(menuMusic, true);
+        std::string chosen;
+        if (line.joinAddress)
+            joinWar(*line.joinAddress, line.joinPort);
+        else if (line.mapPath || chooseMap(chosen))
+            setupScreen(line.mapPath ? *line.mapPath : chosen, line.seats, std::move(hosting));
+        destroy_midi(menuMusic);
+        shutdownGame();
+        return 0;
+    }
 
     for (;;) {
         if (midi_pos < 0) startMidi(menuMusic, true);
@@ -174,11 +216,13 @@ int runGame(int argc, char** argv) {
         if (choice == MenuChoice::Exit && askYesNo("Do you want to quit?")) break;
         switch (choice) {
         case MenuChoice::Play: {
-            FileSelection selection;
-            runScreen(selection);
-            if (selection.chosen()) setupScreen(selection.path(), line.seats);
+            std::string chosen;
+            if (chooseMap(chosen)) setupScreen(chosen, line.seats);
             break;
         }
+        case MenuChoice::Network:
+            networkPage();
+            break;
         case MenuChoice::Help:
             showHelpPages();
             break;

@@ -1,7 +1,47 @@
-// Reading the game's command line: the sides' controllers and the map path.
+// Reading the game's command line: the sides' controllers and the map path, a record to watch, or a
+// war between two machines.
 #include "app/commandline.h"
 
+#include "net/session.h"
+
 #include <string_view>
+
+bool parsePort(const std::string& text, uint16_t& port) {
+    if (text.empty() || text.size() > 5) return false;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 65535) return false;
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+bool parseAddress(const std::string& text, std::string& host, uint16_t& port) {
+    port = net::defaultPort;
+    std::string name = text;
+    if (!name.empty() && name.front() == '[') {
+        // [IPv6] or [IPv6]:PORT
+        const std::size_t close = name.find(']');
+        if (close == std::string::npos) return false;
+        const std::string rest = name.substr(close + 1);
+        name = name.substr(1, close - 1);
+        if (!rest.empty() && (rest[0] != ':' || !parsePort(rest.substr(1), port))) return false;
+    } else if (name.find(':') != std::string::npos && name.find(':') == name.rfind(':')) {
+        const std::size_t colon = name.find(':');
+        if (!parsePort(name.substr(colon + 1), port)) return false;
+        name = name.substr(0, colon);
+    }
+    if (name.empty() || name.size() > 253) return false;
+    for (char c : name) {
+        const bool fits = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                          c == '-' || c == ':';
+        if (!fits) return false;
+    }
+    host = name;
+    return true;
+}
 
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
     // Field by field: assigning a whole fresh CommandLine moves an empty optional string, which the
@@ -11,6 +51,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
     line.replayPath.reset();
     line.edit = false;
     line.editPath.reset();
+    line.hostPort.reset();
+    line.joinAddress.reset();
+    line.joinPort = 0;
+    bool sideGiven = false, blueGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
         if (argument == "--replay") {
@@ -21,6 +65,21 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         if (argument == "--edit") {
             line.edit = true;
             if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) line.editPath = std::string(argv[++i]);
+            continue;
+        }
+        if (argument == "--host" || argument.starts_with("--host=")) {
+            uint16_t port = net::defaultPort;
+            if (argument != "--host" && !parsePort(std::string(argument.substr(7)), port)) return false;
+            line.hostPort = port;
+            continue;
+        }
+        if (argument.starts_with("--join")) {
+            std::string host;
+            uint16_t port = 0;
+            if (!argument.starts_with("--join=") || !parseAddress(std::string(argument.substr(7)), host, port))
+                return false;
+            line.joinAddress = host;
+            line.joinPort = port;
             continue;
         }
         int side = -1;
@@ -36,6 +95,16 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         if (!argument.starts_with(name)) return false;
         if (!controllerByName(std::string(argument.substr(name.size())).c_str(), line.seats.side[side]))
             return false;
+        sideGiven = true;
+        blueGiven = blueGiven || side == 1;
     }
-    return !(line.edit && line.replayPath);
+    if (line.edit && (line.replayPath || line.hostPort || line.joinAddress)) return false;
+    const bool redRemote = line.seats.side[0] == Controller::Remote;
+    const bool blueRemote = line.seats.side[1] == Controller::Remote;
+    if (line.joinAddress) return !line.hostPort && !line.mapPath && !line.replayPath && !sideGiven;
+    if (!line.hostPort) return !redRemote && !blueRemote;
+    if (line.replayPath || (redRemote && blueRemote)) return false;
+    // Blue plays at the other machine, unless blue was given a controller here: then red does.
+    if (!redRemote && !blueRemote) line.seats.side[blueGiven ? 0 : 1] = Controller::Remote;
+    return true;
 }

@@ -1,14 +1,18 @@
-// The game's command line: who commands red and blue, and an optional map to go straight to.
+// The game's command line: who commands red and blue, and an optional map to go straight to; or a
+// record to watch; or a war between two machines, hosted or joined.
 #pragma once
 
 #include "rules/settings.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 constexpr const char* commandLineUsage =
     "usage: Dravik [--red=human|computer] [--blue=human|computer] [mapfile | --replay recordfile]\n"
-    "       Dravik --edit [mapfile.txt | mapfile.zem]";
+    "       Dravik --edit [mapfile.txt | mapfile.zem]\n"
+    "       Dravik --host[=PORT] [--red=human|computer|remote] [--blue=human|computer|remote] [mapfile]\n"
+    "       Dravik --join=HOST[:PORT]";
 
 struct CommandLine {
     Seats seats;
@@ -16,11 +20,22 @@ struct CommandLine {
     std::optional<std::string> replayPath; // the record after --replay, to watch
     bool edit = false;                     // --edit: the map editor
     std::optional<std::string> editPath;   // the map after --edit, when one follows
+    std::optional<uint16_t> hostPort;      // --host: the port this machine listens on for the other
+    std::optional<std::string> joinAddress; // --join: the machine that hosts the war
+    uint16_t joinPort = 0;
 };
 
-// Reads --red=human|computer and --blue=human|computer (the last one given counts), the map
-// path, and --replay with the record that follows it; any other argument after the first path is
-// ignored, as it always was; --edit with the map that follows it, if one does (an argument not
-// starting with --). False for an option with any other value, for --replay without a record, and
-// for --edit with --replay.
+// Reads --red and --blue with human, computer or remote (the last one given counts), the map path,
+// --replay with the record that follows it, --edit with the map that follows it, if one does (an
+// argument not starting with --), --host with its port and --join with the host's address and port
+// (7780 when none is given); any other argument after the first path is ignored, as it always was.
+// False for an option with any other value, for --replay without a record, for --edit with
+// --replay, --host or --join, for remote without --host, for --host with both sides remote (with
+// none, blue is remote, or red when blue was given a controller), and for
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line);
+
+// A port from 1 to 65535, the whole text a number.
+bool parsePort(const std::string& text, uint16_t& port);
+// "HOST" or "HOST:PORT" (the port 7780 when none is given); the host a name or an address of
+// letters, digits, dots, hyphens and colons only: [::1]:7780 for an IPv6 address with a port.
+bool parseAddress(const std::string& text, std::string& host, uint16_t& port);

@@ -1,6 +1,10 @@
 // dravik-arena: plays headless wars between two players of ai/ on one or more maps, and prints a
 // table of how each side fared; keeps the record of each war; checks records by playing them again.
+// Its wars may be played with another machine, one side each: the host has the maps and settings,
+// the machine that joins plays the side the host left remote.
 #include "ai/headless.h"
+#include "net/headless.h"
+#include "rules/digest.h"
 #include "rules/replay.h"
 #include "rules/settings.h"
 
@@ -17,12 +21,20 @@
 namespace {
 constexpr const char* usage =
     "usage: dravik-arena [--red=PLAYER] [--blue=PLAYER] [--matches=N] [--seed=S] [--day-limit=D]\n"
-    "                    [--record=DIR] MAP.zem...\n"
+    "                    [--record=DIR] [--digests] MAP.zem...\n"
+    "       dravik-arena --host=PORT [--red=PLAYER] [--blue=PLAYER] [--matches=N] [--seed=S]\n"
+    "                    [--day-limit=D] [--record=DIR] [--digests] MAP.zem...\n"
+    "       dravik-arena --join=HOST[:PORT] [--red=PLAYER | --blue=PLAYER] [--digests]\n"
     "       dravik-arena --replay RECORD.dvr...\n"
     "  PLAYER: computer, greedy, random or idle (default: computer against greedy)\n"
     "  N: matches per map, 1 or more (default 10); S: the seed of the players' chance and of the\n"
     "  income each match starts with (default 1); D: the last day of a war, 1 or more (default 150)\n"
     "  DIR: the folder that receives the record of every war, one file per war\n"
+    "  --digests: also one line per war: map, match, winner, last day, the war's final digest\n"
+    "  --host: plays every war with the machine that joins on UDP port PORT (0: any free one, told\n"
+    "  on standard error), which plays the side given as remote (default: blue)\n"
+    "  --join: plays the side the host left remote, by PLAYER (default computer), on the host's\n"
+    "  maps with its settings and seeds; PORT defaults to 7780\n"
     "  --replay: plays each record again and checks the war's digest after every turn\n";
 
 int refuse(const char* why) {
@@ -46,6 +58,80 @@ bool readNumber(const char* text, long min, long& value) {
 // and turns the arena ended for a player going round in circles.
 struct Side {
     int wins = 0, losses = 0, draws = 0, refused = 0, dropped = 0, cutShort = 0;
+};
+
+// The rows of one map: how each side fared over its matches.
+struct MapRows {
+    std::string name;
+    std::string players[2];
+    Side sides[2];
+    long days = 0, matches = 0;
+
+    void add(const WarResult& result) {
+        matches += 1;
+        days += result.days;
+        for (int p = 0; p < 2; ++p) {
+            Side& side = sides[p];
+            if (result.winner < 0)
+                side.draws += 1;
+            else if (result.winner == p)
+                side.wins += 1;
+            else
+                side.losses += 1;
+            side.refused += result.refused[p];
+            side.dropped += result.dropped[p];
+            side.cutShort += result.cutShort[p];
+        }
+    }
+    void print() const {
+        std::fprintf(stderr, "\r%60s\r", "");
+        for (int p = 0; p < 2; ++p) {
+            const Side& side = sides[p];
+            std::printf("%-12s %-9s %-5s %5d %7d %6d %9.1f %8d %8d %10d\n", name.c_str(), players[p].c_str(),
+                        p == 0 ? "red" : "blue", side.wins, side.losses, side.draws,
+                        static_cast<double>(days) / static_cast<double>(matches), side.refused, side.dropped,
+                        side.cutShort);
+        }
+        std::fflush(stdout);
+    }
+};
+
+void printHead() {
+    std::printf("%-12s %-9s %-5s %5s %7s %6s %9s %8s %8s %10s\n", "map", "player", "side", "wins", "losses",
+                "draws", "avg-days", "refused", "dropped", "cut-short");
+}
+
+void printEnd(long played, long dayLimit, long seed, std::chrono::steady_clock::time_point started) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%ld matches, day limit %ld, seed %ld, in %.1f s (%.1f matches a minute)\n", played, dayLimit,
+                seed, seconds, seconds > 0 ? played * 60.0 / seconds : 0.0);
+}
+
+// "MAP MATCH WINNER DAY DIGEST": one war and how it ended, the same on every machine that played it.
+void printDigest(const std::string& name, long match, int winner, int days, uint64_t digest) {
+    std::printf("%s %ld %s %d %016llx\n", name.c_str(), match + 1, winner < 0 ? "none" : sideName(winner),
+                days, static_cast<unsigned long long>(digest));
+}
+
+// The map's name in the table: its file name without the folder and the .zem.
+std::string mapName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".zem") == 0) name.resize(name.size() - 4);
+    return name;
+}
+
+// The progress line, written again at most five times a second.
+class Progress {
+  public:
+    void show(const std::string& name, long match, long matches, int day) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shown_ < std::chrono::milliseconds(200)) return;
+        shown_ = now;
+        std::fprintf(stderr, "\r%s: match %ld of %ld, day %d   ", name.c_str(), match + 1, matches, day);
+    }
+
+  private:
+    std::chrono::steady_clock::time_point shown_ = std::chrono::steady_clock::now() - std::chrono::seconds(1);
 };
 
 // How a recorded war ended, as the check of a record says it.
@@ -101,14 +187,231 @@ bool keepRecord(const std::string& folder, const std::string& name, long match, 
     std::fprintf(stderr, "dravik-arena: cannot write the record %s\n", path.c_str());
     return false;
 }
-} // namespace
 
-int main(int argc, char** argv) {
+// The run's settings, as the command line gives them.
+struct Run {
     PlayerKind kinds[2] = {PlayerKind::Computer, PlayerKind::Greedy};
     long matches = 10, seed = 1, dayLimit = 150;
     std::vector<std::string> maps;
     std::string recordFolder;
-    bool replay = false, playOptions = false;
+    bool digests = false;
+};
+
+// How long the other machine's next command, next war or tally may be awaited.
+constexpr int networkWaitMs = 60000;
+
+net::Tally tallyOf(long match, int side, PlayerKind kind, const WarResult& result) {
+    net::Tally tally;
+    tally.match = static_cast<uint32_t>(match);
+    tally.side = side;
+    tally.player = playerKindName(kind);
+    tally.refused = result.refused[side];
+    tally.dropped = result.dropped[side];
+    tally.cutShort = result.cutShort[side];
+    return tally;
+}
+
+// Tells the other machine how this machine's player fared and hears how its own did, into the result
+// and the names; false, said on standard error, when its tally does not come.
+bool exchangeTallies(net::Session& session, const net::Tally& ours, WarResult& result,
+                     std::string players[2]) {
+    session.sendTally(ours);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(networkWaitMs);
+    net::Tally theirs;
+    while (!session.takeTally(theirs)) {
+        const net::SessionState state = session.state();
+        if (state != net::SessionState::Playing || std::chrono::steady_clock::now() >= until) {
+            std::fprintf(stderr, "\ndravik-arena: the other machine did not say how its player fared%s%s\n",
+                         session.reason().empty() ? "" : ": ", session.reason().c_str());
+            return false;
+        }
+        session.service(50);
+    }
+    if (theirs.match != ours.match || theirs.side == ours.side) {
+        std::fprintf(stderr, "\ndravik-arena: the other machine told of another war\n");
+        return false;
+    }
+    const int side = theirs.side;
+    result.refused[side] = theirs.refused;
+    result.dropped[side] = theirs.dropped;
+    result.cutShort[side] = theirs.cutShort;
+    players[side] = theirs.player;
+    players[ours.side] = ours.player;
+    return true;
+}
+
+// The host's wars: each offered to the machine that joined and played with it, one side each.
+int hostWars(const Run& run, uint16_t port, int remoteSide) {
+    std::string why;
+    const auto session = net::Session::host(port, why);
+    if (!session) {
+        std::fprintf(stderr, "dravik-arena: %s\n", why.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "dravik-arena: waiting on UDP port %u for the machine that plays %s\n",
+                 session->port(), sideName(remoteSide));
+    while (session->state() != net::SessionState::Playing) {
+        if (session->state() == net::SessionState::Refused) {
+            std::fprintf(stderr, "dravik-arena: %s\n", session->reason().c_str());
+            return 1;
+        }
+        session->service(100);
+    }
+    const int localSide = 1 - remoteSide;
+    const PlayerKind kind = run.kinds[localSide];
+    const auto started = std::chrono::steady_clock::now();
+    printHead();
+    long played = 0;
+    bool recordsKept = true;
+    for (const std::string& map : run.maps) {
+        MapRows rows;
+        rows.name = mapName(map);
+        for (long match = 0; match < run.matches; ++match) {
+            War war;
+            auto board = std::make_unique<Board>();
+            readMapFile(map.c_str(), *board);
+            const ArenaWar setting = arenaWar(run.seed, match);
+            beginWar(war, std::move(board), setting.income, 127, static_cast<int>(run.dayLimit));
+            net::WarOffer offer;
+            offer.record = beginRecord(war, firstViews(*war.board), mapBytesOf(*war.board), map,
+                                       localSide == 0 ? playerKindName(kind) : "remote",
+                                       localSide == 1 ? playerKindName(kind) : "remote");
+            offer.remoteSide = remoteSide;
+            offer.match = static_cast<uint32_t>(match);
+            offer.seed = setting.seeds[remoteSide];
+            offer.matches = static_cast<uint32_t>(run.matches);
+            offer.runSeed = static_cast<uint32_t>(run.seed);
+            const auto player = makePlayer(kind, setting.seeds[localSide]);
+            Progress progress;
+            net::HalfOptions options;
+            options.waitLimitMs = networkWaitMs;
+            options.applied = [&](const War& w, const Command&) {
+                progress.show(rows.name, match, run.matches, w.day);
+                return true;
+            };
+            net::HalfWar half = net::hostWar(*session, war, offer, *player, options);
+            if (!half.why.empty()) {
+                std::fprintf(stderr, "\ndravik-arena: the war with the other machine stopped: %s\n",
+                             half.why.c_str());
+                return 1;
+            }
+            if (!exchangeTallies(*session, tallyOf(match, localSide, kind, half.result), half.result,
+                                 rows.players))
+                return 1;
+            if (!run.recordFolder.empty()) {
+                half.record.commanders[0] = rows.players[0];
+                half.record.commanders[1] = rows.players[1];
+                recordsKept =
+                    keepRecord(run.recordFolder, rows.name, match + 1, run.seed, half.record) && recordsKept;
+            }
+            ++played;
+            rows.add(half.result);
+            if (run.digests) printDigest(rows.name, match, half.result.winner, half.result.days, half.digest);
+        }
+        rows.print();
+    }
+    session->finish();
+    printEnd(played, run.dayLimit, run.seed, started);
+    return recordsKept ? 0 : 1;
+}
+
+// The joining machine's wars: every war the host offers, this machine's side by its own player,
+// until the host has no more.
+int joinWars(const std::string& address, uint16_t port, bool sideGiven, int side, PlayerKind kind,
+             bool digests) {
+    std::string why;
+    const auto session = net::Session::join(address, port, why);
+    if (!session) {
+        std::fprintf(stderr, "dravik-arena: %s\n", why.c_str());
+        return 1;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    MapRows rows;
+    long played = 0, dayLimit = 0, seed = 0;
+    for (;;) {
+        net::WarOffer offer;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(networkWaitMs);
+        while (!session->takeOffer(offer)) {
+            const net::SessionState state = session->state();
+            if (state == net::SessionState::Finished) {
+                if (rows.matches > 0) rows.print();
+                printEnd(played, dayLimit, seed, started);
+                return 0;
+            }
+            if (state == net::SessionState::Refused || state == net::SessionState::PeerLeft ||
+                state == net::SessionState::Disagreed || std::chrono::steady_clock::now() >= until) {
+                std::fprintf(stderr, "dravik-arena: %s\n",
+                             session->reason().empty() ? "no war came from the host"
+                                                       : session->reason().c_str());
+                return 1;
+            }
+            session->service(100);
+        }
+        if (offer.matches == 0) {
+            std::fprintf(stderr, "dravik-arena: the host offers a war of the game, not of the arena\n");
+            session->leave();
+            return 1;
+        }
+        if (sideGiven && offer.remoteSide != side) {
+            std::fprintf(stderr, "dravik-arena: the host left %s to this machine, not %s\n",
+                         sideName(offer.remoteSide), sideName(side));
+            session->leave();
+            return 2;
+        }
+        if (played == 0) printHead();
+        if (offer.match == 0) {
+            if (rows.matches > 0) rows.print();
+            rows = MapRows();
+            rows.name = mapName(offer.record.mapPath);
+        }
+        dayLimit = offer.record.dayLimit;
+        seed = offer.runSeed;
+        const int ourSide = offer.remoteSide;
+        const auto player = makePlayer(kind, offer.seed);
+        Progress progress;
+        net::HalfOptions options;
+        options.waitLimitMs = networkWaitMs;
+        options.applied = [&](const War& w, const Command&) {
+            progress.show(rows.name, offer.match, offer.matches, w.day);
+            return true;
+        };
+        net::HalfWar half = net::joinWar(*session, offer, *player, options);
+        if (!half.why.empty()) {
+            std::fprintf(stderr, "\ndravik-arena: the war with the other machine stopped: %s\n",
+                         half.why.c_str());
+            return 1;
+        }
+        if (!exchangeTallies(*session, tallyOf(offer.match, ourSide, kind, half.result), half.result,
+                             rows.players))
+            return 1;
+        ++played;
+        rows.add(half.result);
+        if (digests) printDigest(rows.name, offer.match, half.result.winner, half.result.days, half.digest);
+    }
+}
+
+// "HOST" or "HOST:PORT", the port from 1 to 65535.
+bool readAddress(const char* text, std::string& address, uint16_t& port) {
+    const std::string value(text);
+    const std::size_t colon = value.find_last_of(':');
+    address = value.substr(0, colon);
+    port = net::defaultPort;
+    if (colon != std::string::npos) {
+        long number;
+        if (!readNumber(value.c_str() + colon + 1, 1, number) || number > 65535) return false;
+        port = static_cast<uint16_t>(number);
+    }
+    return !address.empty();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    Run run;
+    bool replay = false, playOptions = false, settingsGiven = false, given[2] = {false, false};
+    int remoteSide = -1;
+    long hostPort = -1;
+    std::string joinAddress;
+    uint16_t joinPort = 0;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         auto option = [&](const char* name) -> const char* {
@@ -120,43 +423,78 @@ int main(int argc, char** argv) {
             continue;
         }
         playOptions = playOptions || (arg[0] == '-' && std::strcmp(arg, "--help") != 0);
-        if (const char* value = option("--red=")) {
-            if (!playerKindByName(value, kinds[0])) return refuse("unknown red player");
-        } else if (const char* value = option("--blue=")) {
-            if (!playerKindByName(value, kinds[1])) return refuse("unknown blue player");
+        const char* sideValue = nullptr;
+        int side = 0;
+        if ((sideValue = option("--red=")))
+            side = 0;
+        else if ((sideValue = option("--blue=")))
+            side = 1;
+        if (sideValue) {
+            given[side] = true;
+            if (std::strcmp(sideValue, "remote") == 0) {
+                if (remoteSide >= 0) return refuse("only one side plays on the other machine");
+                remoteSide = side;
+            } else if (!playerKindByName(sideValue, run.kinds[side])) {
+                return refuse(side == 0 ? "unknown red player" : "unknown blue player");
+            }
         } else if (const char* value = option("--matches=")) {
-            if (!readNumber(value, 1, matches)) return refuse("--matches takes a number from 1 on");
+            if (!readNumber(value, 1, run.matches)) return refuse("--matches takes a number from 1 on");
+            settingsGiven = true;
         } else if (const char* value = option("--seed=")) {
-            if (!readNumber(value, 0, seed)) return refuse("--seed takes a number from 0 on");
+            if (!readNumber(value, 0, run.seed)) return refuse("--seed takes a number from 0 on");
+            settingsGiven = true;
         } else if (const char* value = option("--day-limit=")) {
-            if (!readNumber(value, 1, dayLimit)) return refuse("--day-limit takes a number from 1 on");
+            if (!readNumber(value, 1, run.dayLimit)) return refuse("--day-limit takes a number from 1 on");
+            settingsGiven = true;
         } else if (const char* value = option("--record=")) {
             if (!*value) return refuse("--record takes a folder");
-            recordFolder = value;
+            run.recordFolder = value;
+        } else if (std::strcmp(arg, "--digests") == 0) {
+            run.digests = true;
+        } else if (const char* value = option("--host=")) {
+            if (!readNumber(value, 0, hostPort) || hostPort > 65535)
+                return refuse("--host takes a port from 0 to 65535");
+        } else if (const char* value = option("--join=")) {
+            if (!readAddress(value, joinAddress, joinPort)) return refuse("--join takes HOST or HOST:PORT");
         } else if (std::strcmp(arg, "--help") == 0) {
             std::fputs(usage, stdout);
             return 0;
         } else if (arg[0] == '-') {
             return refuse("unknown option");
         } else {
-            maps.push_back(arg);
+            run.maps.push_back(arg);
         }
     }
     if (replay) {
         if (playOptions) return refuse("--replay takes record files only");
-        if (maps.empty()) return refuse("no record given");
-        return checkRecords(maps);
+        if (run.maps.empty()) return refuse("no record given");
+        return checkRecords(run.maps);
     }
-    if (maps.empty()) return refuse("no map given");
-    if (!recordFolder.empty()) {
+    if (!joinAddress.empty()) {
+        if (hostPort >= 0) return refuse("a machine either hosts or joins");
+        if (!run.maps.empty() || settingsGiven || !run.recordFolder.empty())
+            return refuse("--join takes the maps and settings from the host");
+        if (remoteSide >= 0) return refuse("--join plays its own side; the host's is remote to it");
+        if (given[0] && given[1]) return refuse("--join plays one side: --red or --blue");
+        const int side = given[0] ? 0 : 1;
+        const PlayerKind kind = given[0] || given[1] ? run.kinds[side] : PlayerKind::Computer;
+        return joinWars(joinAddress, joinPort, given[0] || given[1], side, kind, run.digests);
+    }
+    if (run.maps.empty()) return refuse("no map given");
+    if (hostPort < 0 && remoteSide >= 0) return refuse("a remote side plays only with --host");
+    if (hostPort >= 0 && remoteSide < 0) {
+        if (given[1])
+            return refuse("--host: name the side the other machine plays (--red=remote or --blue=remote)");
+        remoteSide = 1;
+    }
+    if (!run.recordFolder.empty()) {
         std::error_code error;
-        std::filesystem::create_directories(recordFolder, error);
-        if (!std::filesystem::is_directory(recordFolder))
+        std::filesystem::create_directories(run.recordFolder, error);
+        if (!std::filesystem::is_directory(run.recordFolder))
             return refuse("--record: the folder cannot be made");
     }
-    bool recordsKept = true;
     // Every map is read once before the first match, so a bad name stops the run at once.
-    for (const std::string& map : maps) {
+    for (const std::string& map : run.maps) {
         Board board;
         if (MapRead read = readMapFile(map.c_str(), board); read != MapRead::Read) {
             std::fprintf(stderr, "dravik-arena: %s: %s\n", map.c_str(),
@@ -164,68 +502,46 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (hostPort >= 0) return hostWars(run, static_cast<uint16_t>(hostPort), remoteSide);
 
+    bool recordsKept = true;
     const auto started = std::chrono::steady_clock::now();
-    std::printf("%-12s %-9s %-5s %5s %7s %6s %9s %8s %8s %10s\n", "map", "player", "side", "wins", "losses",
-                "draws", "avg-days", "refused", "dropped", "cut-short");
+    printHead();
     long played = 0;
-    for (const std::string& map : maps) {
-        Side sides[2];
-        long days = 0;
-        std::string name = map.substr(map.find_last_of('/') + 1);
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".zem") == 0) name.resize(name.size() - 4);
-        for (long match = 0; match < matches; ++match) {
+    for (const std::string& map : run.maps) {
+        MapRows rows;
+        rows.name = mapName(map);
+        for (int p = 0; p < 2; ++p)
+            rows.players[p] = playerKindName(run.kinds[p]);
+        for (long match = 0; match < run.matches; ++match) {
             auto board = std::make_unique<Board>();
             readMapFile(map.c_str(), *board);
-            const ArenaWar setting = arenaWar(seed, match);
-            auto red = makePlayer(kinds[0], setting.seeds[0]);
-            auto blue = makePlayer(kinds[1], setting.seeds[1]);
-            // The progress line is written again at most five times a second.
-            auto shown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+            const ArenaWar setting = arenaWar(run.seed, match);
+            auto red = makePlayer(run.kinds[0], setting.seeds[0]);
+            auto blue = makePlayer(run.kinds[1], setting.seeds[1]);
+            Progress progress;
             WarRecord record;
+            uint64_t digest = 0;
             const WarResult result = playWar(
-                std::move(board), *red, *blue, setting.income, static_cast<int>(dayLimit),
+                std::move(board), *red, *blue, setting.income, static_cast<int>(run.dayLimit),
                 [&](const War& war) {
-                    const auto now = std::chrono::steady_clock::now();
-                    if (now - shown < std::chrono::milliseconds(200)) return;
-                    shown = now;
-                    std::fprintf(stderr, "\r%s: match %ld of %ld, day %d   ", name.c_str(), match + 1,
-                                 matches, war.day);
+                    progress.show(rows.name, match, run.matches, war.day);
+                    if (war.warEnd != WarEnd::GoingOn) digest = warDigest(war);
                 },
-                recordFolder.empty() ? nullptr : &record);
-            if (!recordFolder.empty()) {
+                run.recordFolder.empty() ? nullptr : &record);
+            if (!run.recordFolder.empty()) {
                 record.mapPath = map;
-                record.commanders[0] = playerKindName(kinds[0]);
-                record.commanders[1] = playerKindName(kinds[1]);
-                recordsKept = keepRecord(recordFolder, name, match + 1, seed, record) && recordsKept;
+                record.commanders[0] = playerKindName(run.kinds[0]);
+                record.commanders[1] = playerKindName(run.kinds[1]);
+                recordsKept =
+                    keepRecord(run.recordFolder, rows.name, match + 1, run.seed, record) && recordsKept;
             }
             ++played;
-            days += result.days;
-            for (int p = 0; p < 2; ++p) {
-                Side& side = sides[p];
-                if (result.winner < 0)
-                    side.draws += 1;
-                else if (result.winner == p)
-                    side.wins += 1;
-                else
-                    side.losses += 1;
-                side.refused += result.refused[p];
-                side.dropped += result.dropped[p];
-                side.cutShort += result.cutShort[p];
-            }
+            rows.add(result);
+            if (run.digests) printDigest(rows.name, match, result.winner, result.days, digest);
         }
-        std::fprintf(stderr, "\r%60s\r", "");
-        for (int p = 0; p < 2; ++p) {
-            const Side& side = sides[p];
-            std::printf("%-12s %-9s %-5s %5d %7d %6d %9.1f %8d %8d %10d\n", name.c_str(),
-                        playerKindName(kinds[p]), p == 0 ? "red" : "blue", side.wins, side.losses, side.draws,
-                        static_cast<double>(days) / static_cast<double>(matches), side.refused, side.dropped,
-                        side.cutShort);
-        }
-        std::fflush(stdout);
+        rows.print();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%ld matches, day limit %ld, seed %ld, in %.1f s (%.1f matches a minute)\n", played, dayLimit,
-                seed, seconds, seconds > 0 ? played * 60.0 / seconds : 0.0);
+    printEnd(played, run.dayLimit, run.seed, started);
     return recordsKept ? 0 : 1;
 }

@@ -41,6 +41,17 @@ void drawSeatPlate(int side, int controller, bool chosen) {
                       -1);
 }
 
+// In a war between two machines the side played at the other machine has one plate over both places.
+void drawRemotePlate(int side) {
+    const int x0 = seatPlateLeft(0), y0 = seatPlateTop(side);
+    const int x1 = seatPlateLeft(1) + seatPlateWidth - 1, y1 = y0 + seatPlateHeight - 1;
+    rect(backBuffer, x0, y0, x1, y1, colourBrown());
+    rect(backBuffer, x0 + 1, y0 + 1, x1 - 1, y1 - 1, colourBrown());
+    rectfill(backBuffer, x0 + 2, y0 + 2, x1 - 2, y1 - 2, makecol(206, 214, 170));
+    textout_centre_ex(backBuffer, uiFont, "Other machine", (x0 + x1) / 2, y0 + (seatPlateHeight - text_height(uiFont)) / 2,
+                      colourBrown(), -1);
+}
+
 void drawSeats(const Seats& seats) {
     textout_centre_ex(backBuffer, uiFont, "Who commands each side", 400, 44, colourBrown(), -1);
     const char* sideNames[2] = {"Red", "Blue"};
@@ -49,6 +60,10 @@ void drawSeats(const Seats& seats) {
         textout_right_ex(backBuffer, uiFont, sideNames[side], seatPlateLeft(0) - 12,
                          seatPlateTop(side) + (seatPlateHeight - text_height(uiFont)) / 2, sideColours[side],
                          -1);
+        if (seats.side[side] == Controller::Remote) {
+            drawRemotePlate(side);
+            continue;
+        }
         for (int controller = 0; controller < 2; ++controller)
             drawSeatPlate(side, controller, seats.side[side] == static_cast<Controller>(controller));
     }
@@ -101,7 +116,7 @@ void SetupScreen::step() {
         if (dayLimitSpots[i].clicked()) setup.dayLimit = dayLimitChoices[i];
     for (int side = 0; side < 2; ++side)
         for (int controller = 0; controller < 2; ++controller)
-            if (seatSpots[side][controller].clicked())
+            if (setup.seats.side[side] != Controller::Remote && seatSpots[side][controller].clicked())
                 setup.seats.side[side] = static_cast<Controller>(controller);
     setup.allowedUnits = static_cast<uint8_t>(mask & 0xff);
 }

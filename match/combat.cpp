@@ -56,8 +56,9 @@ bool animateBlow(Match& m, Unit& struck) {
 void strikeTick(Match& m) {
     if (m.pendingDamage == 0) {
         beginBlow(m, decideStrike(m.war));
-        // The computer answers its own attack question: its Attack was the yes.
-        if (!computerToMove(m) && !confirmAttack(m, runningBlow(m).damage)) {
+        // Only a person at this screen is asked: the computer's Attack was its yes, and the other
+        // machine's player answered on that machine before the Attack came.
+        if (personToMove(m) && !confirmAttack(m, runningBlow(m).damage)) {
             m.state = MatchState::PickTarget;
             m.pendingDamage = 0;
             withdrawAttack(m);

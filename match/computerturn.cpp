@@ -47,7 +47,8 @@ void showCommand(Match& m, const Command& command) {
 }
 
 bool computerToMove(const Match& m) {
-    return m.war.warEnd == WarEnd::GoingOn && m.seats.side[m.war.currentPlayer] == Controller::Computer;
+    return m.war.warEnd == WarEnd::GoingOn && m.seats.side[m.war.currentPlayer] == Controller::Computer &&
+           !networkPaused(m);
 }
 
 void restartComputers(Match& m) {

@@ -122,6 +122,30 @@ void drawComputerNote(const Match& m, const Palette& c) {
     textout_ex(backBuffer, uiFont, m.computer.hurried ? "hurrying" : "H: hurry", 530, 496, c.brown, -1);
 }
 
+// While the other machine plays the side to move, the same parchment says whose side it is.
+void drawRemoteNote(const Match& m, const Palette& c) {
+    if (!remoteToMove(m)) return;
+    textout_ex(backBuffer, uiFont, m.war.currentPlayer == 0 ? "Red plays" : "Blue plays", 530, 458,
+               c.ofPlayer(m.war.currentPlayer), -1);
+    textout_ex(backBuffer, uiFont, "on the other", 530, 476, c.brown, -1);
+    textout_ex(backBuffer, uiFont, "machine", 530, 496, c.brown, -1);
+}
+
+// While the other machine is away, a sheet over the middle of the map says so, and how to leave.
+void drawWaitingSheet(const Match& m, const Palette& c) {
+    if (!networkPaused(m)) return;
+    const char* wait = networkWaitText();
+    const int width = text_length(uiFont, wait) + 48;
+    const int x0 = 400 - width / 2, x1 = 400 + width / 2, y0 = 180, y1 = m.net.saved ? 262 : 240;
+    rectfill(backBuffer, x0, y0, x1, y1, makecol(248, 238, 210));
+    rect(backBuffer, x0, y0, x1, y1, c.brown);
+    rect(backBuffer, x0 + 2, y0 + 2, x1 - 2, y1 - 2, c.gold);
+    textout_centre_ex(backBuffer, uiFont, wait, 400, y0 + 22, c.brown, -1);
+    if (m.net.saved)
+        textout_centre_ex(backBuffer, uiFont, m.net.savedWell ? "The war was saved." : "The war could not be saved.",
+                          400, y0 + 50, c.gold, -1);
+}
+
 // While a record is shown, the same parchment says so: the day and the record's last day, and the
 // speed or the pause.
 void drawReplayNote(const Match& m, const Palette& c) {
@@ -327,6 +351,8 @@ void composeMatchFrame(Match& m) {
         drawReplayNote(m, c);
     else
         drawComputerNote(m, c);
+    drawRemoteNote(m, c);
+    drawWaitingSheet(m, c);
     m.helpButton.draw();
     m.mainMenuButton.draw();
 }

@@ -91,10 +91,21 @@ void handleHelpKey(Match& m) {
 
 void handleSaveLoadChords(Match& m) {
     // Left Control only, no latch: a chord still held when the notice closes acts again.
-    if (key[KEY_LCONTROL] && key[KEY_S]) saveMatch(m, m.mapPath);
+    if (key[KEY_LCONTROL] && key[KEY_S]) {
+        if (networkWar(m))
+            saveMatchAs(m, networkSaveName(m));
+        else
+            saveMatch(m, m.mapPath);
+    }
     // Once the war is decided in this pass (a castle taken, the way back to the menu chosen), a load
     // would put another match under the outcome the statistics screen is about to show.
-    if (key[KEY_LCONTROL] && key[KEY_O] && m.war.warEnd == WarEnd::GoingOn) loadMatch(m, m.mapPath);
+    if (key[KEY_LCONTROL] && key[KEY_O] && m.war.warEnd == WarEnd::GoingOn) {
+        // Between two machines the host holds the war: it loads, and sends the loaded war on.
+        if (networkWar(m) && !m.net.session->isHost())
+            showNotice("Only the host can load a war.");
+        else
+            loadMatch(m, m.mapPath);
+    }
 }
 
 void scrollCheck(bool pushed, bool allowed, bool& latch, int& scroll, int delta) {
@@ -182,6 +193,8 @@ void endRoundEntry(Match& m) {
 }
 
 void handleHiddenChords(Match& m) {
+    // Between two machines a gift would let one player cheat the other: the chords do nothing.
+    if (networkWar(m)) return;
     const bool alts = key[KEY_ALT] && key[KEY_ALTGR];
     if (alts && key[KEY_F2] && m.latch.chord == 0) {
         runCommand(m, Command::giftMoney());

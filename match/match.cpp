@@ -119,6 +119,7 @@ void stateWork(Match& m) {
 } // namespace
 
 void runLogicTick(Match& m) {
+    networkTick(m);
     handleMainMenuKey(m);
     handleEveryStateKeys(m);
     pollMouse();
@@ -138,6 +139,11 @@ void runLogicTick(Match& m) {
         stateWork(m);
     else if (computerToMove(m))
         computerTick(m);
+    else if (remoteToMove(m))
+        remoteTick(m);
+    else if (networkPaused(m))
+        pausedTick(m);
+    networkFlush(m);
     endMatchTick(m);
 }
 
@@ -161,7 +167,7 @@ void endMatchTick(Match& m) {
 }
 
 bool personToMove(const Match& m) {
-    return m.seats.side[m.war.currentPlayer] == Controller::Human;
+    return m.seats.side[m.war.currentPlayer] == Controller::Human && !networkPaused(m);
 }
 
 void finishMatch(Match& m) {
@@ -190,6 +196,23 @@ MatchScreen::MatchScreen(const std::string& mapPath, int income, int allowedUnit
     startMatch(*match_, mapPath, income, allowedUnits, dayLimit, seats);
 }
 
+MatchScreen::MatchScreen(std::unique_ptr<net::Session> session, const std::string& mapPath, int income,
+                         int allowedUnits, int dayLimit, const Seats& seats)
+    : MatchScreen(mapPath, income, allowedUnits, dayLimit, seats) {
+    attachSession(*match_, std::move(session));
+    offerWar(*match_);
+}
+
+MatchScreen::MatchScreen(std::unique_ptr<net::Session> session, const net::WarOffer& offer)
+    : unitPictures_(std::make_unique<UnitSpritesHold>()), match_(std::make_unique<Match>()) {
+    Match& m = *match_;
+    m.computer = Match::ComputerTurn();
+    m.computer.seed = std::random_device()();
+    openMatchScreen(m);
+    attachSession(m, std::move(session));
+    adoptWar(m, offer.record, offer.remoteSide);
+}
+
 MatchScreen::~MatchScreen() {
     if (match_) finishMatch(*match_);
 }
@@ -206,6 +229,7 @@ void MatchScreen::step() {
 
 void MatchScreen::everyPass() {
     handleSaveLoadChords(*match_);
+    networkFlush(*match_);
 }
 
 void MatchScreen::draw() {
@@ -228,4 +252,13 @@ std::unique_ptr<Screen> MatchScreen::next() {
 
 void playMatch(const std::string& mapPath, int income, int allowedUnits, int dayLimit, const Seats& seats) {
     runScreens(std::make_unique<MatchScreen>(mapPath, income, allowedUnits, dayLimit, seats));
+}
+
+void playNetworkMatch(std::unique_ptr<net::Session> session, const std::string& mapPath, int income,
+                      int allowedUnits, int dayLimit, const Seats& seats) {
+    runScreens(std::make_unique<MatchScreen>(std::move(session), mapPath, income, allowedUnits, dayLimit, seats));
+}
+
+void playJoinedMatch(std::unique_ptr<net::Session> session, const net::WarOffer& offer) {
+    runScreens(std::make_unique<MatchScreen>(std::move(session), offer));
 }

@@ -7,6 +7,7 @@
 #include "battlefield/unitsprites.h"
 #include "match/history.h"
 #include "match/input.h"
+#include "net/session.h"
 #include "rules/commands.h"
 #include "rules/fight.h"
 #include "rules/reach.h"
@@ -98,6 +99,20 @@ struct Match {
         int cutShort[2] = {};
     } computer;
 
+    // A war between two machines (network.cpp); no session in a war at one screen.
+    struct Network {
+        std::unique_ptr<net::Session> session;
+        std::size_t sent = 0;     // commands of the record the session has been told of
+        std::size_t endTurns = 0; // the EndTurns among them
+        int mover = 0;            // who was to move at the first command not yet told
+        bool saved = false;       // the war was saved since the other machine went away
+        bool savedWell = false;   // and the file was written
+        Network() = default;
+        Network(Network&&) = default;
+        Network& operator=(Network&&) = default;
+        ~Network();
+    } net;
+
     // Pictures, widgets and music owned for the length of the match.
     BITMAP* lifebarImage = nullptr;
     BITMAP* lifebarBigImage = nullptr;
@@ -120,6 +135,11 @@ struct Match {
 // The whole match, from loading the map to the statistics screen.
 void playMatch(const std::string& mapPath, int income, int allowedUnits, int dayLimit,
                const Seats& seats = {});
+// The same, between two machines: the host's war on its map (session given, one side Remote), or the
+// joining machine's war, the one the host offered.
+void playNetworkMatch(std::unique_ptr<net::Session> session, const std::string& mapPath, int income,
+                      int allowedUnits, int dayLimit, const Seats& seats);
+void playJoinedMatch(std::unique_ptr<net::Session> session, const net::WarOffer& offer);
 
 // The pieces of playMatch, apart so that tests can run a match tick by tick.
 void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit,
@@ -204,6 +224,30 @@ void computerTick(Match& m);
 void showCommand(Match& m, const Command& command);
 // After a load: the computer players are made anew, and a computer's turn starts at the pace again.
 void restartComputers(Match& m);
+
+// A war between two machines (network.cpp). attachSession gives the match its session and serves
+// it in every pass of every screen, nested boxes too, until the match is freed. The host offers the
+// war as it stands (offerWar: at the start and after a load) and the joining machine takes each war
+// the host offers in place of its own (adoptWar: the host's record played at once, strikes fought
+// out, mySide the side its person commands). networkTick, first in every logic tick, serves the
+// session and answers what it tells: a war taken, the other machine gone (the war saved at once),
+// left, disagreeing or refused (the war ends with a notice saying why). networkFlush tells the
+// session of every command applied since, with the digest after an EndTurn. While the other
+// machine is away nothing of the war is played (networkPaused); while it plays the side to move,
+// remoteTick shows its commands as a computer's are shown. networkSaveName: the host's saved game is
+// the map's; the joining machine keeps the map's file name in the player's data folder.
+void attachSession(Match& m, std::unique_ptr<net::Session> session);
+bool networkWar(const Match& m);
+bool networkPaused(const Match& m);
+bool remoteToMove(const Match& m);
+void offerWar(Match& m);
+void adoptWar(Match& m, const WarRecord& offered, int mySide);
+void networkTick(Match& m);
+void networkFlush(Match& m);
+void remoteTick(Match& m);
+void pausedTick(Match& m);
+std::string networkSaveName(const Match& m);
+const char* networkWaitText();
 
 // End of round. handOver is the hand-over itself (the views swapped, the day's sample for the charts,
 // EndTurn); true when the day limit ended the war with it.

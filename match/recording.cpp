@@ -12,7 +12,15 @@
 
 namespace {
 const char* controllerName(Controller controller) {
-    return controller == Controller::Computer ? "computer" : "human";
+    switch (controller) {
+    case Controller::Computer:
+        return "computer";
+    case Controller::Remote:
+        return "remote";
+    case Controller::Human:
+        break;
+    }
+    return "human";
 }
 
 // A record that cannot be written is told on standard error; the match goes on as if it had been.

@@ -15,6 +15,11 @@ class MatchScreen : public Screen {
   public:
     MatchScreen(const std::string& mapPath, int income, int allowedUnits, int dayLimit,
                 const Seats& seats = {});
+    // A war between two machines: the host's, on its map, offered to the other machine with the seats
+    // (one side Remote); or the joining machine's, the war the host offered.
+    MatchScreen(std::unique_ptr<net::Session> session, const std::string& mapPath, int income, int allowedUnits,
+                int dayLimit, const Seats& seats);
+    MatchScreen(std::unique_ptr<net::Session> session, const net::WarOffer& offer);
     // A match that ended without going on to its statistics is released here.
     ~MatchScreen() override;
 

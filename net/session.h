@@ -25,6 +25,30 @@ struct WarOffer {
     int remoteSide = 1;
     uint32_t match = 0;
     uint32_t seed = 0;
+    // The arena: how many matches each map plays and the seed the run was given, so that the
+    // joining machine prints the same table.
+    uint32_t matches = 0;
+    uint32_t runSeed = 0;
+
+    bool operator==(const WarOffer&) const = default;
+};
+
+// What a machine says it runs in its greeting. Always this game's own; a test makes a session claim
+// another to see the refusal.
+struct Versions {
+    uint32_t protocol = protocolVersion;
+    std::string game = record::gameVersion;
+};
+
+// The arena: how one side's player fared in a war, told to the other machine once the war is over,
+// so that both print the same table.
+struct Tally {
+    uint32_t match = 0;
+    int side = 0;
+    std::string player; // "computer", "greedy", "random", "idle"
+    int32_t refused = 0, dropped = 0, cutShort = 0;
+
+    bool operator==(const Tally&) const = default;
 };
 
 enum class SessionState {
@@ -42,11 +66,14 @@ class Session {
   public:
     // The host listens on the port given, on every address of this machine; the joiner connects to
     // the address and port. Null, with the reason in one line, when that cannot be done.
-    static std::unique_ptr<Session> host(uint16_t port, std::string& why);
-    static std::unique_ptr<Session> join(const std::string& address, uint16_t port, std::string& why);
+    static std::unique_ptr<Session> host(uint16_t port, std::string& why, const Versions& versions = {});
+    static std::unique_ptr<Session> join(const std::string& address, uint16_t port, std::string& why,
+                                         const Versions& versions = {});
     virtual ~Session() = default;
 
     virtual bool isHost() const = 0;
+    // The host: the port it listens on (the one the system chose, when it was asked for port 0).
+    virtual uint16_t port() const = 0;
     // Sends what is queued and reads what came in; waits up to waitMs for something to come in
     // (0: never blocks, the match's once-a-tick call).
     virtual void service(int waitMs = 0) = 0;
@@ -62,6 +89,8 @@ class Session {
     // The joiner: a war the host sent (the first, or the war as it stands after a rejoin, a load or a
     // command the host refused); true once per war sent.
     virtual bool takeOffer(WarOffer& offer) = 0;
+    // The joiner: a war the host sent waits to be taken; until it is, nextCommand gives nothing.
+    virtual bool offered() const = 0;
 
     // Every command this machine applied to the war, in order: ours, the side this machine
     // commands (sent to the other machine), or not ours, one that came from nextCommand. After an
@@ -78,6 +107,10 @@ class Session {
     virtual void leave() = 0;
     // The host: there are no more wars (the joiner sees Finished).
     virtual void finish() = 0;
+
+    // The arena: this machine's tally of a war that is over, and the other machine's.
+    virtual void sendTally(const Tally& tally) = 0;
+    virtual bool takeTally(Tally& tally) = 0;
 
     // Bytes sent and received so far, ENet's headers included.
     virtual uint64_t bytesSent() const = 0;

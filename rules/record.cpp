@@ -210,7 +210,7 @@ bool startFits(const WarRecord& record, std::string& why) {
     return true;
 }
 
-bool endFits(const WarRecord& record) {
+bool endFits(const WarRecord& record, bool goingOn) {
     switch (record.end) {
     case RecordEnd::CastleTaken:
         return record.endDay >= 1 && (record.winner == 0 || record.winner == 1);
@@ -219,7 +219,7 @@ bool endFits(const WarRecord& record) {
     case RecordEnd::Replaced:
         return record.endDay >= 1 && record.winner == -1;
     case RecordEnd::GoingOn:
-        break;
+        return goingOn && record.endDay == 0 && record.winner == -1;
     }
     return false;
 }
@@ -376,7 +376,7 @@ std::vector<uint8_t> encodeRecord(const WarRecord& record) {
     return std::move(w.out);
 }
 
-bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& out, std::string& why) {
+bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& out, std::string& why, bool goingOn) {
     if (size < sizeof record::magic || std::memcmp(data, record::magic, sizeof record::magic) != 0)
         return fail(why, "not a Dravik record");
     if (size < headSize) return fail(why, "cut short: the file ends inside its head");
@@ -437,7 +437,7 @@ bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& out, std::st
     if (!in.u8(end) || !in.i32(record.endDay) || !in.i32(record.winner))
         return fail(why, "damaged: a field runs past its end");
     record.end = static_cast<RecordEnd>(end);
-    if (end > static_cast<uint8_t>(RecordEnd::Replaced) || !endFits(record))
+    if (end > static_cast<uint8_t>(RecordEnd::Replaced) || !endFits(record, goingOn))
         return fail(why, "damaged: it does not say how the war ended");
     if (in.left() != 0) return fail(why, "damaged: there are bytes after its last field");
     out = std::move(record);

@@ -70,7 +70,10 @@ void recordReplaced(WarRecord& record, int day);
 std::vector<uint8_t> encodeRecord(const WarRecord& record);
 // Reads a record file's bytes whole; false, with the reason in one line, when they are not a record
 // of this format, are cut short or damaged, or hold a start that does not fit their map. The record
-// is changed only when it is read whole.
-bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& record, std::string& why);
+// is changed only when it is read whole. A file always says how its war ended; goingOn also takes
+// the record of a war still going on (no ending, day 0, no winner), as the host of a war between
+// two machines hands it to the other.
+bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& record, std::string& why,
+                  bool goingOn = false);
 // Reads a record file whole: false, with the reason in one line, when it cannot be read or is refused.
 bool readRecordFile(const std::string& path, WarRecord& record, std::string& why);

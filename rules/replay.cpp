@@ -43,11 +43,9 @@ bool endAgrees(const WarRecord& record, const War& war) {
 }
 } // namespace
 
-RecordCheck checkRecord(const WarRecord& record) {
+RecordCheck replayCommands(const WarRecord& record, War& war,
+                           const std::function<bool(const War&, const Command&)>& admits) {
     RecordCheck check;
-    War war;
-    SavedViews views;
-    beginReplay(record, war, views);
     std::size_t digest = 0;
     for (const Command& command : record.commands) {
         if (war.warEnd != WarEnd::GoingOn) {
@@ -55,7 +53,7 @@ RecordCheck checkRecord(const WarRecord& record) {
             break;
         }
         const int player = war.currentPlayer, day = war.day;
-        if (!playOut(war, command)) {
+        if ((admits && !admits(war, command)) || !playOut(war, command)) {
             check.differs =
                 "a recorded command (" + commandText(command) + ") is refused in " + turnOf(player, day);
             break;
@@ -67,6 +65,15 @@ RecordCheck checkRecord(const WarRecord& record) {
             break;
         }
     }
+    check.agrees = check.differs.empty();
+    return check;
+}
+
+RecordCheck checkRecord(const WarRecord& record) {
+    War war;
+    SavedViews views;
+    beginReplay(record, war, views);
+    RecordCheck check = replayCommands(record, war);
     if (check.differs.empty() && !endAgrees(record, war))
         check.differs = "the war ends otherwise than recorded";
     check.agrees = check.differs.empty();

@@ -4,6 +4,7 @@
 
 #include "rules/record.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,12 @@ struct RecordCheck {
 // Plays every command of the record again (an Attack fought out at once) and compares the digest after
 // each EndTurn, and how the war ended, with the record's.
 RecordCheck checkRecord(const WarRecord& record);
+// Plays the record's commands again on the war beginReplay set up, comparing every digest, and
+// leaves the war as they leave it: the war as it stands, for a record of a war still going on.
+// Stops at the first command refused or digest that differs; admits, when given, is asked first
+// about each command, and a command it does not admit counts as refused.
+RecordCheck replayCommands(const WarRecord& record, War& war,
+                           const std::function<bool(const War&, const Command&)>& admits = nullptr);
 
 // "red", "blue".
 const char* sideName(int player);

@@ -10,10 +10,11 @@ constexpr int incomeChoices[incomeChoiceCount] = {1000, 1500, 2000, 3000, 3500};
 constexpr int dayLimitChoiceCount = 6;
 constexpr int dayLimitChoices[dayLimitChoiceCount] = {0, 30, 50, 75, 100, 150};
 
-// Who gives a side's commands: a person at the keyboard or the computer player. Chosen on the
-// command line and the setup screen for each war, and never part of a saved game: a loaded war
-// keeps the sides' controllers of the match it is loaded into.
-enum class Controller { Human, Computer };
+// Who gives a side's commands: a person at the keyboard, the computer player, or, in a war between
+// two machines, whoever plays at the other machine. Chosen on the command line and the setup screen
+// for each war, and never part of a saved game: a loaded war keeps the sides' controllers of the
+// match it is loaded into.
+enum class Controller { Human, Computer, Remote };
 
 // The controllers of red (side[0]) and blue (side[1]).
 struct Seats {
@@ -21,13 +22,15 @@ struct Seats {
     bool operator==(const Seats&) const = default;
 };
 
-// "human", "computer"; false for any other name.
+// "human", "computer", "remote"; false for any other name.
 inline bool controllerByName(const char* name, Controller& controller) {
     const std::string_view text(name);
     if (text == "human")
         controller = Controller::Human;
     else if (text == "computer")
         controller = Controller::Computer;
+    else if (text == "remote")
+        controller = Controller::Remote;
     else
         return false;
     return true;

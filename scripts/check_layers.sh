@@ -2,10 +2,11 @@
 # The game's folders stand in layers, each including only itself and the layers below it:
 #   rules <- shell <- battlefield <- match <- app
 # and mapc reads the map alphabet, the terrain table and the text map's compile, check and decompile
-# steps of rules/; ai stands on rules alone, arena on ai, and match and app play a computer side
-# through ai. The map editor's model (editor) stands on rules and ai (its fairness meter plays the
-# arena's wars), and its screen in app draws it. An include that reaches up (and
-# so could close a circle between folders) fails this check. Usage: check_layers.sh [source folder]
+# steps of rules/; ai stands on rules alone, net on rules and ai, arena on ai and net, and match and
+# app play a computer side through ai and a war between two machines through net. The map editor's
+# model (editor) stands on rules and ai (its fairness meter plays the arena's wars), and its screen in
+# app draws it. An include that reaches up (and so could close a circle between folders) fails this
+# check. Usage: check_layers.sh [source folder]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 
@@ -13,12 +14,13 @@ declare -A allowed=(
   [rules]="rules"
   [shell]="rules shell"
   [battlefield]="rules shell battlefield"
-  [match]="rules ai shell battlefield match"
-  [app]="rules ai editor shell battlefield match app"
+  [match]="rules ai net shell battlefield match"
+  [app]="rules ai net editor shell battlefield match app"
   [mapc]="mapc rules/tiles.h rules/terrain.h rules/mapcompile.h rules/mapcheck.h rules/mapdecompile.h"
   [ai]="rules ai"
+  [net]="rules ai net"
   [editor]="rules ai editor"
-  [arena]="rules ai arena"
+  [arena]="rules ai net arena"
 )
 
 faults=0

@@ -15,6 +15,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   fonts-dejavu-core        # rasterised into the game's font; the names on the contact sheets
   libfreetype-dev          # the asset builder rasterises the fonts with it
+  libenet-dev              # a war between two machines: reliable ordered messages over UDP
   freepats                 # instrument patches for the music
   sox                      # checks that sound was made
   python3                  # small helpers of the end-to-end tests

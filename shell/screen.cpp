@@ -10,7 +10,16 @@ void Screen::rest() {
     idleOnce();
 }
 
+namespace {
+std::function<void()> passWork;
+} // namespace
+
+void setPassWork(std::function<void()> work) {
+    passWork = std::move(work);
+}
+
 void runPass(Screen& screen) {
+    if (passWork) passWork();
     if (screen.stepDue()) screen.step();
     screen.everyPass();
     if (!screen.finished() || screen.drawsLastFrame()) screen.draw();

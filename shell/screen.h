@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include <functional>
 #include <memory>
 
 // A picture a screen owns: freed with it.
@@ -47,6 +48,9 @@ class Screen {
 
 // One pass of the screen, without the rest after it.
 void runPass(Screen& screen);
+// Work done in every pass of every screen, nested ones too, while it is set: a war between two
+// machines keeps its connection served while a box, the buy dialog or the help pages are open.
+void setPassWork(std::function<void()> work);
 // Drives the screen until it ends, then closes it. A step of another screen may call this: the
 // nested screen (a message box, the buy dialog) runs to its end inside that step, and the rest of
 // the step sees the keys, latches, pointer and clock as the nested screen left them.

@@ -88,6 +88,8 @@ void buildButtons(const std::string& dir) {
     board(150, 40, "Replays", "", Look::Normal, 17, 210).save(dir + "/replays.tga", true);
     // The map editor, under it.
     board(150, 40, "Map editor", "", Look::Normal, 15, 211).save(dir + "/editor.tga", true);
+    // A war between two machines, on the parchment left of the column.
+    board(150, 40, "Network", "", Look::Normal, 17, 212).save(dir + "/network.tga", true);
 
     // Dialog and match buttons: 150 x 40, 1 = normal, 2 = pressed.
     const Dialog pairs[] = {
@@ -103,6 +105,8 @@ void buildButtons(const std::string& dir) {
         {"help", "Help", "F1"},
         {"buy", "Buy", "Enter"},
         {"mainmenu", "Main Menu", "Esc"},
+        {"host", "Host", ""},
+        {"join", "Join", ""},
     };
     uint32_t seed = 300;
     for (const Dialog& d : pairs) {

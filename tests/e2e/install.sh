@@ -124,7 +124,7 @@ done
 "$prefix/bin/dravik" --help >"$ARTIFACTS/help.txt" || fail "dravik --help ended with $?"
 grep -q '^Usage: dravik \[options\] \[map\]' "$ARTIFACTS/help.txt" || fail "dravik --help: $(cat "$ARTIFACTS/help.txt")"
 for wrong in "-x" "a.zem b.zem" "--windowed a.zem" "--blue=robot a.zem" "--red a.zem" "--replay" \
-  "--edit a.txt b.txt" "--edit a.txt --replay r.dvr"; do
+  "--edit a.txt b.txt" "--edit a.txt --replay r.dvr" "--join"; do
   set +e
   # shellcheck disable=SC2086 # each case is its list of arguments
   "$prefix/bin/dravik" $wrong >/dev/null 2>"$ARTIFACTS/wrong.txt"
@@ -132,6 +132,16 @@ for wrong in "-x" "a.zem b.zem" "--windowed a.zem" "--blue=robot a.zem" "--red a
   set -e
   [ "$status" -eq 2 ] || fail "dravik $wrong ended with $status, expected 2"
   grep -q '^dravik: ' "$ARTIFACTS/wrong.txt" || fail "dravik $wrong said nothing on standard error"
+done
+# --host, --join and a remote side reach the game, which refuses these before any window opens.
+for refused in "--host --red=remote --blue=remote" "--join=localhost a.zem"; do
+  set +e
+  # shellcheck disable=SC2086 # each case is its list of arguments
+  timeout 20 "$prefix/bin/dravik" $refused >/dev/null 2>"$ARTIFACTS/refused.txt"
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || fail "dravik $refused ended with $status, expected 2"
+  grep -q '^usage: Dravik' "$ARTIFACTS/refused.txt" || fail "dravik $refused said: $(cat "$ARTIFACTS/refused.txt")"
 done
 # An empty map path, also after --, names no map: refused as a wrong command line, not taken for
 # the folder the player is in.

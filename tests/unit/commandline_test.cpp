@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace {
-constexpr Controller H = Controller::Human, C = Controller::Computer;
+constexpr Controller H = Controller::Human, C = Controller::Computer, R = Controller::Remote;
 
 TEST(CommandLine, ControllersAndMapPath) {
     struct Case {
@@ -31,6 +31,27 @@ TEST(CommandLine, ControllersAndMapPath) {
         {{"--red=greedy"}, false, {}, nullptr},
         {{"--redd=human"}, false, {}, nullptr},
         {{"maps/TwinFords.zem", "--blue=computers"}, false, {}, nullptr},
+        // A war between two machines: one side remote, blue unless said otherwise.
+        {{"--host", "a.zem"}, true, {{H, R}}, "a.zem"},
+        {{"--host=7781", "--red=remote"}, true, {{R, H}}, nullptr},
+        {{"--host", "--blue=computer"}, true, {{R, C}}, nullptr},
+        {{"--host", "--red=computer"}, true, {{C, R}}, nullptr},
+        {{"--join=example.org"}, true, {{H, H}}, nullptr},
+        {{"--join=10.0.0.2:7781"}, true, {{H, H}}, nullptr},
+        {{"--join=[::1]:7781"}, true, {{H, H}}, nullptr},
+        {{"--blue=remote", "a.zem"}, false, {}, nullptr}, // remote only when hosting
+        {{"--host", "--red=remote", "--blue=remote"}, false, {}, nullptr},
+        {{"--host=0"}, false, {}, nullptr},
+        {{"--host=65536"}, false, {}, nullptr},
+        {{"--host=77a"}, false, {}, nullptr},
+        {{"--host", "--replay", "r.dvr"}, false, {}, nullptr},
+        {{"--join"}, false, {}, nullptr},
+        {{"--join="}, false, {}, nullptr},
+        {{"--join=host:"}, false, {}, nullptr},
+        {{"--join=a;rm -rf"}, false, {}, nullptr},
+        {{"--join=host", "a.zem"}, false, {}, nullptr}, // the host chooses the map
+        {{"--join=host", "--blue=computer"}, false, {}, nullptr},
+        {{"--join=host", "--host"}, false, {}, nullptr},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv = {"Dravik"};
@@ -43,6 +64,9 @@ TEST(CommandLine, ControllersAndMapPath) {
         if (!c.accepted) continue;
         EXPECT_TRUE(line.seats == c.seats) << shown;
         EXPECT_EQ(line.mapPath.has_value(), c.mapPath != nullptr) << shown;
+        if (c.arguments.size() && std::string(c.arguments[0]).starts_with("--join=")) {
+            EXPECT_TRUE(line.joinAddress.has_value()) << shown;
+        }
         if (c.mapPath && line.mapPath) {
             EXPECT_EQ(*line.mapPath, c.mapPath) << shown;
         }
@@ -95,3 +119,27 @@ TEST(CommandLine, ABadOptionGivesTheUsageAndStatusTwoBeforeAnyWindow) {
     EXPECT_EQ(said, std::string(commandLineUsage) + "\n");
 }
 } // namespace
+
+TEST(CommandLine, TheHostsAddressAndPort) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        const char* host;
+        uint16_t port;
+    } cases[] = {
+        {"example.org", true, "example.org", 7780}, {"10.0.0.2:7781", true, "10.0.0.2", 7781},
+        {"[::1]:7781", true, "::1", 7781},           {"[::1]", true, "::1", 7780},
+        {"::1", true, "::1", 7780}, // two colons: an IPv6 address without a port
+        {"host:0", false, "", 0},    {"host:99999", false, "", 0},
+        {"", false, "", 0},          {"[::1", false, "", 0},
+        {"a b", false, "", 0},       {"../etc", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        std::string host;
+        uint16_t port = 0;
+        ASSERT_EQ(parseAddress(c.text, host, port), c.accepted) << c.text;
+        if (!c.accepted) continue;
+        EXPECT_EQ(host, c.host) << c.text;
+        EXPECT_EQ(port, c.port) << c.text;
+    }
+}

@@ -1,0 +1,227 @@
+// A war between two machines on the match screen: the session with the other machine served every
+// pass, each command this machine applied told to it, the other machine's commands shown as a
+// computer's are, and what the match does when the other machine goes away, leaves or disagrees.
+#include "match/match.h"
+#include "match/savedmatch.h"
+#include "match/savefolder.h"
+#include "rules/digest.h"
+#include "rules/fight.h"
+#include "rules/replay.h"
+
+#include "shell/screen.h"
+#include "shell/shell.h"
+#include "shell/widgets.h"
+
+#include <cstdlib>
+
+namespace {
+bool striking(const Match& m) {
+    return m.state == MatchState::Strike || m.state == MatchState::CounterStrike;
+}
+
+// A strike and its answer take their usual ticks; the next command waits for them.
+void strikeOn(Match& m) {
+    if (m.state == MatchState::Strike)
+        strikeTick(m);
+    else
+        counterStrikeTick(m);
+}
+
+bool waitingForPeer(const Match& m) {
+    return m.net.session && m.net.session->state() != net::SessionState::Playing;
+}
+
+// The war as it stands, saved at once without a question: the other machine went away, or the two
+// disagree. False when it could not be written.
+bool saveAtOnce(Match& m) {
+    return savefolder::writeReplacing(networkSaveName(m), encodeSavedGame(captureMatch(m)));
+}
+
+// The war ends on this machine with a word on why; the statistics follow.
+void endNetworkWar(Match& m, const std::string& why) {
+    if (m.war.warEnd != WarEnd::GoingOn) return;
+    showNotice(why.c_str());
+    applyKept(m, Command::leave());
+}
+} // namespace
+
+Match::Network::~Network() {
+    if (session) setPassWork(nullptr);
+}
+
+void attachSession(Match& m, std::unique_ptr<net::Session> session) {
+    m.net.session = std::move(session);
+    net::Session* served = m.net.session.get();
+    setPassWork([served] { served->service(0); });
+}
+
+bool networkWar(const Match& m) {
+    return m.net.session != nullptr;
+}
+
+bool networkPaused(const Match& m) {
+    return waitingForPeer(m) && m.war.warEnd == WarEnd::GoingOn;
+}
+
+bool remoteToMove(const Match& m) {
+    return m.war.warEnd == WarEnd::GoingOn && m.seats.side[m.war.currentPlayer] == Controller::Remote &&
+           !networkPaused(m);
+}
+
+std::string networkSaveName(const Match& m) {
+    if (m.net.session && m.net.session->isHost()) return saveFileName(m.mapPath);
+    // The joining machine has no map file of its own, and the map's path came from the other machine:
+    // only its file name is used, in the player's own data folder.
+    const std::string player = savefolder::playerFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!player.empty()) savefolder::makeFolders(player);
+    return savefolder::saveNameIn(m.mapPath, false, player.empty() ? "." : player);
+}
+
+void offerWar(Match& m) {
+    if (!m.net.session || !m.net.session->isHost()) return;
+    net::WarOffer offer;
+    offer.record = m.record;
+    offer.remoteSide = m.seats.side[0] == Controller::Remote ? 0 : 1;
+    m.net.session->offer(offer);
+    m.net.sent = m.record.commands.size();
+    m.net.endTurns = m.record.digests.size();
+    m.net.mover = m.war.currentPlayer;
+}
+
+void adoptWar(Match& m, const WarRecord& offered, int mySide) {
+    m.seats.side[mySide] = Controller::Human;
+    m.seats.side[1 - mySide] = Controller::Remote;
+    m.mapPath = offered.mapPath;
+    m.record = offered;
+    m.record.commands.clear();
+    m.record.digests.clear();
+    m.record.end = RecordEnd::GoingOn;
+    m.recording = true;
+
+    SavedViews views;
+    beginReplay(offered, m.war, views, std::make_unique<BoardView>());
+    m.view().attachTileset(m.tilesImage, 40, 40);
+    m.view().attachTarget(backBuffer);
+    m.scrollX = views.scrollX;
+    m.scrollY = views.scrollY;
+    m.otherScrollX = views.otherScrollX;
+    m.otherScrollY = views.otherScrollY;
+    m.history = WarHistory();
+    if (offered.start.day > 1) restartHistory(m);
+    // The war as it stands: every command the host applied so far, each strike fought out at once.
+    for (const Command& command : offered.commands) {
+        if (m.war.warEnd != WarEnd::GoingOn || !checkCommand(m.war, command)) break;
+        if (command.kind == CommandKind::EndTurn) {
+            handOver(m);
+        } else {
+            applyKept(m, command);
+            if (command.kind == CommandKind::Attack) fightOut(m.war);
+        }
+    }
+    m.state = MatchState::Browse;
+    m.pendingDamage = 0;
+    m.strikeStep = 0;
+    m.struckKind = -1;
+    m.recheckAttack = m.recheckCapture = 1;
+    m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
+    m.net.sent = m.record.commands.size();
+    m.net.endTurns = m.record.digests.size();
+    m.net.mover = m.war.currentPlayer;
+    m.net.saved = false;
+}
+
+void networkTick(Match& m) {
+    if (!m.net.session) return;
+    net::Session& session = *m.net.session;
+    session.service(0);
+    net::WarOffer offer;
+    if (!session.isHost() && session.takeOffer(offer)) adoptWar(m, offer.record, offer.remoteSide);
+    switch (session.state()) {
+    case net::SessionState::Waiting:
+    case net::SessionState::Playing:
+        break;
+    case net::SessionState::PeerGone:
+        // Once per absence, with no blow half taken.
+        if (!m.net.saved && m.war.warEnd == WarEnd::GoingOn && !striking(m)) {
+            m.net.saved = true;
+            m.net.savedWell = saveAtOnce(m);
+        }
+        break;
+    case net::SessionState::PeerLeft:
+        endNetworkWar(m, "The other player left the war.");
+        break;
+    case net::SessionState::Disagreed: {
+        saveAtOnce(m);
+        const std::string why = "The two machines disagree about the war (day " +
+                                std::to_string(session.disagreedDay()) + "). It was saved.";
+        endNetworkWar(m, why);
+        break;
+    }
+    case net::SessionState::Refused:
+    case net::SessionState::Finished:
+        endNetworkWar(m, session.reason());
+        break;
+    }
+    if (session.state() == net::SessionState::Playing) m.net.saved = false;
+}
+
+void networkFlush(Match& m) {
+    if (!m.net.session) return;
+    net::Session& session = *m.net.session;
+    const auto& commands = m.record.commands;
+    for (; m.net.sent < commands.size(); ++m.net.sent) {
+        const Command& command = commands[m.net.sent];
+        // A strike whose question is still to be asked may yet be taken back out of the record.
+        if (command.kind == CommandKind::Attack && m.net.sent + 1 == commands.size() &&
+            m.state == MatchState::Strike && m.pendingDamage == 0)
+            break;
+        const bool ours = m.seats.side[m.net.mover] != Controller::Remote;
+        if (command.kind == CommandKind::Leave) {
+            // This machine's player left: the other one is told so. A war ended for the other
+            // machine's leaving, disagreeing or refusing tells it nothing more.
+            if (session.state() == net::SessionState::Playing || session.state() == net::SessionState::PeerGone ||
+                session.state() == net::SessionState::Waiting)
+                session.leave();
+            continue;
+        }
+        uint64_t digest = 0;
+        if (command.kind == CommandKind::EndTurn) {
+            const std::size_t turn = m.net.endTurns++;
+            digest = turn < m.record.digests.size() ? m.record.digests[turn] : warDigest(m.war);
+        }
+        session.applied(command, ours, m.war.day, digest);
+        if (command.kind == CommandKind::EndTurn) m.net.mover = 1 - m.net.mover;
+    }
+}
+
+void remoteTick(Match& m) {
+    if (striking(m)) {
+        strikeOn(m);
+        return;
+    }
+    m.state = MatchState::Browse;
+    networkFlush(m);
+    Command command;
+    if (!m.net.session->nextCommand(m.war, command)) return;
+    // The host checked it; the joining machine checks what the host sends too, and applies nothing the
+    // war refuses: the digests then tell the two machines apart at the end of the turn.
+    if (command.kind == CommandKind::Leave || !checkCommand(m.war, command)) return;
+    showCommand(m, command);
+    networkFlush(m);
+}
+
+void pausedTick(Match& m) {
+    // A strike under way when the other machine went away is fought to its end; nothing else moves.
+    // A person's strike whose question has not been asked yet is taken back, as a no would.
+    if (m.state == MatchState::Strike && m.pendingDamage == 0 &&
+        m.seats.side[m.war.currentPlayer] == Controller::Human) {
+        m.state = MatchState::PickTarget;
+        withdrawAttack(m);
+        return;
+    }
+    if (striking(m)) strikeOn(m);
+}
+
+const char* networkWaitText() {
+    return "Waiting for the other player (Esc: leave)";
+}

@@ -1,0 +1,830 @@
+// The session on ENet: one UDP socket, reliable ordered packets on one channel, one message a packet.
+// A thread of the session keeps the connection alive on its own (acknowledgements, keep-alive,
+// time-outs, messages held to go together), so that a machine busy in a box or a long turn is not
+// taken for gone; what the messages mean is worked out only in the caller's calls, on its thread.
+#include "net/session.h"
+
+#include "net/protocol.h"
+
+#include <enet/enet.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace net {
+namespace {
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::milliseconds;
+
+// A peer that acknowledges nothing for timeoutMaximum is gone, or for timeoutMinimum once its
+// retries have backed off timeoutLimit times; keep-alive asks every pingInterval when nothing else
+// goes. A killed machine is noticed within about three seconds.
+constexpr enet_uint32 timeoutLimit = 32, timeoutMinimum = 2000, timeoutMaximum = 3000, pingInterval = 500;
+// The joiner tries again this often while it has no connection.
+constexpr auto retryEvery = std::chrono::seconds(1);
+// Commands and digests wait this long after the first of them, so that a run of commands applied
+// in quick succession travels as one packet; far below a tick of the match.
+constexpr auto holdFor = Milliseconds(5);
+// The session's thread looks at the connection at least this often when nothing comes in.
+constexpr int idleWakeMs = 50;
+// The joiner and up to three machines at a time being told why not.
+constexpr std::size_t peerSlots = 4;
+// A machine that connects must greet within this.
+constexpr auto greetingLimit = std::chrono::seconds(5);
+// What may pile up unread before the machine that sends it is cut off.
+constexpr std::size_t inboxLimit = 4 * maxMessageSize;
+// Commands of the other machine waiting to be taken, and digests waiting for their pair.
+constexpr std::size_t waitingCommandsLimit = 4096;
+constexpr std::size_t waitingDigestsLimit = 64;
+constexpr std::size_t waitingTalliesLimit = 64;
+
+std::once_flag enetStarted;
+bool enetReady = false;
+bool startEnet() {
+    std::call_once(enetStarted, [] {
+        enetReady = enet_initialize() == 0;
+        if (enetReady) std::atexit(enet_deinitialize);
+    });
+    return enetReady;
+}
+
+bool over(SessionState state) {
+    return state == SessionState::PeerLeft || state == SessionState::Disagreed ||
+           state == SessionState::Refused || state == SessionState::Finished;
+}
+
+// What the session's thread took off the connection, for the caller's thread to work out. Each
+// connection gets a number of its own, so that a peer slot ENet hands on to a newcomer is not taken
+// for the machine that had it.
+struct Event {
+    enum Type { Connected, Received, Disconnected } type;
+    uint32_t connection; // 0: a connection attempt that never connected
+    ENetPeer* peer;
+    enet_uint32 data;
+    std::vector<uint8_t> bytes;
+};
+
+class EnetSession final : public Session {
+  public:
+    EnetSession(bool host, const Versions& versions) : host_(host), versions_(versions) {}
+    ~EnetSession() override;
+
+    bool listen(uint16_t port, std::string& why);
+    bool connect(const std::string& address, uint16_t port, std::string& why);
+
+    bool isHost() const override { return host_; }
+    uint16_t port() const override { return port_; }
+    void service(int waitMs) override;
+    SessionState state() const override {
+        std::lock_guard lock(mutex_);
+        return state_;
+    }
+    const std::string& reason() const override {
+        std::lock_guard lock(mutex_);
+        return reason_;
+    }
+    void offer(const WarOffer& offer) override;
+    bool takeOffer(WarOffer& offer) override;
+    bool offered() const override {
+        std::lock_guard lock(mutex_);
+        return fresh_.has_value();
+    }
+    void applied(const Command& command, bool ours, int day, uint64_t digest) override;
+    bool nextCommand(const War& war, Command& command) override;
+    int disagreedDay() const override {
+        std::lock_guard lock(mutex_);
+        return disagreedDay_;
+    }
+    void leave() override;
+    void finish() override;
+    void sendTally(const Tally& tally) override;
+    bool takeTally(Tally& tally) override;
+    uint64_t bytesSent() const override {
+        std::lock_guard lock(mutex_);
+        return sent_;
+    }
+    uint64_t bytesReceived() const override {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+
+  private:
+    // The connection, with the lock held.
+    void start();
+    void run();
+    void pump();
+    void wake();
+    ENetPeer* peerOf(uint32_t connection) const;
+    void send(uint32_t connection, const Message& message);
+    void hold(const Message& message);
+    void sendHeld();
+    void dropHeld();
+    void refuse(ENetPeer* peer, const std::string& why);
+
+    // What the messages mean, with the lock held, on the caller's thread.
+    void work();
+    void hostEvent(Event& event);
+    void joinerEvent(Event& event);
+    void fromJoiner(const Message& message);
+    void fromHost(const Message& message);
+    void greet(uint32_t connection, ENetPeer* peer, const Message& message);
+    void takeCommands(const Message& message);
+    void takeDigest(const Message& message);
+    void compareDigests();
+    void sendWar();
+    void beginEpoch();
+    void setState(SessionState state, std::string why);
+    void retry();
+
+    const bool host_;
+    const Versions versions_;
+    uint16_t port_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::thread thread_;
+    bool stop_ = false;
+    int wakeFd_ = -1;
+    ENetHost* enet_ = nullptr;
+    uint32_t connections_ = 0;
+    std::map<ENetPeer*, uint32_t> connectionOf_;
+    std::deque<Event> inbox_;
+    std::size_t inboxBytes_ = 0;
+    std::vector<Message> held_;
+    bool holding_ = false;
+    Clock::time_point holdUntil_;
+    uint64_t sent_ = 0, received_ = 0;
+
+    SessionState state_ = SessionState::Waiting;
+    std::string reason_;
+    // The host: the joiner, once it greeted; machines that connected and have not greeted yet.
+    // The joiner: the host, once connected, and the attempt under way.
+    uint32_t other_ = 0;
+    std::map<uint32_t, Clock::time_point> greeting_;
+    ENetPeer* attempt_ = nullptr;
+    ENetAddress address_{};
+    Clock::time_point lastAttempt_;
+    bool welcomed_ = false;
+    bool left_ = false, finished_ = false, joinedOnce_ = false;
+
+    // The war: the host's latest offer with every command applied since, or the war the joiner
+    // was sent, kept up to date the same way; the epoch it belongs to.
+    bool haveWar_ = false;
+    WarOffer war_;
+    uint32_t epoch_ = 0;
+    bool epochSent_ = false; // the host: a joiner had the war of this epoch
+    std::optional<WarOffer> fresh_;
+    struct Waiting {
+        uint32_t index;
+        Command command;
+    };
+    std::deque<Waiting> incoming_;
+    struct Digest {
+        int32_t day;
+        uint64_t digest;
+    };
+    std::map<uint32_t, Digest> ourDigests_, theirDigests_;
+    int disagreedDay_ = 0;
+    std::deque<Tally> tallies_;
+};
+
+EnetSession::~EnetSession() {
+    if (thread_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake();
+        thread_.join();
+    }
+    if (enet_) {
+        // A clean goodbye: what was queued goes out first, and the other machine learns at once that
+        // this one is gone, instead of after the time-out.
+        sendHeld();
+        bool waiting = false;
+        for (const auto& [peer, connection] : connectionOf_) {
+            enet_peer_disconnect_later(peer, 0);
+            waiting = true;
+        }
+        if (attempt_ && !connectionOf_.count(attempt_)) enet_peer_reset(attempt_);
+        const auto until = Clock::now() + Milliseconds(500);
+        ENetEvent event;
+        while (waiting && Clock::now() < until && enet_host_service(enet_, &event, 10) >= 0) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) connectionOf_.erase(event.peer);
+            waiting = !connectionOf_.empty();
+        }
+        enet_host_destroy(enet_);
+    }
+    if (wakeFd_ >= 0) close(wakeFd_);
+}
+
+bool EnetSession::listen(uint16_t port, std::string& why) {
+    if (!startEnet()) {
+        why = "the network library could not start";
+        return false;
+    }
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    enet_ = enet_host_create(&address, peerSlots, 1, 0, 0);
+    if (!enet_) {
+        why = "cannot listen on UDP port " + std::to_string(port) + " (another program may be using it)";
+        return false;
+    }
+    ENetAddress bound{};
+    port_ = enet_socket_get_address(enet_->socket, &bound) == 0 ? bound.port : port;
+    start();
+    return true;
+}
+
+bool EnetSession::connect(const std::string& address, uint16_t port, std::string& why) {
+    if (!startEnet()) {
+        why = "the network library could not start";
+        return false;
+    }
+    if (address.empty() || enet_address_set_host(&address_, address.c_str()) != 0) {
+        why = "cannot find the machine " + address;
+        return false;
+    }
+    address_.port = port;
+    enet_ = enet_host_create(nullptr, 1, 1, 0, 0);
+    if (!enet_) {
+        why = "cannot open a UDP socket";
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    retry();
+    start();
+    return true;
+}
+
+void EnetSession::start() {
+    enet_->maximumPacketSize = maxMessageSize;
+    enet_->maximumWaitingData = 2 * maxMessageSize;
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    thread_ = std::thread([this] { run(); });
+}
+
+// The session's thread: wakes when a datagram comes in, when held messages are due, when the
+// caller asks, and at least every idleWakeMs for ENet's own clocks.
+void EnetSession::run() {
+    for (;;) {
+        int timeout = idleWakeMs;
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_) return;
+            pump();
+            if (holding_ && Clock::now() >= holdUntil_) sendHeld();
+            if (holding_) {
+                const auto left = std::chrono::ceil<Milliseconds>(holdUntil_ - Clock::now()).count();
+                timeout = static_cast<int>(std::max<long long>(0, std::min<long long>(left, idleWakeMs)));
+            }
+        }
+        pollfd fds[2] = {{enet_->socket, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        poll(fds, wakeFd_ >= 0 ? 2 : 1, timeout);
+        if (fds[1].revents & POLLIN) {
+            uint64_t count;
+            [[maybe_unused]] const ssize_t read = ::read(wakeFd_, &count, sizeof count);
+        }
+    }
+}
+
+void EnetSession::wake() {
+    if (wakeFd_ < 0) return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+}
+
+// Everything ENet has for us, into the inbox; the traffic counted.
+void EnetSession::pump() {
+    ENetEvent event;
+    bool any = false;
+    while (enet_host_service(enet_, &event, 0) > 0) {
+        any = true;
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+            const uint32_t connection = ++connections_;
+            connectionOf_[event.peer] = connection;
+            enet_peer_timeout(event.peer, timeoutLimit, timeoutMinimum, timeoutMaximum);
+            enet_peer_ping_interval(event.peer, pingInterval);
+            inbox_.push_back({Event::Connected, connection, event.peer, event.data, {}});
+            break;
+        }
+        case ENET_EVENT_TYPE_RECEIVE: {
+            const auto found = connectionOf_.find(event.peer);
+            const std::size_t size = event.packet->dataLength;
+            if (found != connectionOf_.end() && inboxBytes_ + size <= inboxLimit) {
+                inboxBytes_ += size;
+                inbox_.push_back({Event::Received, found->second, event.peer, 0,
+                                  std::vector<uint8_t>(event.packet->data, event.packet->data + size)});
+            } else if (found != connectionOf_.end()) {
+                // A machine that floods faster than the game reads is cut off.
+                enet_peer_disconnect_now(event.peer, 0);
+                connectionOf_.erase(found);
+                inbox_.push_back({Event::Disconnected, found->second, event.peer, 0, {}});
+            }
+            enet_packet_destroy(event.packet);
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT: {
+            const auto found = connectionOf_.find(event.peer);
+            const uint32_t connection = found == connectionOf_.end() ? 0 : found->second;
+            if (found != connectionOf_.end()) connectionOf_.erase(found);
+            inbox_.push_back({Event::Disconnected, connection, event.peer, 0, {}});
+            break;
+        }
+        case ENET_EVENT_TYPE_NONE:
+            break;
+        }
+    }
+    sent_ += enet_->totalSentData;
+    received_ += enet_->totalReceivedData;
+    enet_->totalSentData = enet_->totalReceivedData = 0;
+    if (any) arrived_.notify_all();
+}
+
+ENetPeer* EnetSession::peerOf(uint32_t connection) const {
+    if (connection == 0) return nullptr;
+    for (const auto& [peer, number] : connectionOf_)
+        if (number == connection) return peer;
+    return nullptr;
+}
+
+void EnetSession::send(uint32_t connection, const Message& message) {
+    sendHeld();
+    ENetPeer* peer = peerOf(connection);
+    if (!peer) return;
+    const std::vector<uint8_t> bytes = encodeMessage(message);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet && enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+    enet_host_flush(enet_);
+}
+
+// Commands and digests wait a moment for the ones that follow, and go together.
+void EnetSession::hold(const Message& message) {
+    if (!held_.empty() && message.kind == MessageKind::Commands) {
+        Message& last = held_.back();
+        if (last.kind == MessageKind::Commands && last.epoch == message.epoch &&
+            last.index + last.commands.size() == message.index &&
+            last.commands.size() + message.commands.size() <= maxCommandsPerMessage) {
+            last.commands.insert(last.commands.end(), message.commands.begin(), message.commands.end());
+            return;
+        }
+    }
+    held_.push_back(message);
+    if (!holding_) {
+        holding_ = true;
+        holdUntil_ = Clock::now() + holdFor;
+        wake();
+    }
+}
+
+void EnetSession::sendHeld() {
+    holding_ = false;
+    if (held_.empty()) return;
+    ENetPeer* peer = peerOf(other_);
+    for (const Message& message : held_) {
+        if (!peer) break;
+        const std::vector<uint8_t> bytes = encodeMessage(message);
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        if (packet && enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+    }
+    held_.clear();
+    enet_host_flush(enet_);
+}
+
+void EnetSession::dropHeld() {
+    held_.clear();
+    holding_ = false;
+}
+
+void EnetSession::refuse(ENetPeer* peer, const std::string& why) {
+    Message refusal;
+    refusal.kind = MessageKind::Refusal;
+    refusal.text = why.substr(0, maxReasonText);
+    const std::vector<uint8_t> bytes = encodeMessage(refusal);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet && enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+    enet_peer_disconnect_later(peer, 0);
+    enet_host_flush(enet_);
+}
+
+void EnetSession::setState(SessionState state, std::string why) {
+    state_ = state;
+    reason_ = std::move(why);
+}
+
+void EnetSession::service(int waitMs) {
+    std::unique_lock lock(mutex_);
+    pump();
+    if (waitMs > 0 && inbox_.empty())
+        arrived_.wait_for(lock, Milliseconds(waitMs), [this] { return !inbox_.empty(); });
+    work();
+    if (holding_ && Clock::now() >= holdUntil_) sendHeld();
+}
+
+// The inbox worked out, and what time alone decides: greetings that never came, the joiner's next try.
+void EnetSession::work() {
+    while (!inbox_.empty()) {
+        Event event = std::move(inbox_.front());
+        inbox_.pop_front();
+        inboxBytes_ -= event.bytes.size();
+        if (host_)
+            hostEvent(event);
+        else
+            joinerEvent(event);
+    }
+    const auto now = Clock::now();
+    if (host_) {
+        for (auto it = greeting_.begin(); it != greeting_.end();) {
+            ENetPeer* peer = peerOf(it->first);
+            const bool late = now - it->second > greetingLimit;
+            if (peer && late) {
+                enet_peer_disconnect_now(peer, 0);
+                connectionOf_.erase(peer);
+            }
+            it = !peer || late ? greeting_.erase(it) : std::next(it);
+        }
+    } else if (other_ == 0 && !left_ && !over(state_) && now - lastAttempt_ >= retryEvery) {
+        retry();
+    }
+}
+
+void EnetSession::retry() {
+    if (attempt_) enet_peer_reset(attempt_);
+    attempt_ = enet_host_connect(enet_, &address_, 1, connectionMark);
+    if (attempt_) enet_peer_timeout(attempt_, timeoutLimit, timeoutMinimum, timeoutMaximum);
+    lastAttempt_ = Clock::now();
+    wake();
+}
+
+void EnetSession::hostEvent(Event& event) {
+    switch (event.type) {
+    case Event::Connected:
+        if (event.data != connectionMark) {
+            enet_peer_disconnect_now(event.peer, 0);
+            connectionOf_.erase(event.peer);
+            return;
+        }
+        greeting_[event.connection] = Clock::now();
+        return;
+    case Event::Disconnected:
+        greeting_.erase(event.connection);
+        if (event.connection != 0 && event.connection == other_) {
+            other_ = 0;
+            dropHeld();
+            if (state_ == SessionState::Playing)
+                setState(SessionState::PeerGone, "The connection to the other machine dropped.");
+        }
+        return;
+    case Event::Received:
+        break;
+    }
+    Message message;
+    const bool read = decodeMessage(event.bytes.data(), event.bytes.size(), message);
+    if (greeting_.count(event.connection)) {
+        greeting_.erase(event.connection);
+        if (read && message.kind == MessageKind::Hello) {
+            greet(event.connection, event.peer, message);
+        } else {
+            // Not a machine of this game, or one that does not greet first.
+            enet_peer_disconnect_now(event.peer, 0);
+            connectionOf_.erase(event.peer);
+        }
+        return;
+    }
+    // Anything else from the joiner that is not a message changes nothing: dropped. A command
+    // lost this way shows as the next one's index, which is refused, and the war is sent again.
+    if (read && event.connection == other_) fromJoiner(message);
+}
+
+void EnetSession::greet(uint32_t connection, ENetPeer* peer, const Message& hello) {
+    const Versions theirs{hello.protocol, hello.text};
+    if (theirs.protocol != versions_.protocol || theirs.game != versions_.game) {
+        refuse(peer, versionsDiffer(theirs, versions_));
+        if (!joinedOnce_ && (state_ == SessionState::Waiting || state_ == SessionState::Refused))
+            setState(SessionState::Refused, versionsDiffer(versions_, theirs));
+        return;
+    }
+    if (other_ != 0) {
+        refuse(peer, "This war already has two players.");
+        return;
+    }
+    if (finished_ || (over(state_) && state_ != SessionState::Refused)) {
+        refuse(peer, "This war is over.");
+        return;
+    }
+    other_ = connection;
+    joinedOnce_ = true;
+    Message welcome;
+    welcome.kind = MessageKind::Welcome;
+    welcome.protocol = versions_.protocol;
+    welcome.text = versions_.game;
+    send(other_, welcome);
+    setState(SessionState::Playing, "");
+    // A joiner coming back gets the war as it stands in an epoch of its own: whatever it sent in the
+    // last one, before the drop, is void.
+    if (haveWar_) {
+        if (epochSent_) beginEpoch();
+        sendWar();
+    }
+}
+
+void EnetSession::fromJoiner(const Message& message) {
+    switch (message.kind) {
+    case MessageKind::Commands:
+        takeCommands(message);
+        break;
+    case MessageKind::Digest:
+        takeDigest(message);
+        break;
+    case MessageKind::Leave:
+        if (!over(state_)) setState(SessionState::PeerLeft, "The other player left the war.");
+        break;
+    case MessageKind::Tally:
+        if (tallies_.size() < waitingTalliesLimit) tallies_.push_back(message.tally);
+        break;
+    default:
+        break; // the host's own messages mean nothing coming from the joiner
+    }
+}
+
+void EnetSession::joinerEvent(Event& event) {
+    switch (event.type) {
+    case Event::Connected:
+        if (event.peer != attempt_) return;
+        other_ = event.connection;
+        welcomed_ = false;
+        {
+            Message hello;
+            hello.kind = MessageKind::Hello;
+            hello.protocol = versions_.protocol;
+            hello.text = versions_.game;
+            send(other_, hello);
+        }
+        return;
+    case Event::Disconnected:
+        if (event.peer == attempt_ && (event.connection == 0 || event.connection == other_)) {
+            attempt_ = nullptr;
+            other_ = 0;
+            welcomed_ = false;
+            dropHeld();
+            if (!over(state_) && haveWar_)
+                setState(SessionState::PeerGone, "The connection to the host dropped.");
+        }
+        return;
+    case Event::Received:
+        break;
+    }
+    Message message;
+    if (event.connection != other_ || !decodeMessage(event.bytes.data(), event.bytes.size(), message)) return;
+    fromHost(message);
+}
+
+void EnetSession::fromHost(const Message& message) {
+    if (over(state_)) return;
+    if (message.kind == MessageKind::Refusal) {
+        setState(SessionState::Refused, message.text);
+        if (ENetPeer* peer = peerOf(other_)) enet_peer_disconnect(peer, 0);
+        return;
+    }
+    if (message.kind == MessageKind::Welcome) {
+        const Versions theirs{message.protocol, message.text};
+        if (theirs.protocol != versions_.protocol || theirs.game != versions_.game) {
+            setState(SessionState::Refused, versionsDiffer(versions_, theirs));
+            if (ENetPeer* peer = peerOf(other_)) enet_peer_disconnect(peer, 0);
+            return;
+        }
+        welcomed_ = true;
+        return;
+    }
+    if (!welcomed_) return;
+    switch (message.kind) {
+    case MessageKind::War:
+        epoch_ = message.epoch;
+        war_ = message.offer;
+        haveWar_ = true;
+        fresh_ = message.offer;
+        incoming_.clear();
+        dropHeld();
+        ourDigests_.clear();
+        theirDigests_.clear();
+        setState(SessionState::Playing, "");
+        break;
+    case MessageKind::Commands:
+        takeCommands(message);
+        break;
+    case MessageKind::Digest:
+        takeDigest(message);
+        break;
+    case MessageKind::Leave:
+        setState(SessionState::PeerLeft, "The other player left the war.");
+        break;
+    case MessageKind::Finish:
+        setState(SessionState::Finished, "The host has no more wars.");
+        break;
+    case MessageKind::Tally:
+        if (tallies_.size() < waitingTalliesLimit) tallies_.push_back(message.tally);
+        break;
+    default:
+        break;
+    }
+}
+
+void EnetSession::takeCommands(const Message& message) {
+    // Commands of an earlier war, or of the war before it was sent again, are void.
+    if (!haveWar_ || message.epoch != epoch_) return;
+    for (std::size_t i = 0; i < message.commands.size(); ++i)
+        incoming_.push_back({message.index + static_cast<uint32_t>(i), message.commands[i]});
+    if (incoming_.size() > waitingCommandsLimit) {
+        incoming_.clear();
+        if (host_) {
+            beginEpoch();
+            sendWar();
+        }
+    }
+}
+
+void EnetSession::takeDigest(const Message& message) {
+    if (!haveWar_ || message.epoch != epoch_) return;
+    theirDigests_[message.endTurn] = {message.day, message.digest};
+    while (theirDigests_.size() > waitingDigestsLimit)
+        theirDigests_.erase(theirDigests_.begin());
+    compareDigests();
+}
+
+void EnetSession::compareDigests() {
+    for (auto ours = ourDigests_.begin(); ours != ourDigests_.end();) {
+        const auto theirs = theirDigests_.find(ours->first);
+        if (theirs == theirDigests_.end()) {
+            ++ours;
+            continue;
+        }
+        if (ours->second.day != theirs->second.day || ours->second.digest != theirs->second.digest) {
+            disagreedDay_ = ours->second.day;
+            setState(SessionState::Disagreed,
+                     "The two machines disagree about the war (day " + std::to_string(disagreedDay_) + ").");
+        }
+        theirDigests_.erase(theirs);
+        ours = ourDigests_.erase(ours);
+    }
+}
+
+void EnetSession::beginEpoch() {
+    ++epoch_;
+    epochSent_ = false;
+    incoming_.clear();
+    dropHeld();
+    ourDigests_.clear();
+    theirDigests_.clear();
+}
+
+void EnetSession::sendWar() {
+    if (other_ == 0 || !haveWar_) return;
+    Message war;
+    war.kind = MessageKind::War;
+    war.epoch = epoch_;
+    war.offer = war_;
+    send(other_, war);
+    epochSent_ = true;
+}
+
+void EnetSession::offer(const WarOffer& offer) {
+    std::lock_guard lock(mutex_);
+    if (!host_ || finished_) return;
+    war_ = offer;
+    haveWar_ = true;
+    beginEpoch();
+    sendWar();
+}
+
+bool EnetSession::takeOffer(WarOffer& offer) {
+    std::lock_guard lock(mutex_);
+    if (!fresh_) return false;
+    offer = std::move(*fresh_);
+    fresh_.reset();
+    return true;
+}
+
+void EnetSession::applied(const Command& command, bool ours, int day, uint64_t digest) {
+    std::lock_guard lock(mutex_);
+    // A command of a war the host has since sent again belongs to no war the host knows.
+    if (!haveWar_ || fresh_) return;
+    const uint32_t index = static_cast<uint32_t>(war_.record.commands.size());
+    war_.record.commands.push_back(command);
+    const bool sending = other_ != 0 && state_ == SessionState::Playing && (host_ || welcomed_);
+    if (ours && sending) {
+        Message run;
+        run.kind = MessageKind::Commands;
+        run.epoch = epoch_;
+        run.index = index;
+        run.commands = {command};
+        hold(run);
+    }
+    if (command.kind != CommandKind::EndTurn) return;
+    war_.record.digests.push_back(digest);
+    const uint32_t endTurn = static_cast<uint32_t>(war_.record.digests.size());
+    ourDigests_[endTurn] = {day, digest};
+    while (ourDigests_.size() > waitingDigestsLimit)
+        ourDigests_.erase(ourDigests_.begin());
+    if (sending) {
+        Message sum;
+        sum.kind = MessageKind::Digest;
+        sum.epoch = epoch_;
+        sum.endTurn = endTurn;
+        sum.day = day;
+        sum.digest = digest;
+        hold(sum);
+    }
+    if (state_ == SessionState::Playing) compareDigests();
+}
+
+bool EnetSession::nextCommand(const War& war, Command& command) {
+    std::lock_guard lock(mutex_);
+    if (state_ != SessionState::Playing || !haveWar_ || fresh_ || incoming_.empty()) return false;
+    const Waiting next = incoming_.front();
+    const int theirSide = host_ ? war_.remoteSide : 1 - war_.remoteSide;
+    const bool fits = next.index == war_.record.commands.size() && war.warEnd == WarEnd::GoingOn &&
+                      war.currentPlayer == theirSide && commandFits(war, next.command) &&
+                      checkCommand(war, next.command);
+    if (fits) {
+        incoming_.pop_front();
+        command = next.command;
+        return true;
+    }
+    if (host_) {
+        // The joiner's war is not the host's: it gets the host's again, and what it sent for the
+        // other one is void.
+        beginEpoch();
+        sendWar();
+    } else {
+        // The host is the authority: a command of its that this war refuses means the two wars differ.
+        disagreedDay_ = war.day;
+        setState(SessionState::Disagreed,
+                 "The two machines disagree about the war (day " + std::to_string(war.day) + ").");
+    }
+    return false;
+}
+
+void EnetSession::leave() {
+    std::lock_guard lock(mutex_);
+    left_ = true;
+    if (other_ == 0) return;
+    Message leave;
+    leave.kind = MessageKind::Leave;
+    send(other_, leave);
+    if (ENetPeer* peer = peerOf(other_)) enet_peer_disconnect_later(peer, 0);
+}
+
+void EnetSession::finish() {
+    std::lock_guard lock(mutex_);
+    if (!host_) return;
+    finished_ = true;
+    haveWar_ = false;
+    if (other_ == 0) return;
+    Message finish;
+    finish.kind = MessageKind::Finish;
+    send(other_, finish);
+}
+
+void EnetSession::sendTally(const Tally& tally) {
+    std::lock_guard lock(mutex_);
+    if (other_ == 0) return;
+    Message message;
+    message.kind = MessageKind::Tally;
+    message.tally = tally;
+    send(other_, message);
+}
+
+bool EnetSession::takeTally(Tally& tally) {
+    std::lock_guard lock(mutex_);
+    if (tallies_.empty()) return false;
+    tally = std::move(tallies_.front());
+    tallies_.pop_front();
+    return true;
+}
+} // namespace
+
+std::unique_ptr<Session> Session::host(uint16_t port, std::string& why, const Versions& versions) {
+    auto session = std::make_unique<EnetSession>(true, versions);
+    if (!session->listen(port, why)) return nullptr;
+    return session;
+}
+
+std::unique_ptr<Session> Session::join(const std::string& address, uint16_t port, std::string& why,
+                                       const Versions& versions) {
+    auto session = std::make_unique<EnetSession>(false, versions);
+    if (!session->connect(address, port, why)) return nullptr;
+    return session;
+}
+} // namespace net

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# A war between two machines, in the real game: two game processes on loopback, each on a display of
+# its own. The host buys a militia and ends its turn while the joining machine watches it come; the
+# joining machine plays its own turn; it is killed, the host saves and waits, and it comes back with
+# the same --join to the war as it stood; "Back to main menu?" on one machine ends the war on both,
+# and both keep the same record.
+source "$(dirname "$0")/lib/common.sh"
+
+game_folder
+small_map maps/e2e.zem
+PORT=$((20000 + RANDOM % 20000))
+HOST_DATA="$SCRATCH/data"
+JOIN_DATA="$SCRATCH/data-join"
+HOST_PID="" JOIN_PID="" HOST_XVFB="" JOIN_XVFB=""
+trap 'stop_process "$JOIN_PID"; stop_process "$HOST_PID"; GAME_PID=""; kill "$HOST_XVFB" "$JOIN_XVFB" 2>/dev/null; cleanup' EXIT
+
+# The middle of a tile (inside the cursor's corners) differs between two screenshots.
+tile_changed() { [ "$(region_difference "$1" $(($2 * 40 + 8)) $(($3 * 40 + 8)) "$4" $(($2 * 40 + 8)) $(($3 * 40 + 8)) 24 24)" -gt 60 ]; }
+tile_same() { [ "$(region_difference "$1" $(($2 * 40 + 8)) $(($3 * 40 + 8)) "$4" $(($2 * 40 + 8)) $(($3 * 40 + 8)) 24 24)" -eq 0 ]; }
+# The sheet over the map while the other machine is away: parchment with a brown frame at its middle.
+waiting() { pixel_near "$1" 400 186 248,238,210 && pixel_near "$1" 400 180 99,36,16 8; }
+# The panel's note while the other machine plays: "Red plays" in red, "Blue plays" in blue.
+red_remote() { in_others_turn "$1" && has_colour "$1" 90x16+528+458 255,50,50; }
+blue_remote() { in_others_turn "$1" && has_colour "$1" 90x16+528+458 0,0,200; }
+
+as_host() { DISPLAY=$HOST_DISPLAY WID=$HOST_WID GAME_PID=$HOST_PID; }
+as_joiner() { DISPLAY=$JOIN_DISPLAY WID=$JOIN_WID GAME_PID=$JOIN_PID; }
+start_joiner() {
+  DISPLAY=$JOIN_DISPLAY
+  XDG_DATA_HOME=$JOIN_DATA ./Dravik --join=127.0.0.1:$PORT >"$ARTIFACTS/joiner-$1.txt" 2>&1 &
+  JOIN_PID=$!
+  GAME_PID=$JOIN_PID
+  wait_game_window
+  JOIN_WID=$WID
+}
+
+# The host: the setup screen shows blue played at the other machine; then it waits for it.
+start_display
+HOST_DISPLAY=$DISPLAY HOST_XVFB=$XVFB_PID XVFB_PID=""
+XDG_DATA_HOME=$HOST_DATA ./Dravik --host=$PORT maps/e2e.zem >"$ARTIFACTS/host.txt" 2>&1 &
+HOST_PID=$! GAME_PID=$!
+wait_game_window
+HOST_WID=$WID
+s=$(shot_when 00-host-setup on_setup)
+pixel_near "$s" 434 114 206,214,170 || fail "blue's row does not show the other machine chosen (see $s)"
+press Return
+shot_when 01-host-waits waiting >/dev/null
+
+# The joining machine: no map of its own; it shows red's turn played at the host.
+start_display
+JOIN_DISPLAY=$DISPLAY JOIN_XVFB=$XVFB_PID XVFB_PID=""
+start_joiner 1
+j1=$(shot_when 02-joiner-sees-red red_remote)
+as_host
+shot_when 03-host-plays-red in_match >/dev/null
+
+# The host buys a militia at its barracks (3,2): the joining machine sees it come before the turn ends.
+click 140 100
+press Return
+shot_when 04-host-buy-dialog on_buy_dialog >/dev/null
+press Return
+shot_when 05-host-bought in_match >/dev/null
+as_joiner
+shot_when 06-joiner-sees-militia tile_changed 3 2 "$j1" >/dev/null
+as_host
+press r
+shot_when 07-host-sees-blue blue_remote >/dev/null
+
+# The joining machine plays blue: it buys at its barracks (20,9), seen at (16,8) in blue's view.
+as_joiner
+jb=$(shot_when 08-joiner-plays-blue in_match)
+blue_turn "$jb" || fail "the joining machine is not in blue's turn (see $jb)"
+click 660 340
+press Return
+shot_when 09-joiner-buy-dialog on_buy_dialog >/dev/null
+press Return
+xdotool mousemove --window "$WID" 400 300
+j2=$(shot_when 10-joiner-bought tile_changed 16 8 "$jb")
+press r
+shot_when 11-joiner-sees-red-again red_remote >/dev/null
+as_host
+shot_when 12-host-red-again in_match >/dev/null
+
+# The joining machine dies: the host saves the war at once and waits for it.
+kill -9 "$JOIN_PID"
+wait "$JOIN_PID" 2>/dev/null || true
+JOIN_PID=""
+as_host
+h=$(shot_when 13-host-waits-again waiting)
+ls "$GAME_DIR/maps/e2e.zem.sav" >/dev/null || fail "the host did not save the war when the other machine went away"
+# Nothing of the war is played meanwhile: its buttons are drawn disabled.
+in_others_turn "$h" || fail "the host's war buttons are live while it waits (see $h)"
+
+# It comes back with the same --join and receives the war as it stands: red ends its turn, and blue's
+# own view shows its militia where it was bought.
+start_joiner 2
+shot_when 14-joiner-back red_remote >/dev/null
+as_host
+shot_when 15-host-plays-on in_match >/dev/null
+press r
+as_joiner
+j3=$(shot_when 16-joiner-blue-again in_match)
+tile_same "$j3" 16 8 "$j2" || fail "blue's militia is not where it was before the drop (see $j3 and $j2)"
+
+# Leaving on the joining machine ends the war on both: the host is told, and both show statistics.
+press Escape
+shot_when 17-joiner-leave-question on_question >/dev/null
+press Return
+shot_when 18-joiner-statistics on_statistics >/dev/null
+as_host
+shot_when 19-host-told on_notice >/dev/null
+press Return
+shot_when 20-host-statistics on_statistics >/dev/null
+
+# Both machines keep the same record of the war, and it checks out.
+host_record() { compgen -G "$HOST_DATA/dravik/replays/e2e-*.dvr" >/dev/null; }
+join_record() { compgen -G "$JOIN_DATA/dravik/replays/e2e-*.dvr" >/dev/null; }
+wait_for "the host's record" host_record
+wait_for "the joining machine's record" join_record
+hr=$(ls "$HOST_DATA"/dravik/replays/e2e-*.dvr)
+jr=$(ls "$JOIN_DATA"/dravik/replays/e2e-*.dvr)
+cmp "$hr" "$jr" || fail "the two machines' records differ"
+"$RUN_DIR/dravik-arena" --replay "$hr" | tee "$ARTIFACTS/arena.txt"
+grep -q "every turn agrees$" "$ARTIFACTS/arena.txt" || fail "the record does not check out"
+montage -font DejaVu-Sans -label '%t' -tile 4x -geometry 400x300+4+4 "$ARTIFACTS"/*.png "$ARTIFACTS/contact-sheet.png" 2>/dev/null || true
+echo "PASS"

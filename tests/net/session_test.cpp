@@ -1,0 +1,376 @@
+// Two machines over loopback: the handshake and its refusals, every kind of bad input the host can
+// be sent, a dropped joiner coming back in the middle of a war, and killed machines noticed.
+#include "support.h"
+
+#include "ai/player.h"
+#include "net/headless.h"
+#include "rules/digest.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+using net::Message;
+using net::MessageKind;
+using net::Session;
+using net::SessionState;
+using nettest::RawMachine;
+using nettest::serviceUntil;
+
+std::unique_ptr<Session> newHost(uint16_t port = 0, const net::Versions& versions = {}) {
+    std::string why;
+    auto host = Session::host(port, why, versions);
+    EXPECT_TRUE(host) << why;
+    return host;
+}
+
+std::unique_ptr<Session> newJoiner(uint16_t port, const net::Versions& versions = {}) {
+    std::string why;
+    auto joiner = Session::join("127.0.0.1", port, why, versions);
+    EXPECT_TRUE(joiner) << why;
+    return joiner;
+}
+
+Message commands(uint32_t epoch, uint32_t index, std::vector<Command> list) {
+    Message message;
+    message.kind = MessageKind::Commands;
+    message.epoch = epoch;
+    message.index = index;
+    message.commands = std::move(list);
+    return message;
+}
+
+// A host with a war on MicroZem and a bare machine joined to it as blue; on blue's turn when asked.
+struct HostAndRaw {
+    std::unique_ptr<Session> host = newHost();
+    War war;
+    net::WarOffer offer = nettest::newWar(war, "MicroZem");
+    std::unique_ptr<RawMachine> raw;
+
+    explicit HostAndRaw(bool bluesTurn) {
+        host->offer(offer);
+        raw = std::make_unique<RawMachine>(host->port());
+        EXPECT_TRUE(raw->connected());
+        raw->hello();
+        EXPECT_TRUE(serviceUntil(*host, [&] { return host->state() == SessionState::Playing; }));
+        std::vector<Message> got;
+        EXPECT_TRUE(raw->receiveUntil(MessageKind::War, got));
+        EXPECT_EQ(got.front().kind, MessageKind::Welcome);
+        EXPECT_EQ(got.back().epoch, 1u);
+        if (!bluesTurn) return;
+        playCommand(war, Command::endTurn());
+        host->applied(Command::endTurn(), true, war.day, warDigest(war));
+        got.clear();
+        EXPECT_TRUE(raw->receiveUntil(MessageKind::Digest, got));
+    }
+
+    // Sends the bytes and then a tally as a mark, and runs the host, taking and applying the
+    // joiner's commands, until the mark has come: everything sent before it has been worked out.
+    std::vector<Command> deliver(const std::vector<uint8_t>& bytes) {
+        raw->send(bytes);
+        Message mark;
+        mark.kind = MessageKind::Tally;
+        mark.tally = {0, 1, "mark", 0, 0, 0};
+        raw->send(mark);
+        std::vector<Command> taken;
+        net::Tally tally;
+        bool marked = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!marked && std::chrono::steady_clock::now() < until) {
+            host->service(10);
+            marked = host->takeTally(tally);
+            Command command;
+            while (host->nextCommand(war, command)) {
+                taken.push_back(command);
+                playCommand(war, command);
+                host->applied(command, false, war.day, 0);
+            }
+        }
+        EXPECT_TRUE(marked) << "the mark never came";
+        return taken;
+    }
+    // What the host sent the bare machine since, up to its tally in answer to the mark.
+    std::vector<Message> answer() {
+        host->sendTally({0, 0, "mark", 0, 0, 0});
+        std::vector<Message> got;
+        EXPECT_TRUE(raw->receiveUntil(MessageKind::Tally, got));
+        return got;
+    }
+};
+
+TEST(Session, EveryKindOfBadInputLeavesTheHostsWarAsItWas) {
+    const struct {
+        const char* name;
+        bool bluesTurn;
+        std::vector<uint8_t> bytes;
+        bool sentAgain; // the joiner's war is not the host's: the host sends its war again
+    } cases[] = {
+        {"bytes that are not a message", true, {0xEE, 0x01, 0x02}, false},
+        {"a message too long for its kind", true,
+         net::encodeMessage(
+             commands(1, 1, std::vector<Command>(net::maxCommandsPerMessage + 1, Command::park()))),
+         false},
+        {"a command for the side not to move", false,
+         net::encodeMessage(commands(1, 0, {Command::select(2, 2)})), true},
+        {"a hidden chord: money", true, net::encodeMessage(commands(1, 1, {Command::giftMoney()})), true},
+        {"a hidden chord: a unit", true, net::encodeMessage(commands(1, 1, {Command::giftUnit(0)})), true},
+        {"Leave as a command", true, net::encodeMessage(commands(1, 1, {Command::leave()})), true},
+        {"a tile off the board", true, net::encodeMessage(commands(1, 1, {Command::select(99, 0)})), true},
+        {"a command the rules refuse", true, net::encodeMessage(commands(1, 1, {Command::step(1, 0)})), true},
+        {"a command out of order", true, net::encodeMessage(commands(1, 2, {Command::select(2, 2)})), true},
+        {"a command of an epoch the host never began", true,
+         net::encodeMessage(commands(7, 1, {Command::select(2, 2)})), false},
+        {"a message only the host sends", true, net::encodeMessage([] {
+             Message m;
+             m.kind = MessageKind::Finish;
+             return m;
+         }()),
+         false},
+    };
+    for (const auto& c : cases) {
+        HostAndRaw machines(c.bluesTurn);
+        const uint64_t before = warDigest(machines.war);
+        EXPECT_TRUE(machines.deliver(c.bytes).empty()) << c.name;
+        EXPECT_EQ(warDigest(machines.war), before) << c.name;
+        EXPECT_EQ(machines.host->state(), SessionState::Playing) << c.name;
+        const std::vector<Message> got = machines.answer();
+        bool sentAgain = false;
+        for (const Message& message : got)
+            if (message.kind == MessageKind::War) {
+                sentAgain = true;
+                EXPECT_EQ(message.epoch, 2u) << c.name;
+                EXPECT_EQ(message.offer.record.commands.size(), c.bluesTurn ? 1u : 0u)
+                    << c.name << ": the war as it stands";
+            }
+        EXPECT_EQ(sentAgain, c.sentAgain) << c.name;
+    }
+}
+
+TEST(Session, AGoodCommandIsTakenAndOneOfAnEarlierEpochIsNot) {
+    HostAndRaw machines(true);
+    const std::vector<uint8_t> good = net::encodeMessage(commands(1, 1, {Command::select(2, 2)}));
+    std::vector<Command> taken = machines.deliver(good);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0], Command::select(2, 2));
+    // A chord makes the host send its war again (epoch 2): what the joiner sent for epoch 1 is void.
+    machines.deliver(net::encodeMessage(commands(1, 2, {Command::giftMoney()})));
+    const uint64_t before = warDigest(machines.war);
+    EXPECT_TRUE(machines.deliver(net::encodeMessage(commands(1, 2, {Command::select(3, 3)}))).empty());
+    EXPECT_EQ(warDigest(machines.war), before);
+    taken = machines.deliver(net::encodeMessage(commands(2, 2, {Command::select(3, 3), Command::park()})));
+    EXPECT_EQ(taken, (std::vector<Command>{Command::select(3, 3)})) << "a park with no unit is refused";
+}
+
+TEST(Session, AMessageLongerThanAnyIsNeverPutTogether) {
+    HostAndRaw machines(true);
+    const uint64_t before = warDigest(machines.war);
+    std::vector<uint8_t> huge(net::maxMessageSize + 1, 0x03);
+    huge[0] = static_cast<uint8_t>(MessageKind::Commands);
+    machines.raw->send(huge);
+    Command command;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < until) {
+        machines.host->service(10);
+        EXPECT_FALSE(machines.host->nextCommand(machines.war, command));
+    }
+    EXPECT_EQ(warDigest(machines.war), before);
+}
+
+TEST(Session, ASecondMachineIsToldTheWarHasTwoPlayersAndTheWarGoesOn) {
+    HostAndRaw machines(true);
+    RawMachine second(machines.host->port());
+    ASSERT_TRUE(second.connected());
+    second.hello();
+    Message refusal;
+    bool answered = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!answered && std::chrono::steady_clock::now() < until) {
+        machines.host->service(10);
+        answered = second.receive(refusal, 10);
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(refusal.kind, MessageKind::Refusal);
+    EXPECT_EQ(refusal.text, "This war already has two players.");
+    EXPECT_EQ(machines.host->state(), SessionState::Playing);
+    EXPECT_EQ(machines.deliver(net::encodeMessage(commands(1, 1, {Command::select(2, 2)}))).size(), 1u);
+}
+
+TEST(Session, MachinesOfDifferentVersionsAreBothToldBothVersions) {
+    const net::Versions ours;
+    const struct {
+        net::Versions host, joiner;
+    } cases[] = {
+        {ours, {ours.protocol, "Dravik 1.1"}},
+        {ours, {ours.protocol + 1, ours.game}},
+        {{ours.protocol + 1, "Dravik 2.0"}, ours},
+    };
+    for (const auto& c : cases) {
+        auto host = newHost(0, c.host);
+        War war;
+        host->offer(nettest::newWar(war, "MicroZem"));
+        auto joiner = newJoiner(host->port(), c.joiner);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((host->state() != SessionState::Refused || joiner->state() != SessionState::Refused) &&
+               std::chrono::steady_clock::now() < until) {
+            host->service(5);
+            joiner->service(5);
+        }
+        ASSERT_EQ(host->state(), SessionState::Refused) << c.joiner.game;
+        ASSERT_EQ(joiner->state(), SessionState::Refused) << c.joiner.game;
+        EXPECT_EQ(host->reason(), net::versionsDiffer(c.host, c.joiner));
+        EXPECT_EQ(joiner->reason(), net::versionsDiffer(c.joiner, c.host));
+        net::WarOffer offer;
+        EXPECT_FALSE(joiner->takeOffer(offer)) << "no war";
+    }
+}
+
+// The reference: the same war played in one process.
+struct Ending {
+    WarResult result;
+    uint64_t digest = 0;
+};
+Ending playedAlone(const std::string& map, uint32_t redSeed, int income, int dayLimit) {
+    auto red = makePlayer(PlayerKind::Computer, redSeed), blue = makePlayer(PlayerKind::Greedy);
+    Ending ending;
+    ending.result = playWar(nettest::shippedMap(map), *red, *blue, income, dayLimit,
+                            [&](const War& war) { ending.digest = warDigest(war); });
+    return ending;
+}
+
+TEST(Session, AJoinerThatDropsMidWarComesBackToTheWarAsItStandsAndItEndsAsWithoutTheDrop) {
+    const Ending alone = playedAlone("MicroZem", 11, 2000, 20);
+    auto host = newHost();
+    net::HalfWar hosted;
+    std::thread hostMachine([&] {
+        War war;
+        const net::WarOffer offer = nettest::newWar(war, "MicroZem", 2000, 20);
+        auto red = makePlayer(PlayerKind::Computer, 11);
+        net::HalfOptions options;
+        options.waitLimitMs = 20000;
+        hosted = net::hostWar(*host, war, offer, *red, options);
+    });
+
+    // The first joiner goes away in the middle of red's turn on day 4, three commands into it.
+    std::size_t appliedBeforeDrop = 0;
+    {
+        auto joiner = newJoiner(host->port());
+        net::WarOffer offer;
+        ASSERT_TRUE(serviceUntil(*joiner, [&] { return joiner->takeOffer(offer); }));
+        auto blue = makePlayer(PlayerKind::Greedy);
+        int redCommandsOnDay4 = 0;
+        net::HalfOptions options;
+        options.applied = [&](const War& war, const Command&) {
+            return !(war.currentPlayer == 0 && war.day == 4 && ++redCommandsOnDay4 == 3);
+        };
+        const net::HalfWar first = net::joinWar(*joiner, offer, *blue, options);
+        EXPECT_EQ(first.why, "stopped");
+        appliedBeforeDrop = first.record.commands.size();
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (host->state() != SessionState::PeerGone && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(host->state(), SessionState::PeerGone);
+
+    auto joiner = newJoiner(host->port());
+    net::WarOffer offer;
+    ASSERT_TRUE(serviceUntil(*joiner, [&] { return joiner->takeOffer(offer); }));
+    EXPECT_GT(offer.record.commands.size(), appliedBeforeDrop) << "red went on while blue was away";
+    auto blue = makePlayer(PlayerKind::Greedy);
+    const net::HalfWar joined = net::joinWar(*joiner, offer, *blue);
+    hostMachine.join();
+
+    EXPECT_EQ(hosted.why, "");
+    EXPECT_EQ(joined.why, "");
+    EXPECT_EQ(hosted.digest, alone.digest);
+    EXPECT_EQ(joined.digest, alone.digest);
+    EXPECT_EQ(hosted.result.winner, alone.result.winner);
+    EXPECT_EQ(hosted.result.days, alone.result.days);
+    EXPECT_EQ(joined.result.days, alone.result.days);
+}
+
+// A child process that runs the session until it is killed; the port goes through a pipe.
+template <class Body> pid_t child(Body body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    return pid;
+}
+
+double secondsUntil(Session& session, SessionState state, int limitMs) {
+    const auto started = std::chrono::steady_clock::now();
+    serviceUntil(
+        session, [&] { return session.state() == state; }, limitMs);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+TEST(Session, AKilledJoinerIsNoticedWithinSeconds) {
+    int pipe_[2];
+    ASSERT_EQ(pipe(pipe_), 0);
+    const pid_t pid = child([&] {
+        uint16_t port = 0;
+        if (read(pipe_[0], &port, sizeof port) != sizeof port) return;
+        auto joiner = newJoiner(port);
+        for (;;)
+            joiner->service(50);
+    });
+    auto host = newHost();
+    War war;
+    host->offer(nettest::newWar(war, "MicroZem"));
+    const uint16_t port = host->port();
+    ASSERT_EQ(write(pipe_[1], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+    ASSERT_TRUE(serviceUntil(*host, [&] { return host->state() == SessionState::Playing; }));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    const double seconds = secondsUntil(*host, SessionState::PeerGone, 10000);
+    EXPECT_EQ(host->state(), SessionState::PeerGone);
+    EXPECT_LT(seconds, 5.0);
+    RecordProperty("noticed_ms", static_cast<int>(seconds * 1000));
+    std::printf("a killed joiner was noticed after %.2f s\n", seconds);
+}
+
+TEST(Session, AKilledHostIsNoticedAndTheJoinerFindsItsSuccessorOnThePort) {
+    int pipe_[2];
+    ASSERT_EQ(pipe(pipe_), 0);
+    const pid_t pid = child([&] {
+        auto host = newHost();
+        War war;
+        host->offer(nettest::newWar(war, "MicroZem"));
+        const uint16_t port = host->port();
+        if (write(pipe_[1], &port, sizeof port) != sizeof port) return;
+        for (;;)
+            host->service(50);
+    });
+    uint16_t port = 0;
+    ASSERT_EQ(read(pipe_[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+    auto joiner = newJoiner(port);
+    net::WarOffer offer;
+    ASSERT_TRUE(serviceUntil(*joiner, [&] { return joiner->takeOffer(offer); }));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    const double seconds = secondsUntil(*joiner, SessionState::PeerGone, 10000);
+    EXPECT_EQ(joiner->state(), SessionState::PeerGone);
+    EXPECT_LT(seconds, 5.0);
+    std::printf("a killed host was noticed after %.2f s\n", seconds);
+
+    // The host starts again on the same port with the war (one command further), and the joiner,
+    // trying every second, finds it.
+    auto host = newHost(port);
+    ASSERT_TRUE(host);
+    War war;
+    net::WarOffer again = nettest::newWar(war, "MicroZem");
+    recordCommand(again.record, Command::select(1, 1), war);
+    host->offer(again);
+    net::WarOffer received;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!joiner->takeOffer(received) && std::chrono::steady_clock::now() < until) {
+        host->service(5);
+        joiner->service(5);
+    }
+    EXPECT_EQ(joiner->state(), SessionState::Playing);
+    EXPECT_EQ(received, again);
+}
+} // namespace

@@ -1,0 +1,248 @@
+// A war between two machines on the match screen, with the other machine played by a script: what
+// this machine tells the session, the other machine's commands shown, the attack told only once its
+// question is answered, and a drop, a leave and a disagreement as each machine answers them.
+#include "war_fixture.h"
+
+#include "rules/digest.h"
+#include "rules/replay.h"
+#include "support/match_fixture.h"
+
+#include <deque>
+#include <unistd.h>
+
+namespace {
+// The other machine, as the match sees it through its session.
+class ScriptedSession : public net::Session {
+  public:
+    explicit ScriptedSession(bool host) : host_(host) {}
+    bool isHost() const override { return host_; }
+    uint16_t port() const override { return 7780; }
+    void service(int) override { ++served; }
+    net::SessionState state() const override { return state_; }
+    const std::string& reason() const override { return reason_; }
+    void offer(const net::WarOffer& offer) override { offers.push_back(offer); }
+    bool takeOffer(net::WarOffer& offer) override {
+        if (waiting.empty()) return false;
+        offer = waiting.front();
+        waiting.pop_front();
+        return true;
+    }
+    bool offered() const override { return !waiting.empty(); }
+    void applied(const Command& command, bool ours, int day, uint64_t digest) override {
+        told.push_back({command, ours, day, digest});
+    }
+    bool nextCommand(const War&, Command& command) override {
+        if (incoming.empty()) return false;
+        command = incoming.front();
+        incoming.pop_front();
+        return true;
+    }
+    int disagreedDay() const override { return disagreedOn; }
+    void leave() override { ++leaves; }
+    void finish() override {}
+    void sendTally(const net::Tally&) override {}
+    bool takeTally(net::Tally&) override { return false; }
+    uint64_t bytesSent() const override { return 0; }
+    uint64_t bytesReceived() const override { return 0; }
+
+    struct Told {
+        Command command;
+        bool ours;
+        int day;
+        uint64_t digest;
+    };
+    net::SessionState state_ = net::SessionState::Playing;
+    std::string reason_;
+    std::vector<net::WarOffer> offers;
+    std::deque<net::WarOffer> waiting;
+    std::vector<Told> told;
+    std::deque<Command> incoming;
+    int disagreedOn = 0, leaves = 0, served = 0;
+
+  private:
+    bool host_;
+};
+
+class NetworkMatch : public WarTest {
+  protected:
+    // Red's castle and barracks on the left, blue's on the right; blue is played at the other machine.
+    void startHost() {
+        start({{{1, 5}, RedCastle}, {{2, 5}, RedBarracks}, {{18, 5}, BlueCastle}, {{17, 5}, BlueBarracks}});
+        m.seats.side[1] = Controller::Remote;
+        beginRecording(m, m.record.map); // as a war started with these seats records them
+        auto owned = std::make_unique<ScriptedSession>(true);
+        session = owned.get();
+        attachSession(m, std::move(owned));
+        offerWar(m);
+    }
+    void endTurnByKey() {
+        press(KEY_R);
+        tick();
+        press(KEY_R, false);
+        tick();
+    }
+    ScriptedSession* session = nullptr;
+};
+
+TEST_F(NetworkMatch, TheHostOffersItsWarAndTellsEachCommandWithTheDigestAfterEndTurn) {
+    startHost();
+    ASSERT_EQ(session->offers.size(), 1u);
+    EXPECT_EQ(session->offers[0].remoteSide, 1);
+    EXPECT_EQ(session->offers[0].record.commanders[1], "remote");
+    endTurnByKey();
+    ASSERT_EQ(session->told.size(), 1u);
+    EXPECT_EQ(session->told[0].command.kind, CommandKind::EndTurn);
+    EXPECT_TRUE(session->told[0].ours);
+    EXPECT_EQ(session->told[0].digest, warDigest(m.war));
+
+    // Blue's turn comes from the other machine: the buttons are not live, the commands are shown as
+    // they come and told back as not ours.
+    EXPECT_FALSE(personToMove(m));
+    EXPECT_TRUE(remoteToMove(m));
+    session->incoming = {Command::select(17, 5), Command::endTurn()};
+    for (int n = 0; n < 5; ++n)
+        tick();
+    EXPECT_EQ(m.war.currentPlayer, 0);
+    ASSERT_EQ(session->told.size(), 3u);
+    EXPECT_FALSE(session->told[1].ours);
+    EXPECT_FALSE(session->told[2].ours);
+    EXPECT_EQ(session->told[2].digest, warDigest(m.war));
+    EXPECT_EQ(m.record.commands.size(), 3u);
+}
+
+TEST_F(NetworkMatch, AStrikeIsToldOnlyOnceItsQuestionIsAnsweredYes) {
+    startHost();
+    place(0, 0, Warrior, 5, 5);
+    place(1, 0, Militia, 6, 5);
+    select(0, 0);
+    // The attack chosen and the target clicked: the Attack is applied, its question comes next tick.
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        const std::size_t before = session->told.size();
+        m.state = MatchState::PickTarget;
+        mouse_x = 6 * 40 + 20;
+        mouse_y = 5 * 40 + 20;
+        mouse_b = 1;
+        tick();
+        mouse_b = 0;
+        tick(); // the click
+        ASSERT_EQ(m.state, MatchState::Strike);
+        networkFlush(m);
+        EXPECT_EQ(session->told.size(), before) << "told before its question";
+        boxes.answers = {yes};
+        tick(); // the question
+        if (!yes) {
+            EXPECT_EQ(m.state, MatchState::PickTarget);
+            EXPECT_EQ(session->told.size(), before);
+            continue;
+        }
+        ASSERT_EQ(session->told.size(), before + 1);
+        EXPECT_EQ(session->told.back().command.kind, CommandKind::Attack);
+    }
+}
+
+TEST_F(NetworkMatch, WhileTheOtherMachineIsAwayTheWarIsSavedOnceAndNothingMoves) {
+    startHost();
+    const std::string saved = saveFileName(mapPath);
+    std::remove(saved.c_str());
+    session->state_ = net::SessionState::PeerGone;
+    tick();
+    EXPECT_EQ(access(saved.c_str(), F_OK), 0) << "not saved when the other machine went away";
+    EXPECT_TRUE(networkPaused(m));
+    EXPECT_FALSE(personToMove(m));
+    endTurnByKey();
+    EXPECT_EQ(m.war.currentPlayer, 0) << "the war went on without the other machine";
+    EXPECT_TRUE(session->told.empty());
+    // It is back: play goes on.
+    session->state_ = net::SessionState::Playing;
+    endTurnByKey();
+    EXPECT_EQ(m.war.currentPlayer, 1);
+    std::remove(saved.c_str());
+}
+
+TEST_F(NetworkMatch, LeavingDisagreeingAndRefusingEndTheWarWithTheirWords) {
+    struct Case {
+        net::SessionState state;
+        const char* said;
+        bool savedFile;
+    } cases[] = {
+        {net::SessionState::PeerLeft, "The other player left the war.", false},
+        {net::SessionState::Disagreed, "The two machines disagree about the war (day 3). It was saved.", true},
+        {net::SessionState::Refused, "This war already has two players.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        WarTest::TearDown();
+        WarTest::SetUp();
+        startHost();
+        const std::string saved = saveFileName(mapPath);
+        std::remove(saved.c_str());
+        session->state_ = c.state;
+        session->disagreedOn = 3;
+        session->reason_ = "This war already has two players.";
+        tick();
+        EXPECT_EQ(m.war.warEnd, WarEnd::Left);
+        ASSERT_FALSE(boxes.messages.empty());
+        EXPECT_EQ(boxes.messages.back(), c.said);
+        EXPECT_EQ(access(saved.c_str(), F_OK) == 0, c.savedFile);
+        EXPECT_EQ(session->leaves, 0) << "the other machine is told nothing more";
+        std::remove(saved.c_str());
+    }
+}
+
+TEST_F(NetworkMatch, LeavingHereTellsTheOtherMachineAndTheChordsDoNothing) {
+    startHost();
+    const int money = m.war.money[0];
+    press(KEY_ALT);
+    press(KEY_ALTGR);
+    press(KEY_F2);
+    tick();
+    releaseAll();
+    tick();
+    EXPECT_EQ(m.war.money[0], money) << "a hidden chord acted between two machines";
+    boxes.answers = {true};
+    press(KEY_ESC);
+    tick();
+    releaseAll();
+    EXPECT_EQ(m.war.warEnd, WarEnd::Left);
+    EXPECT_EQ(session->leaves, 1);
+}
+
+TEST_F(NetworkMatch, TheJoiningMachineTakesTheHostsWarAndCannotLoad) {
+    startHost();
+    place(0, 0, Warrior, 5, 5);
+    select(0, 0);
+    endTurnByKey();
+    WarRecord hosts = m.record;
+    hosts.commands.push_back(Command::select(17, 5));
+    // The joining machine's match: the host's war taken, blue its own, red the other machine's.
+    Match joined;
+    openMatchScreen(joined);
+    auto owned = std::make_unique<ScriptedSession>(false);
+    ScriptedSession* joiner = owned.get();
+    attachSession(joined, std::move(owned));
+    adoptWar(joined, hosts, 1);
+    EXPECT_EQ(joined.seats.side[1], Controller::Human);
+    EXPECT_EQ(joined.seats.side[0], Controller::Remote);
+    EXPECT_EQ(warDigest(joined.war), [&] {
+        War copy;
+        SavedViews views;
+        beginReplay(hosts, copy, views);
+        for (const Command& command : hosts.commands)
+            playCommand(copy, command);
+        return warDigest(copy);
+    }());
+    EXPECT_EQ(joined.record.commands, hosts.commands);
+    EXPECT_TRUE(personToMove(joined));
+    // Its saved game lies in the player's folder under the map's file name, never at the host's path.
+    EXPECT_EQ(networkSaveName(joined).find(mapPath), std::string::npos);
+    press(KEY_LCONTROL);
+    press(KEY_O);
+    handleSaveLoadChords(joined);
+    releaseAll();
+    ASSERT_FALSE(boxes.messages.empty());
+    EXPECT_EQ(boxes.messages.back(), "Only the host can load a war.");
+    EXPECT_TRUE(joiner->told.empty());
+    finishMatch(joined);
+}
+} // namespace
