@@ -87,6 +87,8 @@ fail() {
 # game (whose start-up then fails inside Allegro) or the next xdotool would be refused now and then.
 start_display() {
   local fd_file="$SCRATCH/display"
+  # A second display of the same test must not read the first one's number before its own is written.
+  rm -f "$fd_file"
   Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$fd_file" 2>"$SCRATCH/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
