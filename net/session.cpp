@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -23,6 +22,17 @@
 namespace net {
 namespace {
 using Clock = std::chrono::steady_clock;
+
+void signal(int fd) {
+    if (fd < 0) return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(fd, &one, sizeof one);
+}
+
+void drain(int fd) {
+    uint64_t count;
+    [[maybe_unused]] const ssize_t read = ::read(fd, &count, sizeof count);
+}
 using Milliseconds = std::chrono::milliseconds;
 
 // A peer that acknowledges nothing for timeoutMaximum is gone, or for timeoutMinimum once its
@@ -33,9 +43,11 @@ constexpr enet_uint32 timeoutLimit = 32, timeoutMinimum = 2000, timeoutMaximum =
 constexpr auto retryEvery = std::chrono::seconds(1);
 // Commands and digests wait this long after the first of them, so that a run of commands applied
 // in quick succession travels as one packet; far below a tick of the match.
-constexpr auto holdFor = Milliseconds(5);
-// The session's thread looks at the connection at least this often when nothing comes in.
-constexpr int idleWakeMs = 50;
+constexpr auto holdFor = Milliseconds(2);
+// The session's thread looks at the connection this often while something it sent waits to be
+// acknowledged (ENet resends it, or gives the peer up), and at least this often when all is quiet
+// (keep-alive asks every pingInterval).
+constexpr int busyWakeMs = 5, idleWakeMs = 250;
 // The joiner and up to three machines at a time being told why not.
 constexpr std::size_t peerSlots = 4;
 // A machine that connects must greet within this.
@@ -150,10 +162,10 @@ class EnetSession final : public Session {
     uint16_t port_ = 0;
 
     mutable std::mutex mutex_;
-    std::condition_variable arrived_;
     std::thread thread_;
     bool stop_ = false;
-    int wakeFd_ = -1;
+    int wakeFd_ = -1;    // wakes the session's thread
+    int arrivedFd_ = -1; // tells a caller waiting in service() that the thread took something in
     ENetHost* enet_ = nullptr;
     uint32_t connections_ = 0;
     std::map<ENetPeer*, uint32_t> connectionOf_;
@@ -226,6 +238,7 @@ EnetSession::~EnetSession() {
         enet_host_destroy(enet_);
     }
     if (wakeFd_ >= 0) close(wakeFd_);
+    if (arrivedFd_ >= 0) close(arrivedFd_);
 }
 
 bool EnetSession::listen(uint16_t port, std::string& why) {
@@ -272,11 +285,12 @@ void EnetSession::start() {
     enet_->maximumPacketSize = maxMessageSize;
     enet_->maximumWaitingData = 2 * maxMessageSize;
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    arrivedFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     thread_ = std::thread([this] { run(); });
 }
 
 // The session's thread: wakes when a datagram comes in, when held messages are due, when the
-// caller asks, and at least every idleWakeMs for ENet's own clocks.
+// caller asks, and for ENet's own clocks (resending, keep-alive, time-outs).
 void EnetSession::run() {
     for (;;) {
         int timeout = idleWakeMs;
@@ -285,24 +299,23 @@ void EnetSession::run() {
             if (stop_) return;
             pump();
             if (holding_ && Clock::now() >= holdUntil_) sendHeld();
+            for (ENetPeer* peer = enet_->peers; peer < enet_->peers + enet_->peerCount; ++peer)
+                if (!enet_list_empty(&peer->sentReliableCommands) ||
+                    !enet_list_empty(&peer->outgoingCommands))
+                    timeout = busyWakeMs;
             if (holding_) {
                 const auto left = std::chrono::ceil<Milliseconds>(holdUntil_ - Clock::now()).count();
-                timeout = static_cast<int>(std::max<long long>(0, std::min<long long>(left, idleWakeMs)));
+                timeout = static_cast<int>(std::max<long long>(0, std::min<long long>(left, timeout)));
             }
         }
         pollfd fds[2] = {{enet_->socket, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        poll(fds, wakeFd_ >= 0 ? 2 : 1, timeout);
-        if (fds[1].revents & POLLIN) {
-            uint64_t count;
-            [[maybe_unused]] const ssize_t read = ::read(wakeFd_, &count, sizeof count);
-        }
+        poll(fds, 2, timeout);
+        if (fds[1].revents & POLLIN) drain(wakeFd_);
     }
 }
 
 void EnetSession::wake() {
-    if (wakeFd_ < 0) return;
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+    signal(wakeFd_);
 }
 
 // Everything ENet has for us, into the inbox; the traffic counted.
@@ -350,7 +363,7 @@ void EnetSession::pump() {
     sent_ += enet_->totalSentData;
     received_ += enet_->totalReceivedData;
     enet_->totalSentData = enet_->totalReceivedData = 0;
-    if (any) arrived_.notify_all();
+    if (any && std::this_thread::get_id() == thread_.get_id()) signal(arrivedFd_);
 }
 
 ENetPeer* EnetSession::peerOf(uint32_t connection) const {
@@ -378,6 +391,7 @@ void EnetSession::hold(const Message& message) {
             last.index + last.commands.size() == message.index &&
             last.commands.size() + message.commands.size() <= maxCommandsPerMessage) {
             last.commands.insert(last.commands.end(), message.commands.begin(), message.commands.end());
+            if (Clock::now() >= holdUntil_) sendHeld();
             return;
         }
     }
@@ -386,6 +400,9 @@ void EnetSession::hold(const Message& message) {
         holding_ = true;
         holdUntil_ = Clock::now() + holdFor;
         wake();
+    } else if (Clock::now() >= holdUntil_) {
+        // Due: sent from here rather than waiting for the session's thread to be given the processor.
+        sendHeld();
     }
 }
 
@@ -424,11 +441,22 @@ void EnetSession::setState(SessionState state, std::string why) {
     reason_ = std::move(why);
 }
 
+// A caller that waits watches the socket itself, so that what comes in reaches it without a
+// hand-over from the session's thread; it also hears when the thread took something in first.
 void EnetSession::service(int waitMs) {
     std::unique_lock lock(mutex_);
     pump();
-    if (waitMs > 0 && inbox_.empty())
-        arrived_.wait_for(lock, Milliseconds(waitMs), [this] { return !inbox_.empty(); });
+    const auto until = Clock::now() + Milliseconds(waitMs);
+    while (inbox_.empty() && waitMs > 0) {
+        const auto left = std::chrono::ceil<Milliseconds>(until - Clock::now()).count();
+        if (left <= 0) break;
+        lock.unlock();
+        pollfd fds[2] = {{enet_->socket, POLLIN, 0}, {arrivedFd_, POLLIN, 0}};
+        poll(fds, 2, static_cast<int>(left));
+        lock.lock();
+        if (fds[1].revents & POLLIN) drain(arrivedFd_);
+        pump();
+    }
     work();
     if (holding_ && Clock::now() >= holdUntil_) sendHeld();
 }

@@ -226,6 +226,80 @@ TEST(Session, MachinesOfDifferentVersionsAreBothToldBothVersions) {
     }
 }
 
+// A host and a joiner over loopback with the war on MicroZem taken by the joiner.
+struct Pair {
+    std::unique_ptr<Session> host = newHost();
+    std::unique_ptr<Session> joiner = newJoiner(host->port());
+    War hostWar, joinerWar;
+    net::WarOffer offer = nettest::newWar(hostWar, "MicroZem");
+
+    Pair() {
+        host->offer(offer);
+        net::WarOffer taken;
+        EXPECT_TRUE(serviceBoth([&] { return joiner->takeOffer(taken); }));
+        nettest::newWar(joinerWar, "MicroZem");
+    }
+    // Services both until done() (asked once a round) or the time runs out.
+    template <class Done> bool serviceBoth(Done done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < until) {
+            if (done()) return true;
+            host->service(2);
+            joiner->service(2);
+        }
+        return false;
+    }
+};
+
+TEST(Session, DigestsThatDifferAfterAnEndTurnStopTheWarOnBothMachines) {
+    Pair pair;
+    playCommand(pair.hostWar, Command::endTurn());
+    pair.host->applied(Command::endTurn(), true, pair.hostWar.day, warDigest(pair.hostWar));
+    Command command;
+    ASSERT_TRUE(pair.serviceBoth([&] { return pair.joiner->nextCommand(pair.joinerWar, command); }));
+    EXPECT_EQ(command, Command::endTurn());
+    playCommand(pair.joinerWar, command);
+    pair.joiner->applied(command, false, pair.joinerWar.day, warDigest(pair.joinerWar) ^ 1);
+    EXPECT_TRUE(pair.serviceBoth([&] {
+        return pair.host->state() == SessionState::Disagreed && pair.joiner->state() == SessionState::Disagreed;
+    }));
+    EXPECT_EQ(pair.host->disagreedDay(), 1);
+    EXPECT_EQ(pair.joiner->disagreedDay(), 1);
+    EXPECT_EQ(pair.host->reason(), "The two machines disagree about the war (day 1).");
+}
+
+TEST(Session, AHostsCommandThatTheJoinersWarRefusesIsADisagreement) {
+    Pair pair;
+    // Red steps with nothing selected: the host's caller would never apply it, but the joiner has
+    // to be safe from a host that does.
+    pair.host->applied(Command::step(1, 0), true, pair.hostWar.day, 0);
+    Command command;
+    EXPECT_TRUE(pair.serviceBoth([&] {
+        pair.joiner->nextCommand(pair.joinerWar, command);
+        return pair.joiner->state() == SessionState::Disagreed;
+    }));
+    EXPECT_EQ(warDigest(pair.joinerWar), warDigest(pair.hostWar)) << "the joiner's war is untouched";
+}
+
+TEST(Session, LeavingAndFinishingAreSeenOnTheOtherMachine) {
+    {
+        Pair pair;
+        pair.joiner->leave();
+        EXPECT_TRUE(pair.serviceBoth([&] { return pair.host->state() == SessionState::PeerLeft; }));
+        EXPECT_EQ(pair.host->reason(), "The other player left the war.");
+    }
+    {
+        Pair pair;
+        pair.host->leave();
+        EXPECT_TRUE(pair.serviceBoth([&] { return pair.joiner->state() == SessionState::PeerLeft; }));
+    }
+    {
+        Pair pair;
+        pair.host->finish();
+        EXPECT_TRUE(pair.serviceBoth([&] { return pair.joiner->state() == SessionState::Finished; }));
+    }
+}
+
 // The reference: the same war played in one process.
 struct Ending {
     WarResult result;

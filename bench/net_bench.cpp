@@ -1,0 +1,213 @@
+// A whole war between two machines over loopback, one side each, in two threads of this process: the
+// time from a command applied on one machine to its arrival on the other (median and worst, both
+// ways), the war's traffic (both directions, ENet's headers included) against its record, the map
+// and the start, and what two connected sessions add to a loop of ticks at rest.
+#include "ai/headless.h"
+#include "net/headless.h"
+#include "rules/digest.h"
+#include "rules/settings.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// The arena's third match of seed 1 on Kingdoms, computer against computer: it goes to the day limit.
+constexpr uint32_t redSeed = 2 + 2 * 7919, blueSeed = 3 + 2 * 7919;
+constexpr int income = incomeChoices[3], dayLimit = 150;
+constexpr std::size_t mostCommands = 1 << 20;
+
+// When each command of the war was applied on the machine that gave it, and when it came out of
+// the session on the other, by its index in the war.
+std::vector<Clock::time_point> sentAt(mostCommands), arrivedAt(mostCommands);
+
+// A session that notes those moments and otherwise does what the real one does.
+class Timed : public net::Session {
+  public:
+    explicit Timed(std::unique_ptr<net::Session> inner) : inner_(std::move(inner)) {}
+    bool isHost() const override { return inner_->isHost(); }
+    uint16_t port() const override { return inner_->port(); }
+    void service(int waitMs) override { inner_->service(waitMs); }
+    net::SessionState state() const override { return inner_->state(); }
+    const std::string& reason() const override { return inner_->reason(); }
+    void offer(const net::WarOffer& offer) override {
+        count_ = offer.record.commands.size();
+        inner_->offer(offer);
+    }
+    bool takeOffer(net::WarOffer& offer) override {
+        const bool taken = inner_->takeOffer(offer);
+        if (taken) count_ = offer.record.commands.size();
+        return taken;
+    }
+    bool offered() const override { return inner_->offered(); }
+    void applied(const Command& command, bool ours, int day, uint64_t digest) override {
+        if (ours && count_ < mostCommands) sentAt[count_] = Clock::now();
+        ++count_;
+        inner_->applied(command, ours, day, digest);
+    }
+    bool nextCommand(const War& war, Command& command) override {
+        const bool next = inner_->nextCommand(war, command);
+        if (next && count_ < mostCommands) arrivedAt[count_] = Clock::now();
+        return next;
+    }
+    int disagreedDay() const override { return inner_->disagreedDay(); }
+    void leave() override { inner_->leave(); }
+    void finish() override { inner_->finish(); }
+    void sendTally(const net::Tally& tally) override { inner_->sendTally(tally); }
+    bool takeTally(net::Tally& tally) override { return inner_->takeTally(tally); }
+    uint64_t bytesSent() const override { return inner_->bytesSent(); }
+    uint64_t bytesReceived() const override { return inner_->bytesReceived(); }
+
+  private:
+    std::unique_ptr<net::Session> inner_;
+    std::size_t count_ = 0;
+};
+
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// The processor time, in ms a second, of two seconds of a loop that rests a tick (28 ms) at a time
+// and does the work given in each tick.
+template <class Work> double restCost(Work work) {
+    const double started = processSeconds();
+    const auto until = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < until) {
+        work();
+        std::this_thread::sleep_for(std::chrono::milliseconds(28));
+    }
+    return (processSeconds() - started) * 1000 / 2;
+}
+
+double millisecondsOf(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+} // namespace
+
+// Usage: net_bench [--max-latency-ms=MS] [--max-traffic-share=F], in the runnable folder. With the
+// bounds it fails when the worst command took longer than MS to arrive, or the traffic beyond the
+// map and the start came to more than F times the record; it fails too when the war did not end on
+// both machines as it does in one process.
+int main(int argc, char** argv) {
+    double maxLatencyMs = 0, maxShare = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--max-latency-ms=", 17) == 0)
+            maxLatencyMs = std::atof(argv[i] + 17);
+        else if (std::strncmp(argv[i], "--max-traffic-share=", 20) == 0)
+            maxShare = std::atof(argv[i] + 20);
+        else {
+            std::fprintf(stderr, "usage: net_bench [--max-latency-ms=MS] [--max-traffic-share=F]\n");
+            return 2;
+        }
+    }
+    auto board = std::make_unique<Board>();
+    if (readMapFile("maps/Kingdoms.zem", *board) != MapRead::Read) {
+        std::printf("FAILED: cannot read maps/Kingdoms.zem (run in the runnable folder)\n");
+        return 1;
+    }
+    // The war in one process, for the ending both machines must come to.
+    uint64_t aloneDigest = 0;
+    {
+        auto red = makePlayer(PlayerKind::Computer, redSeed),
+             blue = makePlayer(PlayerKind::Computer, blueSeed);
+        auto alone = std::make_unique<Board>();
+        readMapFile("maps/Kingdoms.zem", *alone);
+        playWar(std::move(alone), *red, *blue, income, dayLimit,
+                [&](const War& war) { aloneDigest = warDigest(war); });
+    }
+
+    const double aloneRestMs = restCost([] {});
+
+    std::string why;
+    Timed host(net::Session::host(0, why));
+    Timed joiner(net::Session::join("127.0.0.1", host.port(), why));
+    net::HalfWar hosted, joined;
+    const auto started = Clock::now();
+    std::thread hostMachine([&] {
+        War war;
+        beginWar(war, std::move(board), income, 127, dayLimit);
+        net::WarOffer offer;
+        offer.record = beginRecord(war, firstViews(*war.board), mapBytesOf(*war.board), "maps/Kingdoms.zem",
+                                   "computer", "computer");
+        auto red = makePlayer(PlayerKind::Computer, redSeed);
+        hosted = net::hostWar(host, war, offer, *red);
+    });
+    net::WarOffer offer;
+    while (!joiner.takeOffer(offer))
+        joiner.service(10);
+    auto blue = makePlayer(PlayerKind::Computer, blueSeed);
+    joined = net::joinWar(joiner, offer, *blue);
+    hostMachine.join();
+    const double warSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+    // The last acknowledgements come in.
+    for (int i = 0; i < 10; ++i) {
+        host.service(10);
+        joiner.service(10);
+    }
+
+    bool within = true;
+    if (!hosted.why.empty() || !joined.why.empty() || hosted.digest != aloneDigest ||
+        joined.digest != aloneDigest) {
+        std::printf("FAILED: the war did not end on both machines as in one process (%s%s)\n",
+                    hosted.why.c_str(), joined.why.c_str());
+        within = false;
+    }
+    // Red's first commands may have gone with the war itself, before the joining machine took it.
+    const std::size_t commands = hosted.record.commands.size(), first = offer.record.commands.size();
+    std::vector<double> delays;
+    for (std::size_t i = first; i < commands && i < mostCommands; ++i)
+        if (sentAt[i] != Clock::time_point() && arrivedAt[i] != Clock::time_point())
+            delays.push_back(millisecondsOf(arrivedAt[i] - sentAt[i]));
+    std::sort(delays.begin(), delays.end());
+    if (delays.empty() || delays.size() != commands - first) {
+        std::printf("FAILED: %zu of the war's %zu commands sent one by one were timed\n", delays.size(),
+                    commands - first);
+        return 1;
+    }
+    const double median = delays[delays.size() / 2], worst = delays.back();
+    const double p99 = delays[delays.size() * 99 / 100];
+
+    const uint64_t traffic = host.bytesSent() + host.bytesReceived();
+    const std::size_t recordSize = encodeRecord(hosted.record).size();
+    const std::size_t mapSize = hosted.record.map.size(),
+                      startSize = encodeSavedGame(hosted.record.start).size();
+    const double share = (static_cast<double>(traffic) - mapSize - startSize) / recordSize;
+
+    const double restMs = restCost([&] {
+        host.service(0);
+        joiner.service(0);
+    });
+
+    std::printf("150-day war on Kingdoms over loopback, computer against computer, %zu commands in %.1f s\n",
+                commands, warSeconds);
+    std::printf(
+        "a command from one machine to the other: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
+        median, p99, worst);
+    std::printf(
+        "traffic %.1f KB both ways; record %.1f KB (map %.1f KB, start %.1f KB); beyond the map and the "
+        "start, %.2f times the record\n",
+        traffic / 1024.0, recordSize / 1024.0, mapSize / 1024.0, startSize / 1024.0, share);
+    std::printf(
+        "a loop of ticks at rest: %.2f ms of processor time a second alone, %.2f ms with two connected "
+        "sessions serviced every tick\n",
+        aloneRestMs, restMs);
+    if (maxLatencyMs > 0 && worst > maxLatencyMs) {
+        std::printf("FAILED: a command took more than %.0f ms to arrive\n", maxLatencyMs);
+        within = false;
+    }
+    if (maxShare > 0 && share > maxShare) {
+        std::printf("FAILED: the traffic beyond the map and the start is more than %.2f times the record\n",
+                    maxShare);
+        within = false;
+    }
+    return within ? 0 : 1;
+}
