@@ -37,8 +37,9 @@ using Milliseconds = std::chrono::milliseconds;
 
 // A peer that acknowledges nothing for timeoutMaximum is gone, or for timeoutMinimum once its
 // retries have backed off timeoutLimit times; keep-alive asks every pingInterval when nothing else
-// goes. A killed machine is noticed within about three seconds.
-constexpr enet_uint32 timeoutLimit = 32, timeoutMinimum = 2000, timeoutMaximum = 3000, pingInterval = 500;
+// goes. A killed machine is noticed within about three seconds. A connection that only paused (a
+// network hiccup) costs little more: the joiner comes back by itself within a second.
+constexpr enet_uint32 timeoutLimit = 32, timeoutMinimum = 1500, timeoutMaximum = 2500, pingInterval = 500;
 // The joiner tries again this often while it has no connection.
 constexpr auto retryEvery = std::chrono::seconds(1);
 // Commands and digests wait this long after the first of them, so that a run of commands applied
