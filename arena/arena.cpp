@@ -31,8 +31,8 @@ constexpr const char* usage =
     "  income each match starts with (default 1); D: the last day of a war, 1 or more (default 150)\n"
     "  DIR: the folder that receives the record of every war, one file per war\n"
     "  --digests: also one line per war: map, match, winner, last day, the war's final digest\n"
-    "  --host: plays every war with the machine that joins on UDP port PORT (0: any free one, told\n"
-    "  on standard error), which plays the side given as remote (default: blue)\n"
+    "  --host: waits on UDP port PORT (0: any free one, told on standard error) for the machine\n"
+    "  that joins, and plays every war with it; it plays the side named remote (default: blue)\n"
     "  --join: plays the side the host left remote, by PLAYER (default computer), on the host's\n"
     "  maps with its settings and seeds; PORT defaults to 7780\n"
     "  --replay: plays each record again and checks the war's digest after every turn\n";

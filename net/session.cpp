@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -22,23 +22,13 @@
 namespace net {
 namespace {
 using Clock = std::chrono::steady_clock;
-
-void signal(int fd) {
-    if (fd < 0) return;
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(fd, &one, sizeof one);
-}
-
-void drain(int fd) {
-    uint64_t count;
-    [[maybe_unused]] const ssize_t read = ::read(fd, &count, sizeof count);
-}
 using Milliseconds = std::chrono::milliseconds;
 
 // A peer that acknowledges nothing for timeoutMaximum is gone, or for timeoutMinimum once its
 // retries have backed off timeoutLimit times; keep-alive asks every pingInterval when nothing else
-// goes. A killed machine is noticed within about three seconds.
-constexpr enet_uint32 timeoutLimit = 32, timeoutMinimum = 2000, timeoutMaximum = 3000, pingInterval = 500;
+// goes. A killed machine is noticed within about three seconds. A connection that only paused (a
+// network hiccup) costs little more: the joiner comes back by itself within a second.
+constexpr enet_uint32 timeoutLimit = 32, timeoutMinimum = 1500, timeoutMaximum = 2500, pingInterval = 500;
 // The joiner tries again this often while it has no connection.
 constexpr auto retryEvery = std::chrono::seconds(1);
 // Commands and digests wait this long after the first of them, so that a run of commands applied
@@ -67,6 +57,18 @@ bool startEnet() {
         if (enetReady) std::atexit(enet_deinitialize);
     });
     return enetReady;
+}
+
+// One thread wakes another through an eventfd: a count written, read back to nothing.
+void notify(int fd) {
+    if (fd < 0) return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(fd, &one, sizeof one);
+}
+
+void drain(int fd) {
+    uint64_t count;
+    [[maybe_unused]] const ssize_t read = ::read(fd, &count, sizeof count);
 }
 
 bool over(SessionState state) {
@@ -100,6 +102,7 @@ class EnetSession final : public Session {
         std::lock_guard lock(mutex_);
         return state_;
     }
+    // Changed only in the caller's own calls, so the text stays as it is until its next call.
     const std::string& reason() const override {
         std::lock_guard lock(mutex_);
         return reason_;
@@ -315,7 +318,7 @@ void EnetSession::run() {
 }
 
 void EnetSession::wake() {
-    signal(wakeFd_);
+    notify(wakeFd_);
 }
 
 // Everything ENet has for us, into the inbox; the traffic counted.
@@ -363,7 +366,7 @@ void EnetSession::pump() {
     sent_ += enet_->totalSentData;
     received_ += enet_->totalReceivedData;
     enet_->totalSentData = enet_->totalReceivedData = 0;
-    if (any && std::this_thread::get_id() == thread_.get_id()) signal(arrivedFd_);
+    if (any && std::this_thread::get_id() == thread_.get_id()) notify(arrivedFd_);
 }
 
 ENetPeer* EnetSession::peerOf(uint32_t connection) const {

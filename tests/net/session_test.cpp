@@ -261,7 +261,8 @@ TEST(Session, DigestsThatDifferAfterAnEndTurnStopTheWarOnBothMachines) {
     playCommand(pair.joinerWar, command);
     pair.joiner->applied(command, false, pair.joinerWar.day, warDigest(pair.joinerWar) ^ 1);
     EXPECT_TRUE(pair.serviceBoth([&] {
-        return pair.host->state() == SessionState::Disagreed && pair.joiner->state() == SessionState::Disagreed;
+        return pair.host->state() == SessionState::Disagreed &&
+               pair.joiner->state() == SessionState::Disagreed;
     }));
     EXPECT_EQ(pair.host->disagreedDay(), 1);
     EXPECT_EQ(pair.joiner->disagreedDay(), 1);
@@ -364,6 +365,11 @@ TEST(Session, AJoinerThatDropsMidWarComesBackToTheWarAsItStandsAndItEndsAsWithou
     EXPECT_EQ(joined.result.days, alone.result.days);
 }
 
+// ENet gives a peer up 2.5 s after the first message it leaves unacknowledged, and keep-alive asks
+// every half second: a killed machine is noticed within about 3 s, later on a loaded machine. With
+// ENet's own time-outs (5 to 30 s) it would take 5 s or more.
+constexpr double noticedWithin = 4.5;
+
 // A child process that runs the session until it is killed; the port goes through a pipe.
 template <class Body> pid_t child(Body body) {
     const pid_t pid = fork();
@@ -401,7 +407,7 @@ TEST(Session, AKilledJoinerIsNoticedWithinSeconds) {
     waitpid(pid, nullptr, 0);
     const double seconds = secondsUntil(*host, SessionState::PeerGone, 10000);
     EXPECT_EQ(host->state(), SessionState::PeerGone);
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_LT(seconds, noticedWithin);
     RecordProperty("noticed_ms", static_cast<int>(seconds * 1000));
     std::printf("a killed joiner was noticed after %.2f s\n", seconds);
 }
@@ -427,7 +433,7 @@ TEST(Session, AKilledHostIsNoticedAndTheJoinerFindsItsSuccessorOnThePort) {
     waitpid(pid, nullptr, 0);
     const double seconds = secondsUntil(*joiner, SessionState::PeerGone, 10000);
     EXPECT_EQ(joiner->state(), SessionState::PeerGone);
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_LT(seconds, noticedWithin);
     std::printf("a killed host was noticed after %.2f s\n", seconds);
 
     // The host starts again on the same port with the war (one command further), and the joiner,

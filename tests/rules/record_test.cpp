@@ -158,6 +158,45 @@ TEST(RecordTest, ARecordPlaysAgainToTheSameWar) {
     EXPECT_EQ(checkRecord(other).differs, "the war ends otherwise than recorded");
 }
 
+// The record of a war still going on, as the host of a war between two machines hands it over: read
+// only when asked for, and played onto a war it leaves as it stands; a command the caller does not
+// admit stops the play there.
+TEST(RecordTest, AWarStillGoingOnIsReadWhenAskedForAndPlaysOntoAWar) {
+    War war;
+    beginSmallWar(war);
+    WarRecord record =
+        beginRecord(war, {0, 0, 0, 0}, mapBytesOf(*war.board), "maps/small.zem", "human", "remote");
+    for (const Command& command : {Command::select(2, 1), Command::buy(Militia), Command::endTurn(),
+                                   Command::select(17, 9), Command::buy(Militia)})
+        ASSERT_TRUE(play(war, record, command));
+    ASSERT_EQ(record.end, RecordEnd::GoingOn);
+    const std::vector<uint8_t> bytes = encodeRecord(record);
+    WarRecord read;
+    std::string why;
+    EXPECT_FALSE(decodeRecord(bytes.data(), bytes.size(), read, why));
+    EXPECT_EQ(why, "damaged: it does not say how the war ended");
+    ASSERT_TRUE(decodeRecord(bytes.data(), bytes.size(), read, why, true)) << why;
+    EXPECT_EQ(read, record);
+    WarRecord dated = record;
+    dated.endDay = 2;
+    const std::vector<uint8_t> datedBytes = encodeRecord(dated);
+    EXPECT_FALSE(decodeRecord(datedBytes.data(), datedBytes.size(), read, why, true))
+        << "a day, but no ending";
+
+    War again;
+    SavedViews views;
+    beginReplay(record, again, views);
+    const RecordCheck check = replayCommands(record, again);
+    EXPECT_TRUE(check.agrees) << check.differs;
+    EXPECT_EQ(warDigest(again), warDigest(war));
+    War stopped;
+    beginReplay(record, stopped, views);
+    const RecordCheck refused = replayCommands(
+        record, stopped, [](const War&, const Command& command) { return command.kind != CommandKind::Buy; });
+    EXPECT_EQ(refused.commands, 1);
+    EXPECT_EQ(refused.differs, "a recorded command (buy 0) is refused in red's turn on day 1");
+}
+
 // A record begun in the middle of a war (a loaded saved game) starts from that state exactly: the
 // units, money, captured buildings, selection, the next-unit search and the repair prices.
 TEST(RecordTest, ARecordBegunMidWarStartsFromThatState) {
