@@ -24,6 +24,9 @@ int enemySlotAt(const War& war, int x, int y) {
 Verdict checkStep(const War& war, int dx, int dy) {
     const Unit& unit = war.selected();
     if (unit.alive != 1 || war.selPlayer != war.currentPlayer) return Verdict::refuse();
+    // One tile along a row or a column: the keys give no other, and a record may not claim one.
+    const bool alongRow = dy == 0 && (dx == 1 || dx == -1), alongColumn = dx == 0 && (dy == 1 || dy == -1);
+    if (!alongRow && !alongColumn) return Verdict::refuse();
     int cost = stepCost(war, unit, unit.x + dx, unit.y + dy);
     if (cost <= 0 || unit.movePoints < cost) return Verdict::refuse();
     return Verdict::permit();

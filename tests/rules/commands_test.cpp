@@ -69,6 +69,12 @@ TEST_F(CommandsTest, StepRefusalsAreSilent) {
         {"no points", Militia, 0, 1, 0, false, false, false},
         {"another unit on the tile", Militia, 4, 0, 1, true, false, false},
         {"not this player's turn", Militia, 4, 1, 0, false, true, false},
+        // A step is one tile along a row or a column; a record or the other machine may say more.
+        {"two tiles at once", Scout, 8, 2, 0, false, false, false},
+        {"diagonal", Scout, 8, 1, 1, false, false, false},
+        {"no step", Scout, 8, 0, 0, false, false, false},
+        {"far beyond the board", Scout, 8, 2147483647, 0, false, false, false},
+        {"far before it", Scout, 8, 0, -2147483647 - 1, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
