@@ -247,6 +247,9 @@ void networkFlush(Match& m);
 void remoteTick(Match& m);
 void pausedTick(Match& m);
 std::string networkSaveName(const Match& m);
+// The map's path for the names of the match's files: the joining machine's is the map's file name
+// of the host's path, every character but a letter, a digit, '-' and '_' made a '_'.
+std::string fileNameMap(const Match& m);
 const char* networkWaitText();
 
 // End of round. handOver is the hand-over itself (the views swapped, the day's sample for the charts,

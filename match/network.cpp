@@ -12,6 +12,7 @@
 #include "shell/shell.h"
 #include "shell/widgets.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -68,13 +69,26 @@ bool remoteToMove(const Match& m) {
            !networkPaused(m);
 }
 
+std::string fileNameMap(const Match& m) {
+    // The joining machine has no map file of its own, and the map's path came from the other machine:
+    // only its file name is used, each character but a letter, a digit, '-', '_' or the dot before
+    // "zem" made a '_'.
+    if (!m.net.session || m.net.session->isHost()) return m.mapPath;
+    std::string name = m.mapPath.substr(m.mapPath.find_last_of('/') + 1);
+    const bool zem = name.size() > 4 && name.compare(name.size() - 4, 4, ".zem") == 0;
+    if (zem) name.resize(name.size() - 4);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+    if (name.empty()) name = "war";
+    return zem ? name + ".zem" : name;
+}
+
 std::string networkSaveName(const Match& m) {
     if (m.net.session && m.net.session->isHost()) return saveFileName(m.mapPath);
-    // The joining machine has no map file of its own, and the map's path came from the other machine:
-    // only its file name is used, in the player's own data folder.
+    // The joining machine keeps its saved game in the player's own data folder.
     const std::string player = savefolder::playerFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (!player.empty()) savefolder::makeFolders(player);
-    return savefolder::saveNameIn(m.mapPath, false, player.empty() ? "." : player);
+    return savefolder::saveNameIn(fileNameMap(m), false, player.empty() ? "." : player);
 }
 
 void offerWar(Match& m) {

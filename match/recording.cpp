@@ -24,7 +24,8 @@ const char* controllerName(Controller controller) {
 }
 
 // A record that cannot be written is told on standard error; the match goes on as if it had been.
-void writeRecord(const WarRecord& record) {
+// Its name comes from mapPath (fileNameMap).
+void writeRecord(const WarRecord& record, const std::string& mapPath) {
     const std::string folder = replayFolder();
     if (folder.empty() || !savefolder::makeFolders(folder)) {
         std::fprintf(stderr, "Dravik: the record of this war was not kept: the folder %s cannot be made\n",
@@ -34,7 +35,7 @@ void writeRecord(const WarRecord& record) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string first = savefolder::recordNameIn(folder, record.mapPath, local);
+    const std::string first = savefolder::recordNameIn(folder, mapPath, local);
     // Two wars ended within the same second (a load that replaced a war, say) keep a record each.
     std::string name = first;
     for (int again = 2; access(name.c_str(), F_OK) == 0; ++again)
@@ -60,7 +61,7 @@ void beginRecording(Match& m, std::vector<uint8_t> map) {
 void keepCommand(Match& m, const Command& command) {
     if (!m.recording || m.record.end != RecordEnd::GoingOn) return;
     recordCommand(m.record, command, m.war);
-    if (m.record.end != RecordEnd::GoingOn) writeRecord(m.record);
+    if (m.record.end != RecordEnd::GoingOn) writeRecord(m.record, fileNameMap(m));
 }
 
 void withdrawAttack(Match& m) {
@@ -74,7 +75,7 @@ void recordLoad(Match& m, int dayBefore) {
     if (!m.recording) return;
     if (m.record.end == RecordEnd::GoingOn) {
         recordReplaced(m.record, dayBefore);
-        writeRecord(m.record);
+        writeRecord(m.record, fileNameMap(m));
     }
     beginRecording(m, m.record.map);
 }

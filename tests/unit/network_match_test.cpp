@@ -234,8 +234,16 @@ TEST_F(NetworkMatch, TheJoiningMachineTakesTheHostsWarAndCannotLoad) {
     }());
     EXPECT_EQ(joined.record.commands, hosts.commands);
     EXPECT_TRUE(personToMove(joined));
-    // Its saved game lies in the player's folder under the map's file name, never at the host's path.
-    EXPECT_EQ(networkSaveName(joined).find(mapPath), std::string::npos);
+    // Its saved game lies in the player's folder under the map's file name, never at the host's path,
+    // and only letters, digits, '-' and '_' of that name are kept.
+    const std::string player = std::string(std::getenv("XDG_DATA_HOME")) + "/dravik/";
+    for (auto [hostsPath, saved] : {std::pair{std::string("maps/Twin Fords.zem"), "Twin_Fords.zem.sav"},
+                                    {"../../etc/x;rm -rf", "x_rm_-rf.sav"},
+                                    {"/", "war.sav"},
+                                    {"C:\\maps\\..\\a.zem", "C__maps____a.zem.sav"}}) {
+        joined.mapPath = hostsPath;
+        EXPECT_EQ(networkSaveName(joined), player + saved) << hostsPath;
+    }
     press(KEY_LCONTROL);
     press(KEY_O);
     handleSaveLoadChords(joined);
