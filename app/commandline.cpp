@@ -21,22 +21,15 @@ bool parsePort(const std::string& text, uint16_t& port) {
 bool parseAddress(const std::string& text, std::string& host, uint16_t& port) {
     port = net::defaultPort;
     std::string name = text;
-    if (!name.empty() && name.front() == '[') {
-        // [IPv6] or [IPv6]:PORT
-        const std::size_t close = name.find(']');
-        if (close == std::string::npos) return false;
-        const std::string rest = name.substr(close + 1);
-        name = name.substr(1, close - 1);
-        if (!rest.empty() && (rest[0] != ':' || !parsePort(rest.substr(1), port))) return false;
-    } else if (name.find(':') != std::string::npos && name.find(':') == name.rfind(':')) {
-        const std::size_t colon = name.find(':');
+    const std::size_t colon = name.find(':');
+    if (colon != std::string::npos) {
         if (!parsePort(name.substr(colon + 1), port)) return false;
         name = name.substr(0, colon);
     }
     if (name.empty() || name.size() > 253) return false;
     for (char c : name) {
-        const bool fits = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                          c == '-' || c == ':';
+        const bool fits =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
         if (!fits) return false;
     }
     host = name;

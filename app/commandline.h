@@ -36,6 +36,6 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line);
 
 // A port from 1 to 65535, the whole text a number.
 bool parsePort(const std::string& text, uint16_t& port);
-// "HOST" or "HOST:PORT" (the port 7780 when none is given); the host a name or an address of
-// letters, digits, dots, hyphens and colons only: [::1]:7780 for an IPv6 address with a port.
+// "HOST" or "HOST:PORT" (the port 7780 when none is given); the host a name or an IPv4 address, of
+// letters, digits, dots and hyphens only.
 bool parseAddress(const std::string& text, std::string& host, uint16_t& port);

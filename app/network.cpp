@@ -10,7 +10,6 @@
 #include "shell/shell.h"
 #include "shell/widgets.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -30,7 +29,7 @@ struct TextField {
         }
         const bool digit = ascii >= '0' && ascii <= '9';
         const bool name = (ascii >= 'a' && ascii <= 'z') || (ascii >= 'A' && ascii <= 'Z') || ascii == '.' ||
-                          ascii == '-' || ascii == ':' || ascii == '[' || ascii == ']';
+                          ascii == '-';
         if ((digit || (!digitsOnly && name)) && text.size() < longest) text += static_cast<char>(ascii);
     }
     void draw(bool focused) const {
@@ -117,9 +116,8 @@ class NetworkPage : public Screen {
         }
         if (choice == Choice::Join) {
             uint16_t ignored = 0;
-            // The port has its own field: one colon in the address would be a port.
             const std::string& text = fields_[1].text;
-            if (!parseAddress(text, address_, ignored) || std::count(text.begin(), text.end(), ':') == 1) {
+            if (!parseAddress(text, address_, ignored)) {
                 said_ = text.empty() ? "Type in the address of the host."
                                      : "The address is a name or a number like 192.168.1.20.";
                 return;

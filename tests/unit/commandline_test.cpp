@@ -38,7 +38,6 @@ TEST(CommandLine, ControllersAndMapPath) {
         {{"--host", "--red=computer"}, true, {{C, R}}, nullptr},
         {{"--join=example.org"}, true, {{H, H}}, nullptr},
         {{"--join=10.0.0.2:7781"}, true, {{H, H}}, nullptr},
-        {{"--join=[::1]:7781"}, true, {{H, H}}, nullptr},
         {{"--blue=remote", "a.zem"}, false, {}, nullptr}, // remote only when hosting
         {{"--host", "--red=remote", "--blue=remote"}, false, {}, nullptr},
         {{"--host=0"}, false, {}, nullptr},
@@ -128,9 +127,8 @@ TEST(CommandLine, TheHostsAddressAndPort) {
         uint16_t port;
     } cases[] = {
         {"example.org", true, "example.org", 7780}, {"10.0.0.2:7781", true, "10.0.0.2", 7781},
-        {"[::1]:7781", true, "::1", 7781},           {"[::1]", true, "::1", 7780},
-        {"::1", true, "::1", 7780}, // two colons: an IPv6 address without a port
         {"host:0", false, "", 0},    {"host:99999", false, "", 0},
+        {"::1", false, "", 0},       {"host:7780:1", false, "", 0},
         {"", false, "", 0},          {"[::1", false, "", 0},
         {"a b", false, "", 0},       {"../etc", false, "", 0},
     };
