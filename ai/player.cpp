@@ -14,6 +14,7 @@ struct NamedKind {
 constexpr NamedKind playerNames[] = {
     {"computer", PlayerKind::Computer},
     {"greedy", PlayerKind::Greedy},
+    {"rush", PlayerKind::Rush},
     {"random", PlayerKind::Random},
     {"idle", PlayerKind::Idle},
 };
@@ -40,6 +41,8 @@ std::unique_ptr<Player> makePlayer(PlayerKind kind, uint32_t seed) {
         return std::make_unique<ComputerPlayer>(seed);
     case PlayerKind::Greedy:
         return std::make_unique<GreedyPlayer>();
+    case PlayerKind::Rush:
+        return std::make_unique<RushPlayer>();
     case PlayerKind::Random:
         return std::make_unique<RandomPlayer>(seed);
     case PlayerKind::Idle:

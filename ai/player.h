@@ -28,9 +28,9 @@ inline int turnNumber(const War& war) {
     return war.day * 2 + war.currentPlayer;
 }
 
-enum class PlayerKind { Computer, Greedy, Random, Idle };
+enum class PlayerKind { Computer, Greedy, Rush, Random, Idle };
 
-// "computer", "greedy", "random", "idle"; false for any other name.
+// "computer", "greedy", "rush", "random", "idle"; false for any other name.
 bool playerKindByName(const std::string& name, PlayerKind& kind);
 const char* playerKindName(PlayerKind kind);
 // The random player draws its commands from the seed, the computer a little chance between walks

@@ -32,6 +32,21 @@ class GreedyPlayer : public Player {
     DistanceFields fields_;
 };
 
+// Each turn: every free barracks buys a Militia; each unit marches the shortest way to the enemy
+// castle and takes it. It strikes nobody: a rush of foot soldiers.
+class RushPlayer : public Player {
+  public:
+    Command next(const War& war) override;
+
+  private:
+    void plan(const War& war);
+    int turn_ = -1;
+    std::set<int> done_; // slots that had their go this turn
+    bool bought_ = false;
+    std::deque<Command> queue_;
+    DistanceFields fields_;
+};
+
 // Random commands a person could give, drawn from a seeded generator: only ones the checks permit.
 class RandomPlayer : public Player {
   public:

@@ -19,7 +19,7 @@ constexpr const char* usage =
     "usage: dravik-arena [--red=PLAYER] [--blue=PLAYER] [--matches=N] [--seed=S] [--day-limit=D]\n"
     "                    [--record=DIR] MAP.zem...\n"
     "       dravik-arena --replay RECORD.dvr...\n"
-    "  PLAYER: computer, greedy, random or idle (default: computer against greedy)\n"
+    "  PLAYER: computer, greedy, rush, random or idle (default: computer against greedy)\n"
     "  N: matches per map, 1 or more (default 10); S: the seed of the players' chance and of the\n"
     "  income each match starts with (default 1); D: the last day of a war, 1 or more (default 150)\n"
     "  DIR: the folder that receives the record of every war, one file per war\n"
