@@ -203,6 +203,9 @@ ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slo
             score += 20000;
         else if (enemy.unitClass() == UnitClass::Foot && ownedBy(code, me_))
             score += 3000;
+        else if (enemy.unitClass() == UnitClass::Foot && buildings.ownCastle >= 0 &&
+                 manhattan(enemy.x + enemy.y * width, buildings.ownCastle, width) <= castleWatch)
+            score += 2000; // on its way to take the castle
         // What standing there afterwards may cost, lightly: the strike is the point.
         Unit after = unit;
         after.life -= forecast.answer;
@@ -426,12 +429,18 @@ int ComputerPlayer::chooseKind(const War& war, int barracks) {
     // The rows hold fifty units: room is kept for the foot soldiers who take buildings.
     const bool roomOnlyForFoot = units - foot >= slotsPerPlayer - wantFoot;
     // With the enemy at the door, a fighter comes first.
-    bool besieged = false;
-    for (int slot = 0; slot < slotsPerPlayer && !besieged; ++slot) {
+    bool besieged = false, onlyFootAtDoor = true;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
         const Unit& enemy = war.units[me_ ^ 1][slot];
-        besieged = enemy.alive == 1 && manhattan(enemy.x + enemy.y * war.board->width(), barracks,
-                                                 war.board->width()) <= castleWatch;
+        if (enemy.alive != 1 ||
+            manhattan(enemy.x + enemy.y * war.board->width(), barracks, war.board->width()) > castleWatch)
+            continue;
+        besieged = true;
+        onlyFootAtDoor = onlyFootAtDoor && enemy.unitClass() == UnitClass::Foot;
     }
+    // Besieged by foot soldiers alone, the foot soldiers it still wants are warriors: they fight at
+    // the gate and can go on to take buildings where riders cannot pass.
+    if (foot < wantFoot && besieged && onlyFootAtDoor && allowed(Warrior) && money >= unitKinds[Warrior].price) return Warrior;
     if ((foot < wantFoot && !besieged) || roomOnlyForFoot) {
         if (allowed(Warrior) && money >= unitKinds[Warrior].price && (units >= 2 || rich)) return Warrior;
         if (allowed(Militia) && money >= unitKinds[Militia].price) return Militia;
@@ -480,9 +489,9 @@ bool ComputerPlayer::planBuy(const War& war) {
     const Buildings& buildings = this->buildings(war);
     const int width = war.board->width();
     // The last rows are kept free for defenders, bought when the enemy comes near the castle: the
-    // army may be far away by then. With an enemy at the gate they are bought at the barracks
-    // nearest the castle; else the barracks nearest the enemy castle sells first, as what it sells
-    // has the least way to go.
+    // army may be far away by then. Defenders, and anything bought with an enemy at the gate, are
+    // bought at the barracks nearest the castle; else the barracks nearest the enemy castle sells
+    // first, as what it sells has the least way to go.
     bool castleThreatened = false, enemyAtGate = false;
     for (const Unit& enemy : war.units[me_ ^ 1]) {
         if (enemy.alive != 1 || buildings.ownCastle < 0) continue;
@@ -494,7 +503,8 @@ bool ComputerPlayer::planBuy(const War& war) {
     }
     if (units >= (castleThreatened ? slotsPerPlayer : slotsPerPlayer - keptForDefence)) return false;
     std::vector<int> barracks = buildings.barracks;
-    const int towards = enemyAtGate ? buildings.ownCastle : buildings.enemyCastle;
+    const bool defender = units >= slotsPerPlayer - keptForDefence;
+    const int towards = enemyAtGate || defender ? buildings.ownCastle : buildings.enemyCastle;
     if (towards >= 0)
         std::stable_sort(barracks.begin(), barracks.end(), [&](int a, int b) {
             return manhattan(a, towards, width) < manhattan(b, towards, width);
