@@ -53,6 +53,16 @@ int nearestEnemy(const War& war, int enemy, int x, int y, int* nearestTile = nul
 
 } // namespace
 
+ComputerStyle easyStyle() {
+    ComputerStyle style;
+    style.strikeDangerPercent = 0;
+    style.walkDangerPercent = 0;
+    style.retreats = false;
+    style.focused = false;
+    style.dearestPrice = unitKinds[Warrior].price;
+    return style;
+}
+
 Command ComputerPlayer::next(const War& war) {
     if (turnNumber(war) != turn_) beginTurn(war);
     for (;;) {
@@ -146,9 +156,12 @@ bool ComputerPlayer::planAttack(const War& war) {
             }
     }
     while (!strikes_.empty()) {
-        auto best = std::max_element(
-            strikes_.begin(), strikes_.end(),
-            [](const PlannedStrike& a, const PlannedStrike& b) { return a.score < b.score; });
+        // Unfocused, each unit in turn makes its own best strike, whatever the others could do.
+        auto best = style_.focused ? std::max_element(strikes_.begin(), strikes_.end(),
+                                                      [](const PlannedStrike& a, const PlannedStrike& b) {
+                                                          return a.score < b.score;
+                                                      })
+                                   : strikes_.begin();
         const PlannedStrike planned = *best;
         strikes_.erase(best);
         std::unique_ptr<Walks> walks;
@@ -157,7 +170,7 @@ bool ComputerPlayer::planAttack(const War& war) {
         int nextScore = 0;
         for (const PlannedStrike& other : strikes_)
             nextScore = std::max(nextScore, other.score);
-        if (now.score < nextScore) {
+        if (style_.focused && now.score < nextScore) {
             strikes_.push_back(now);
             continue;
         }
@@ -197,19 +210,19 @@ ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slo
         const StrikeForecast forecast = forecastStrike(war, unit, x, y, enemy);
         if (weak && !forecast.kills && (moved || forecast.loss > 0)) continue;
         // Clearly the stronger, it trades more freely.
-        int score = forecast.gain - (ahead_ ? forecast.loss / 2 : forecast.loss);
-        if (forecast.kills) score += unitValue(enemy.kind, enemy.life) / 2 + 300;
+        int score = forecast.gain - forecast.loss * style_.answerPercent / (ahead_ ? 200 : 100);
+        if (forecast.kills && style_.focused) score += unitValue(enemy.kind, enemy.life) / 2 + 300;
         if (code == RedCastle + me_)
             score += 20000;
-        else if (enemy.unitClass() == UnitClass::Foot && ownedBy(code, me_))
+        else if (style_.focused && enemy.unitClass() == UnitClass::Foot && ownedBy(code, me_))
             score += 3000;
-        else if (enemy.unitClass() == UnitClass::Foot && buildings.ownCastle >= 0 &&
+        else if (style_.focused && enemy.unitClass() == UnitClass::Foot && buildings.ownCastle >= 0 &&
                  manhattan(enemy.x + enemy.y * width, buildings.ownCastle, width) <= castleWatch)
             score += 2000; // on its way to take the castle
         // What standing there afterwards may cost, lightly: the strike is the point.
         Unit after = unit;
         after.life -= forecast.answer;
-        if (after.life > 0 && moved) score -= threats_.danger(war, after, x, y) / 4;
+        if (after.life > 0 && moved) score -= threats_.danger(war, after, x, y) * style_.strikeDangerPercent / 100;
         if (score > best.score) best.score = score, best.tile = tile;
     }
     if (keepWalks) *keepWalks = std::move(walks);
@@ -235,7 +248,7 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
     };
 
     const bool onOwnBuilding = ownedBy(board.tileAt(unit.x, unit.y), me_);
-    if (onOwnBuilding && unit.life < healedLife && war.money[me_] >= unitKinds[unit.kind].repairPrice)
+    if (style_.retreats && onOwnBuilding && unit.life < healedLife && war.money[me_] >= unitKinds[unit.kind].repairPrice)
         return -1;
     if (mayRetreat && unit.life <= retreatLife) {
         int best = -1, bestDistance = unreachable;
@@ -327,7 +340,7 @@ bool ComputerPlayer::planMove(const War& war) {
             const Walks walks(war, unit, occupied);
             if (walks.tiles().size() <= 1) return true;
             const int here = walks.tiles().front();
-            const bool hurt = unit.life <= retreatLife;
+            const bool hurt = unit.life <= retreatLife && style_.retreats;
             int goal = moveGoal(war, unit, buildings, occupied, hurt);
             if (goal < 0) return true;
             int best = bestWalkEnd(war, unit, goal, hurt, walks, buildings, occupied);
@@ -364,7 +377,8 @@ int ComputerPlayer::bestWalkEnd(const War& war, const Unit& unit, int goal, bool
         aroundCrowd.empty() ? fields_.to(board, goal % width, goal / width, unit.unitClass()) : aroundCrowd;
     const bool siege = unit.unitClass() == UnitClass::Siege;
     const int stepWeight = std::max(60, unitKinds[unit.kind].price / 25);
-    const int dangerPercent = goingHome || siege ? 100 : ahead_ ? 20 : 60;
+    const int dangerPercent =
+        goingHome || (siege && style_.walkDangerPercent > 0) ? 100 : style_.walkDangerPercent / (ahead_ ? 3 : 1);
     const bool enemyAtGoal = goalOccupiedByEnemy(war, goal);
     // In a stand-off across water a rider keeps off the tiles near the enemy that the enemy
     // cannot get at: they are the siege engines' to shoot from.
@@ -458,7 +472,7 @@ int ComputerPlayer::chooseKind(const War& war, int barracks) {
     }
     if (enemies == 0) enemyKinds[Warrior] = enemies = 1;
     // Riders held off across water: engines that shoot over it, the farthest-reaching first.
-    if (standOff_ && units >= grownArmy) {
+    if (standOff_ && units >= grownArmy && style_.dearestPrice >= unitKinds[Trebuchet].price) {
         if (allowed(Trebuchet) && money >= unitKinds[Trebuchet].price) return Trebuchet;
         if (allowed(Catapult) && money >= unitKinds[Catapult].price) return Catapult;
     }
@@ -467,7 +481,8 @@ int ComputerPlayer::chooseKind(const War& war, int barracks) {
     for (int pass = 0; pass < 2 && best < 0; ++pass)
         for (int kind = 0; kind < unitKindCount; ++kind) {
             const int price = unitKinds[kind].price;
-            if (!allowed(kind) || price > money || price < cheapest || (pass == 0 && price > budget))
+            if (!allowed(kind) || price > money || price > style_.dearestPrice ||
+                (price < cheapest && style_.dearestPrice >= cheapest) || (pass == 0 && price > budget))
                 continue;
             long value = 0, risk = 0;
             for (int other = 0; other < unitKindCount; ++other) {

@@ -7,7 +7,7 @@
 #include <string>
 
 constexpr const char* commandLineUsage =
-    "usage: Dravik [--red=human|computer] [--blue=human|computer] [mapfile | --replay recordfile]";
+    "usage: Dravik [--red=human|computer[:easy|normal|hard]] [--blue=...] [mapfile | --replay recordfile]";
 
 struct CommandLine {
     Seats seats;
@@ -15,7 +15,8 @@ struct CommandLine {
     std::optional<std::string> replayPath; // the record after --replay, to watch
 };
 
-// Reads --red=human|computer and --blue=human|computer (the last one given counts), the map
+// Reads --red=human|computer and --blue=human|computer, the computer with an optional level
+// (computer:easy, computer:normal, computer:hard; the last one given counts), the map
 // path, and --replay with the record that follows it; any other argument after the first path is
 // ignored, as it always was. False for an option with any other value, and for --replay without a
 // record.
