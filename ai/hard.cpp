@@ -4,7 +4,6 @@
 #include "ai/players.h"
 
 #include <algorithm>
-#include <cstring>
 #include <ctime>
 
 namespace {
@@ -12,38 +11,6 @@ double processorSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// The war into a copy whose board has the same size: cells, units, money, day, everything the rules
-// read. A field added to War must be added here.
-void copyWar(const War& from, War& to) {
-    const Board& board = *from.board;
-    std::memcpy(to.board->cellAt(0), board.cellAt(0), static_cast<std::size_t>(board.width() * board.height()));
-    to.income = from.income;
-    to.allowedUnits = from.allowedUnits;
-    to.dayLimit = from.dayLimit;
-    std::copy(&from.units[0][0], &from.units[0][0] + 2 * slotsPerRow, &to.units[0][0]);
-    to.currentPlayer = from.currentPlayer;
-    to.day = from.day;
-    std::copy(from.money, from.money + 2, to.money);
-    to.warEnd = from.warEnd;
-    to.winner = from.winner;
-    to.cursorX = from.cursorX;
-    to.cursorY = from.cursorY;
-    to.selPlayer = from.selPlayer;
-    to.selSlot = from.selSlot;
-    to.targetSlot = from.targetSlot;
-    to.nextUnitIndex = from.nextUnitIndex;
-    std::copy(from.unitCost, from.unitCost + unitKindCount, to.unitCost);
-    std::copy(from.repairPrice, from.repairPrice + unitKindCount, to.repairPrice);
-    for (int p = 0; p < 2; ++p) {
-        to.moneySpent[p] = from.moneySpent[p];
-        to.unitsBuilt[p] = from.unitsBuilt[p];
-        to.unitsKilled[p] = from.unitsKilled[p];
-        to.damageCaused[p] = from.damageCaused[p];
-        to.fieldsMoved[p] = from.fieldsMoved[p];
-        to.attacks[p] = from.attacks[p];
-    }
 }
 
 // The sets of weights every turn weighs: Normal's, a careful one and a bold one.
@@ -88,11 +55,6 @@ Command HardPlayer::next(const War& war) {
 
 void HardPlayer::planTurn(const War& war) {
     const double started = processorSeconds();
-    const Board& board = *war.board;
-    if (!copy_.board || copy_.board->width() != board.width() || copy_.board->height() != board.height()) {
-        copy_.board = std::make_unique<Board>();
-        copy_.board->allocateTiles(board.width(), board.height());
-    }
     const ComputerStyle fixed[] = {ComputerStyle{}, carefulStyle(), boldStyle()};
     std::vector<Command> best, commands;
     long bestWorth = 0;

@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 namespace {
-const char* controllerName(Controller controller) {
-    return controller == Controller::Computer ? "computer" : "human";
+// "human", or the computer with its level: "computer:easy", "computer:normal", "computer:hard".
+std::string controllerName(Controller controller, Level level) {
+    if (controller != Controller::Computer) return "human";
+    return std::string("computer:") + levelNames[static_cast<int>(level)];
 }
 
 // A record that cannot be written is told on standard error; the match goes on as if it had been.
@@ -45,8 +47,8 @@ std::string replayFolder() {
 void beginRecording(Match& m, std::vector<uint8_t> map) {
     if (!m.recording) return;
     const SavedViews views{m.scrollX, m.scrollY, m.otherScrollX, m.otherScrollY};
-    m.record = beginRecord(m.war, views, std::move(map), m.mapPath, controllerName(m.seats.side[0]),
-                           controllerName(m.seats.side[1]));
+    m.record = beginRecord(m.war, views, std::move(map), m.mapPath, controllerName(m.seats.side[0], m.seats.level[0]),
+                           controllerName(m.seats.side[1], m.seats.level[1]));
 }
 
 void keepCommand(Match& m, const Command& command) {
