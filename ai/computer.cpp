@@ -200,7 +200,8 @@ ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slo
     if (std::abs(enemy.x - unit.x) + std::abs(enemy.y - unit.y) > reach) return best;
     auto walks = std::make_unique<Walks>(war, standing, occupied);
     const Buildings& buildings = this->buildings(war);
-    const bool weak = unit.life <= retreatLife;
+    // A hurt unit strikes warily, on its way home; one that never goes home fights on.
+    const bool weak = unit.life <= retreatLife && style_.retreats;
     const int code = board.tileAt(enemy.x, enemy.y);
     for (int tile : walks->tiles()) {
         const int x = tile % width, y = tile / width;
@@ -214,6 +215,8 @@ ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slo
         if (forecast.kills && style_.focused) score += unitValue(enemy.kind, enemy.life) / 2 + 300;
         if (code == RedCastle + me_)
             score += 20000;
+        else if (code == BlueCastle - me_)
+            score += 2000; // it keeps our foot soldiers off the castle they came to take
         else if (style_.focused && enemy.unitClass() == UnitClass::Foot && ownedBy(code, me_))
             score += 3000;
         else if (style_.focused && enemy.unitClass() == UnitClass::Foot && buildings.ownCastle >= 0 &&
