@@ -392,6 +392,7 @@ TEST_F(ComputerTurn, TwoComputersPlayTheWarToItsEnd) {
 // Hard thinks out its turn on a worker thread: the match goes on ticking meanwhile and its note
 // says so, until the first command; the rest of the turn comes at the usual pace, H hurrying it.
 TEST_F(ComputerTurn, HardThinksOffTheFrameUntilItsFirstCommand) {
+    loadUnitSprites(); // the frame draws the units
     startWar({{{8, 3}, NeutralVillage}});
     m.seats.level[1] = Level::Hard;
     place(0, 0, Warrior, 4, 5);
@@ -406,7 +407,12 @@ TEST_F(ComputerTurn, HardThinksOffTheFrameUntilItsFirstCommand) {
         [&](int n) {
             if (computerThinking(m)) {
                 ++thinkingTicks;
+                composeMatchFrame(m);
+                EXPECT_TRUE(showsText(backBuffer, "is thinking", 530, 476, colourBrown())) << "tick " << n;
                 waitAFrame();
+            } else if (m.war.currentPlayer == 1 && firstCommand) {
+                composeMatchFrame(m);
+                EXPECT_TRUE(showsText(backBuffer, "is playing", 530, 476, colourBrown())) << "tick " << n;
             }
             if (!firstCommand && m.computer.commands > 0) firstCommand = n;
             EXPECT_FALSE(computerThinking(m) && m.computer.commands > 0) << "tick " << n;
