@@ -110,7 +110,7 @@ bool ComputerPlayer::riddenOffAcrossWater(const War& war) {
         int nearest = -1;
         const int nearestDistance = nearestEnemy(war, me_ ^ 1, rider.x, rider.y, &nearest);
         if (nearestDistance > 4) continue;
-        const int walk = fields_.between(board, nearest % width, nearest / width, rider.x, rider.y, UnitClass::Mounted);
+        const int walk = fields_->between(board, nearest % width, nearest / width, rider.x, rider.y, UnitClass::Mounted);
         if (walk >= nearestDistance + 3 && ++barred >= 3) return true;
     }
     return false;
@@ -247,7 +247,7 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
     const int here = unit.x + unit.y * width;
     const UnitClass unitClass = unit.unitClass();
     auto walkDistance = [&](int tile) {
-        return fields_.between(board, unit.x, unit.y, tile % width, tile / width, unitClass);
+        return fields_->between(board, unit.x, unit.y, tile % width, tile / width, unitClass);
     };
 
     const bool onOwnBuilding = ownedBy(board.tileAt(unit.x, unit.y), me_);
@@ -377,7 +377,7 @@ int ComputerPlayer::bestWalkEnd(const War& war, const Unit& unit, int goal, bool
         aroundCrowd = walkingDistances(board, {goal}, UnitClass::Foot, &crowded);
     }
     const std::vector<int>& field =
-        aroundCrowd.empty() ? fields_.to(board, goal % width, goal / width, unit.unitClass()) : aroundCrowd;
+        aroundCrowd.empty() ? fields_->to(board, goal % width, goal / width, unit.unitClass()) : aroundCrowd;
     const bool siege = unit.unitClass() == UnitClass::Siege;
     const int stepWeight = std::max(60, unitKinds[unit.kind].price / 25);
     const int dangerPercent =

@@ -31,7 +31,9 @@ ComputerStyle boldStyle() {
 } // namespace
 
 HardPlayer::HardPlayer(uint32_t seed, double budgetSeconds, int plans)
-    : budget_(budgetSeconds), plans_(std::max(1, plans)), fallback_(seed), enemyModel_(seed + 1), random_(seed) {}
+    : budget_(budgetSeconds), plans_(std::max(1, plans)), fallback_(seed), enemyModel_(seed + 1), random_(seed) {
+    enemyModel_.shareDistances(copyDistances_);
+}
 
 Command HardPlayer::next(const War& war) {
     if (turnNumber(war) != turn_) {
@@ -80,8 +82,10 @@ void HardPlayer::planTurn(const War& war) {
 }
 
 long HardPlayer::weigh(const War& war, const ComputerStyle& style, int candidate, std::vector<Command>& commands) {
-    while (static_cast<int>(candidates_.size()) <= candidate)
+    while (static_cast<int>(candidates_.size()) <= candidate) {
         candidates_.push_back(std::make_unique<ComputerPlayer>(random_()));
+        candidates_.back()->shareDistances(copyDistances_);
+    }
     ComputerPlayer& player = *candidates_[candidate];
     player.setStyle(style);
     player.forgetTurn();

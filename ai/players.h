@@ -87,6 +87,8 @@ class ComputerPlayer : public Player {
     // The next command it is asked for begins a turn, even one of the same number (a war played
     // out again from another start).
     void forgetTurn() { turn_ = -1; }
+    // Looks its walking distances up in the one given, shared with other players.
+    void shareDistances(std::shared_ptr<DistanceFields> fields) { fields_ = std::move(fields); }
 
   private:
     void beginTurn(const War& war);
@@ -117,7 +119,9 @@ class ComputerPlayer : public Player {
     std::set<int> done_;    // slots that had their go this turn
     std::set<int> claimed_; // tiles a foot soldier is on its way to take, this turn
     std::deque<Command> queue_;
-    DistanceFields fields_;
+    // Walking distances are the same for every player on the same board: players that play out
+    // wars on one copy share them.
+    std::shared_ptr<DistanceFields> fields_ = std::make_shared<DistanceFields>();
     Threats threats_;
     bool ahead_ = false; // our army is clearly the stronger
     bool standOff_ = false; // our riders are held off across water
@@ -162,6 +166,7 @@ class HardPlayer : public Player {
     std::vector<std::unique_ptr<ComputerPlayer>> candidates_; // kept, so that their distances are
     ComputerPlayer enemyModel_;
     War copy_;
+    std::shared_ptr<DistanceFields> copyDistances_ = std::make_shared<DistanceFields>(); // on copy_'s board
     ComputerStyle chosen_;
     int weighed_ = 0;
     int dropped_ = 0;
