@@ -53,6 +53,16 @@ int nearestEnemy(const War& war, int enemy, int x, int y, int* nearestTile = nul
 
 } // namespace
 
+ComputerStyle easyStyle() {
+    ComputerStyle style;
+    style.strikeDangerPercent = 0;
+    style.walkDangerPercent = 0;
+    style.retreats = false;
+    style.focused = false;
+    style.dearestPrice = unitKinds[Warrior].price;
+    return style;
+}
+
 Command ComputerPlayer::next(const War& war) {
     if (turnNumber(war) != turn_) beginTurn(war);
     for (;;) {
@@ -100,7 +110,7 @@ bool ComputerPlayer::riddenOffAcrossWater(const War& war) {
         int nearest = -1;
         const int nearestDistance = nearestEnemy(war, me_ ^ 1, rider.x, rider.y, &nearest);
         if (nearestDistance > 4) continue;
-        const int walk = fields_.between(board, nearest % width, nearest / width, rider.x, rider.y, UnitClass::Mounted);
+        const int walk = fields_->between(board, nearest % width, nearest / width, rider.x, rider.y, UnitClass::Mounted);
         if (walk >= nearestDistance + 3 && ++barred >= 3) return true;
     }
     return false;
@@ -146,9 +156,12 @@ bool ComputerPlayer::planAttack(const War& war) {
             }
     }
     while (!strikes_.empty()) {
-        auto best = std::max_element(
-            strikes_.begin(), strikes_.end(),
-            [](const PlannedStrike& a, const PlannedStrike& b) { return a.score < b.score; });
+        // Unfocused, each unit in turn makes its own best strike, whatever the others could do.
+        auto best = style_.focused ? std::max_element(strikes_.begin(), strikes_.end(),
+                                                      [](const PlannedStrike& a, const PlannedStrike& b) {
+                                                          return a.score < b.score;
+                                                      })
+                                   : strikes_.begin();
         const PlannedStrike planned = *best;
         strikes_.erase(best);
         std::unique_ptr<Walks> walks;
@@ -157,7 +170,7 @@ bool ComputerPlayer::planAttack(const War& war) {
         int nextScore = 0;
         for (const PlannedStrike& other : strikes_)
             nextScore = std::max(nextScore, other.score);
-        if (now.score < nextScore) {
+        if (style_.focused && now.score < nextScore) {
             strikes_.push_back(now);
             continue;
         }
@@ -187,7 +200,8 @@ ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slo
     if (std::abs(enemy.x - unit.x) + std::abs(enemy.y - unit.y) > reach) return best;
     auto walks = std::make_unique<Walks>(war, standing, occupied);
     const Buildings& buildings = this->buildings(war);
-    const bool weak = unit.life <= retreatLife;
+    // A hurt unit strikes warily, on its way home; one that never goes home fights on.
+    const bool weak = unit.life <= retreatLife && style_.retreats;
     const int code = board.tileAt(enemy.x, enemy.y);
     for (int tile : walks->tiles()) {
         const int x = tile % width, y = tile / width;
@@ -197,16 +211,21 @@ ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slo
         const StrikeForecast forecast = forecastStrike(war, unit, x, y, enemy);
         if (weak && !forecast.kills && (moved || forecast.loss > 0)) continue;
         // Clearly the stronger, it trades more freely.
-        int score = forecast.gain - (ahead_ ? forecast.loss / 2 : forecast.loss);
-        if (forecast.kills) score += unitValue(enemy.kind, enemy.life) / 2 + 300;
+        int score = forecast.gain - forecast.loss * style_.answerPercent / (ahead_ ? 200 : 100);
+        if (forecast.kills && style_.focused) score += unitValue(enemy.kind, enemy.life) / 2 + 300;
         if (code == RedCastle + me_)
             score += 20000;
-        else if (enemy.unitClass() == UnitClass::Foot && ownedBy(code, me_))
+        else if (code == BlueCastle - me_)
+            score += 2000; // it keeps our foot soldiers off the castle they came to take
+        else if (style_.focused && enemy.unitClass() == UnitClass::Foot && ownedBy(code, me_))
             score += 3000;
+        else if (style_.focused && enemy.unitClass() == UnitClass::Foot && buildings.ownCastle >= 0 &&
+                 manhattan(enemy.x + enemy.y * width, buildings.ownCastle, width) <= castleWatch)
+            score += 2000; // on its way to take the castle
         // What standing there afterwards may cost, lightly: the strike is the point.
         Unit after = unit;
         after.life -= forecast.answer;
-        if (after.life > 0 && moved) score -= threats_.danger(war, after, x, y) / 4;
+        if (after.life > 0 && moved) score -= threats_.danger(war, after, x, y) * style_.strikeDangerPercent / 100;
         if (score > best.score) best.score = score, best.tile = tile;
     }
     if (keepWalks) *keepWalks = std::move(walks);
@@ -228,11 +247,11 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
     const int here = unit.x + unit.y * width;
     const UnitClass unitClass = unit.unitClass();
     auto walkDistance = [&](int tile) {
-        return fields_.between(board, unit.x, unit.y, tile % width, tile / width, unitClass);
+        return fields_->between(board, unit.x, unit.y, tile % width, tile / width, unitClass);
     };
 
     const bool onOwnBuilding = ownedBy(board.tileAt(unit.x, unit.y), me_);
-    if (onOwnBuilding && unit.life < healedLife && war.money[me_] >= unitKinds[unit.kind].repairPrice)
+    if (style_.retreats && onOwnBuilding && unit.life < healedLife && war.money[me_] >= unitKinds[unit.kind].repairPrice)
         return -1;
     if (mayRetreat && unit.life <= retreatLife) {
         int best = -1, bestDistance = unreachable;
@@ -324,7 +343,7 @@ bool ComputerPlayer::planMove(const War& war) {
             const Walks walks(war, unit, occupied);
             if (walks.tiles().size() <= 1) return true;
             const int here = walks.tiles().front();
-            const bool hurt = unit.life <= retreatLife;
+            const bool hurt = unit.life <= retreatLife && style_.retreats;
             int goal = moveGoal(war, unit, buildings, occupied, hurt);
             if (goal < 0) return true;
             int best = bestWalkEnd(war, unit, goal, hurt, walks, buildings, occupied);
@@ -358,10 +377,11 @@ int ComputerPlayer::bestWalkEnd(const War& war, const Unit& unit, int goal, bool
         aroundCrowd = walkingDistances(board, {goal}, UnitClass::Foot, &crowded);
     }
     const std::vector<int>& field =
-        aroundCrowd.empty() ? fields_.to(board, goal % width, goal / width, unit.unitClass()) : aroundCrowd;
+        aroundCrowd.empty() ? fields_->to(board, goal % width, goal / width, unit.unitClass()) : aroundCrowd;
     const bool siege = unit.unitClass() == UnitClass::Siege;
     const int stepWeight = std::max(60, unitKinds[unit.kind].price / 25);
-    const int dangerPercent = goingHome || siege ? 100 : ahead_ ? 20 : 60;
+    const int dangerPercent =
+        goingHome || (siege && style_.walkDangerPercent > 0) ? 100 : style_.walkDangerPercent / (ahead_ ? 3 : 1);
     const bool enemyAtGoal = goalOccupiedByEnemy(war, goal);
     // In a stand-off across water a rider keeps off the tiles near the enemy that the enemy
     // cannot get at: they are the siege engines' to shoot from.
@@ -426,12 +446,18 @@ int ComputerPlayer::chooseKind(const War& war, int barracks) {
     // The rows hold fifty units: room is kept for the foot soldiers who take buildings.
     const bool roomOnlyForFoot = units - foot >= slotsPerPlayer - wantFoot;
     // With the enemy at the door, a fighter comes first.
-    bool besieged = false;
-    for (int slot = 0; slot < slotsPerPlayer && !besieged; ++slot) {
+    bool besieged = false, onlyFootAtDoor = true;
+    for (int slot = 0; slot < slotsPerPlayer; ++slot) {
         const Unit& enemy = war.units[me_ ^ 1][slot];
-        besieged = enemy.alive == 1 && manhattan(enemy.x + enemy.y * war.board->width(), barracks,
-                                                 war.board->width()) <= castleWatch;
+        if (enemy.alive != 1 ||
+            manhattan(enemy.x + enemy.y * war.board->width(), barracks, war.board->width()) > castleWatch)
+            continue;
+        besieged = true;
+        onlyFootAtDoor = onlyFootAtDoor && enemy.unitClass() == UnitClass::Foot;
     }
+    // Besieged by foot soldiers alone, the foot soldiers it still wants are warriors: they fight at
+    // the gate and can go on to take buildings where riders cannot pass.
+    if (foot < wantFoot && besieged && onlyFootAtDoor && allowed(Warrior) && money >= unitKinds[Warrior].price) return Warrior;
     if ((foot < wantFoot && !besieged) || roomOnlyForFoot) {
         if (allowed(Warrior) && money >= unitKinds[Warrior].price && (units >= 2 || rich)) return Warrior;
         if (allowed(Militia) && money >= unitKinds[Militia].price) return Militia;
@@ -449,7 +475,7 @@ int ComputerPlayer::chooseKind(const War& war, int barracks) {
     }
     if (enemies == 0) enemyKinds[Warrior] = enemies = 1;
     // Riders held off across water: engines that shoot over it, the farthest-reaching first.
-    if (standOff_ && units >= grownArmy) {
+    if (standOff_ && units >= grownArmy && style_.dearestPrice >= unitKinds[Trebuchet].price) {
         if (allowed(Trebuchet) && money >= unitKinds[Trebuchet].price) return Trebuchet;
         if (allowed(Catapult) && money >= unitKinds[Catapult].price) return Catapult;
     }
@@ -458,7 +484,8 @@ int ComputerPlayer::chooseKind(const War& war, int barracks) {
     for (int pass = 0; pass < 2 && best < 0; ++pass)
         for (int kind = 0; kind < unitKindCount; ++kind) {
             const int price = unitKinds[kind].price;
-            if (!allowed(kind) || price > money || price < cheapest || (pass == 0 && price > budget))
+            if (!allowed(kind) || price > money || price > style_.dearestPrice ||
+                (price < cheapest && style_.dearestPrice >= cheapest) || (pass == 0 && price > budget))
                 continue;
             long value = 0, risk = 0;
             for (int other = 0; other < unitKindCount; ++other) {
@@ -480,9 +507,9 @@ bool ComputerPlayer::planBuy(const War& war) {
     const Buildings& buildings = this->buildings(war);
     const int width = war.board->width();
     // The last rows are kept free for defenders, bought when the enemy comes near the castle: the
-    // army may be far away by then. With an enemy at the gate they are bought at the barracks
-    // nearest the castle; else the barracks nearest the enemy castle sells first, as what it sells
-    // has the least way to go.
+    // army may be far away by then. Defenders, and anything bought with an enemy at the gate, are
+    // bought at the barracks nearest the castle; else the barracks nearest the enemy castle sells
+    // first, as what it sells has the least way to go.
     bool castleThreatened = false, enemyAtGate = false;
     for (const Unit& enemy : war.units[me_ ^ 1]) {
         if (enemy.alive != 1 || buildings.ownCastle < 0) continue;
@@ -494,7 +521,8 @@ bool ComputerPlayer::planBuy(const War& war) {
     }
     if (units >= (castleThreatened ? slotsPerPlayer : slotsPerPlayer - keptForDefence)) return false;
     std::vector<int> barracks = buildings.barracks;
-    const int towards = enemyAtGate ? buildings.ownCastle : buildings.enemyCastle;
+    const bool defender = units >= slotsPerPlayer - keptForDefence;
+    const int towards = enemyAtGate || defender ? buildings.ownCastle : buildings.enemyCastle;
     if (towards >= 0)
         std::stable_sort(barracks.begin(), barracks.end(), [&](int a, int b) {
             return manhattan(a, towards, width) < manhattan(b, towards, width);

@@ -5,6 +5,7 @@
 #include "rules/reach.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <queue>
 #include <utility>
@@ -218,4 +219,38 @@ Buildings buildingsOf(const War& war, int player) {
         if (code == BlueCastle - player) buildings.enemyCastle = index;
     }
     return buildings;
+}
+
+void copyWar(const War& from, War& to) {
+    const Board& board = *from.board;
+    if (!to.board || to.board->width() != board.width() || to.board->height() != board.height()) {
+        to.board = std::make_unique<Board>();
+        to.board->allocateTiles(board.width(), board.height());
+    }
+    std::memcpy(to.board->cellAt(0), board.cellAt(0), static_cast<std::size_t>(board.width() * board.height()));
+    to.income = from.income;
+    to.allowedUnits = from.allowedUnits;
+    to.dayLimit = from.dayLimit;
+    std::copy(&from.units[0][0], &from.units[0][0] + 2 * slotsPerRow, &to.units[0][0]);
+    to.currentPlayer = from.currentPlayer;
+    to.day = from.day;
+    std::copy(from.money, from.money + 2, to.money);
+    to.warEnd = from.warEnd;
+    to.winner = from.winner;
+    to.cursorX = from.cursorX;
+    to.cursorY = from.cursorY;
+    to.selPlayer = from.selPlayer;
+    to.selSlot = from.selSlot;
+    to.targetSlot = from.targetSlot;
+    to.nextUnitIndex = from.nextUnitIndex;
+    std::copy(from.unitCost, from.unitCost + unitKindCount, to.unitCost);
+    std::copy(from.repairPrice, from.repairPrice + unitKindCount, to.repairPrice);
+    for (int p = 0; p < 2; ++p) {
+        to.moneySpent[p] = from.moneySpent[p];
+        to.unitsBuilt[p] = from.unitsBuilt[p];
+        to.unitsKilled[p] = from.unitsKilled[p];
+        to.damageCaused[p] = from.damageCaused[p];
+        to.fieldsMoved[p] = from.fieldsMoved[p];
+        to.attacks[p] = from.attacks[p];
+    }
 }

@@ -38,6 +38,11 @@ class DistanceFields {
     std::unordered_map<int64_t, std::vector<int>> fields_;
 };
 
+// The war into another: the cells (into a plain board of the same size, made when it has none or
+// another size), units, money, day, everything the rules read, for playing it out without touching
+// the war. A field added to War must be copied here too.
+void copyWar(const War& from, War& to);
+
 // Who stands where, one flag per cell.
 std::vector<char> occupancy(const War& war);
 

@@ -12,8 +12,12 @@ struct NamedKind {
     PlayerKind kind;
 };
 constexpr NamedKind playerNames[] = {
+    {"easy", PlayerKind::Easy},
     {"computer", PlayerKind::Computer},
+    {"normal", PlayerKind::Computer},
+    {"hard", PlayerKind::Hard},
     {"greedy", PlayerKind::Greedy},
+    {"rush", PlayerKind::Rush},
     {"random", PlayerKind::Random},
     {"idle", PlayerKind::Idle},
 };
@@ -34,12 +38,30 @@ const char* playerKindName(PlayerKind kind) {
     return "?";
 }
 
+PlayerKind computerAt(Level level) {
+    switch (level) {
+    case Level::Easy:
+        return PlayerKind::Easy;
+    case Level::Hard:
+        return PlayerKind::Hard;
+    case Level::Normal:
+        break;
+    }
+    return PlayerKind::Computer;
+}
+
 std::unique_ptr<Player> makePlayer(PlayerKind kind, uint32_t seed) {
     switch (kind) {
+    case PlayerKind::Easy:
+        return std::make_unique<ComputerPlayer>(seed, easyStyle());
     case PlayerKind::Computer:
         return std::make_unique<ComputerPlayer>(seed);
+    case PlayerKind::Hard:
+        return std::make_unique<HardPlayer>(seed);
     case PlayerKind::Greedy:
         return std::make_unique<GreedyPlayer>();
+    case PlayerKind::Rush:
+        return std::make_unique<RushPlayer>();
     case PlayerKind::Random:
         return std::make_unique<RandomPlayer>(seed);
     case PlayerKind::Idle:

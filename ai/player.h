@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rules/commands.h"
+#include "rules/settings.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,11 +29,15 @@ inline int turnNumber(const War& war) {
     return war.day * 2 + war.currentPlayer;
 }
 
-enum class PlayerKind { Computer, Greedy, Random, Idle };
+// Computer is the computer at the Normal level; Easy and Hard are its other levels.
+enum class PlayerKind { Easy, Computer, Hard, Greedy, Rush, Random, Idle };
 
-// "computer", "greedy", "random", "idle"; false for any other name.
+// "easy", "computer" (also "normal"), "hard", "greedy", "rush", "random", "idle"; false for any
+// other name.
 bool playerKindByName(const std::string& name, PlayerKind& kind);
 const char* playerKindName(PlayerKind kind);
+// The computer player of the level.
+PlayerKind computerAt(Level level);
 // The random player draws its commands from the seed, the computer a little chance between walks
 // of nearly equal worth; the others ignore it.
 std::unique_ptr<Player> makePlayer(PlayerKind kind, uint32_t seed = 1);

@@ -32,6 +32,21 @@ class GreedyPlayer : public Player {
     DistanceFields fields_;
 };
 
+// Each turn: every free barracks buys a Militia; each unit marches the shortest way to the enemy
+// castle and takes it. It strikes nobody: a rush of foot soldiers.
+class RushPlayer : public Player {
+  public:
+    Command next(const War& war) override;
+
+  private:
+    void plan(const War& war);
+    int turn_ = -1;
+    std::set<int> done_; // slots that had their go this turn
+    bool bought_ = false;
+    std::deque<Command> queue_;
+    DistanceFields fields_;
+};
+
 // Random commands a person could give, drawn from a seeded generator: only ones the checks permit.
 class RandomPlayer : public Player {
   public:
@@ -44,14 +59,36 @@ class RandomPlayer : public Player {
     int given_ = 0;
 };
 
+// The weights of the computer's choices. Normal plays the defaults; Easy leaves some choices out;
+// Hard tries several sets of weights for each of its turns.
+struct ComputerStyle {
+    int answerPercent = 100;      // of the answer a strike invites
+    int strikeDangerPercent = 25; // of what the enemy could take off the striker where it stands then
+    int walkDangerPercent = 60;   // of what the enemy could take off a walker on the tile it ends on
+    bool retreats = true;         // hurt units go home to be patched up
+    bool focused = true;          // the army's best strike first, kills and the enemy on its buildings count more
+    int dearestPrice = 1 << 30;   // it buys no dearer kind
+    bool operator==(const ComputerStyle&) const = default;
+};
+// Easy: no focused strikes (each unit in turn makes its own best one, kills count for no more), no
+// retreat to be patched up, walks heedless of the enemy's reach, and an army of the cheap kinds.
+ComputerStyle easyStyle();
+
 // The computer opponent; how it thinks is told in docs/ai.md.
 class ComputerPlayer : public Player {
   public:
     // The seed stirs a little chance into the choice between walks of nearly equal worth, so that
     // two wars between the same players differ.
-    explicit ComputerPlayer(uint32_t seed = 1) : random_(seed) {}
+    explicit ComputerPlayer(uint32_t seed = 1, const ComputerStyle& style = {}) : style_(style), random_(seed) {}
     Command next(const War& war) override;
     int droppedPlans() const override { return droppedInWar_; }
+    // Plays with other weights from its next turn on.
+    void setStyle(const ComputerStyle& style) { style_ = style; }
+    // The next command it is asked for begins a turn, even one of the same number (a war played
+    // out again from another start).
+    void forgetTurn() { turn_ = -1; }
+    // Looks its walking distances up in the one given, shared with other players.
+    void shareDistances(std::shared_ptr<DistanceFields> fields) { fields_ = std::move(fields); }
 
   private:
     void beginTurn(const War& war);
@@ -82,7 +119,9 @@ class ComputerPlayer : public Player {
     std::set<int> done_;    // slots that had their go this turn
     std::set<int> claimed_; // tiles a foot soldier is on its way to take, this turn
     std::deque<Command> queue_;
-    DistanceFields fields_;
+    // Walking distances are the same for every player on the same board: players that play out
+    // wars on one copy share them.
+    std::shared_ptr<DistanceFields> fields_ = std::make_shared<DistanceFields>();
     Threats threats_;
     bool ahead_ = false; // our army is clearly the stronger
     bool standOff_ = false; // our riders are held off across water
@@ -93,5 +132,43 @@ class ComputerPlayer : public Player {
     int droppedInWar_ = 0;
     int chasers_[slotsPerPlayer] = {}; // per enemy slot: how many of ours are after it this turn
     bool buildingsStale_ = true;
+    ComputerStyle style_;
+    std::mt19937 random_;
+};
+
+// The Hard computer: for its turn it plays whole turns of the computer with several sets of
+// weights on a copy of the war, answers each with the enemy's turn as the Normal computer would
+// play it, and keeps the turn whose outcome is worth the most to it; then it hands that turn's
+// commands out one by one. A budget of processor time bounds the weighing.
+class HardPlayer : public Player {
+  public:
+    explicit HardPlayer(uint32_t seed = 1, double budgetSeconds = 0.6, int plans = 6);
+    Command next(const War& war) override;
+    int droppedPlans() const override { return dropped_ + fallback_.droppedPlans(); }
+    // The weights of the turn it chose last, and how many it weighed.
+    const ComputerStyle& chosenStyle() const { return chosen_; }
+    int weighed() const { return weighed_; }
+
+  private:
+    void planTurn(const War& war);
+    // What a war's outcome is worth to the player: armies, buildings, money, castles in danger.
+    long worth(const War& war, int me) const;
+    // One whole turn with the weights, and the enemy's answer, on the copy; the commands of the turn.
+    long weigh(const War& war, const ComputerStyle& style, int candidate, std::vector<Command>& commands);
+    ComputerStyle mutated(const ComputerStyle& style);
+
+    double budget_;
+    int plans_;
+    int turn_ = -1;
+    std::deque<Command> queue_;
+    bool fallingBack_ = false; // a planned command no longer passed: Normal plays the rest of the turn
+    ComputerPlayer fallback_;
+    std::vector<std::unique_ptr<ComputerPlayer>> candidates_; // kept, so that their distances are
+    ComputerPlayer enemyModel_;
+    War copy_;
+    std::shared_ptr<DistanceFields> copyDistances_ = std::make_shared<DistanceFields>(); // on copy_'s board
+    ComputerStyle chosen_;
+    int weighed_ = 0;
+    int dropped_ = 0;
     std::mt19937 random_;
 };

@@ -86,7 +86,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         }
         const std::string_view name = side == 0 ? "--red=" : "--blue=";
         if (!argument.starts_with(name)) return false;
-        if (!controllerByName(std::string(argument.substr(name.size())).c_str(), line.seats.side[side]))
+        if (!seatByName(std::string(argument.substr(name.size())).c_str(), line.seats.side[side],
+                        line.seats.level[side]))
             return false;
         sideGiven = true;
         blueGiven = blueGiven || side == 1;

@@ -9,9 +9,9 @@
 #include <string>
 
 constexpr const char* commandLineUsage =
-    "usage: Dravik [--red=human|computer] [--blue=human|computer] [mapfile | --replay recordfile]\n"
+    "usage: Dravik [--red=human|computer[:easy|normal|hard]] [--blue=...] [mapfile | --replay recordfile]\n"
     "       Dravik --edit [mapfile.txt | mapfile.zem]\n"
-    "       Dravik --host[=PORT] [--red=human|computer|remote] [--blue=human|computer|remote] [mapfile]\n"
+    "       Dravik --host[=PORT] [--red=...|remote] [--blue=...|remote] [mapfile]\n"
     "       Dravik --join=HOST[:PORT]";
 
 struct CommandLine {
@@ -25,13 +25,14 @@ struct CommandLine {
     uint16_t joinPort = 0;
 };
 
-// Reads --red and --blue with human, computer or remote (the last one given counts), the map path,
-// --replay with the record that follows it, --edit with the map that follows it, if one does (an
-// argument not starting with --), --host with its port and --join with the host's address and port
-// (7780 when none is given); any other argument after the first path is ignored, as it always was.
-// False for an option with any other value, for --replay without a record, for --edit with
-// --replay, --host or --join, for remote without --host, for --host with both sides remote (with
-// none, blue is remote, or red when blue was given a controller), and for
+// Reads --red and --blue with human, computer (with an optional level: computer:easy,
+// computer:normal, computer:hard) or remote (the last one given counts), the map path, --replay with
+// the record that follows it, --edit with the map that follows it, if one does (an argument not
+// starting with --), --host with its port and --join with the host's address and port (7780 when
+// none is given); any other argument after the first path is ignored, as it always was. False for an
+// option with any other value, for --replay without a record, for --edit with --replay, --host or
+// --join, for remote without --host, for --host with both sides remote (with none, blue is remote, or
+// red when blue was given a controller), and for
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line);
 
 // A port from 1 to 65535, the whole text a number.

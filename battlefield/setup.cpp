@@ -1,5 +1,5 @@
 // The setup screen before every match: check boxes for the kinds that may be bought, income and
-// day-limit choices, Human or Computer for each side, OK and Cancel.
+// day-limit choices, Human or the computer's level for each side, OK and Cancel.
 #include "battlefield/setup.h"
 
 #include "rules/settings.h"
@@ -24,19 +24,24 @@ void toggleKind(SetupScreen& s, int kind) {
     }
 }
 
-constexpr const char* controllerNames[2] = {"Human", "Computer"};
+constexpr const char* choiceNames[seatChoiceCount] = {"Human", "Easy", "Normal", "Hard"};
+
+// The plate a side's seat shows chosen.
+int seatChoice(const Seats& seats, int side) {
+    return seats.side[side] == Controller::Computer ? 1 + static_cast<int>(seats.level[side]) : 0;
+}
 
 // A plate on the parchment like the panel's choices: the chosen one sunk in the green of the unit
 // squares with a dark frame and brown text, the others light with gold text.
-void drawSeatPlate(int side, int controller, bool chosen) {
-    const int x0 = seatPlateLeft(controller), y0 = seatPlateTop(side);
+void drawSeatPlate(int side, int choice, bool chosen) {
+    const int x0 = seatPlateLeft(choice), y0 = seatPlateTop(side);
     const int x1 = x0 + seatPlateWidth - 1, y1 = y0 + seatPlateHeight - 1;
     const int frame = chosen ? colourBrown() : makecol(120, 84, 40);
     rect(backBuffer, x0, y0, x1, y1, frame);
     if (chosen) rect(backBuffer, x0 + 1, y0 + 1, x1 - 1, y1 - 1, frame);
     rectfill(backBuffer, x0 + 2, y0 + 2, x1 - 2, y1 - 2,
              chosen ? makecol(206, 214, 170) : makecol(248, 238, 210));
-    textout_centre_ex(backBuffer, uiFont, controllerNames[controller], x0 + seatPlateWidth / 2,
+    textout_centre_ex(backBuffer, uiFont, choiceNames[choice], x0 + seatPlateWidth / 2,
                       y0 + (seatPlateHeight - text_height(uiFont)) / 2, chosen ? colourBrown() : colourGold(),
                       -1);
 }
@@ -44,7 +49,7 @@ void drawSeatPlate(int side, int controller, bool chosen) {
 // In a war between two machines the side played at the other machine has one plate over both places.
 void drawRemotePlate(int side) {
     const int x0 = seatPlateLeft(0), y0 = seatPlateTop(side);
-    const int x1 = seatPlateLeft(1) + seatPlateWidth - 1, y1 = y0 + seatPlateHeight - 1;
+    const int x1 = seatPlateLeft(seatChoiceCount - 1) + seatPlateWidth - 1, y1 = y0 + seatPlateHeight - 1;
     rect(backBuffer, x0, y0, x1, y1, colourBrown());
     rect(backBuffer, x0 + 1, y0 + 1, x1 - 1, y1 - 1, colourBrown());
     rectfill(backBuffer, x0 + 2, y0 + 2, x1 - 2, y1 - 2, makecol(206, 214, 170));
@@ -64,8 +69,8 @@ void drawSeats(const Seats& seats) {
             drawRemotePlate(side);
             continue;
         }
-        for (int controller = 0; controller < 2; ++controller)
-            drawSeatPlate(side, controller, seats.side[side] == static_cast<Controller>(controller));
+        for (int choice = 0; choice < seatChoiceCount; ++choice)
+            drawSeatPlate(side, choice, seatChoice(seats, side) == choice);
     }
 }
 } // namespace
@@ -74,9 +79,9 @@ SetupScreen::SetupScreen(const Seats& seats)
     : background(makeSetupBackground()), crossImage(loadImage("cross.tga")) {
     setup.seats = seats;
     for (int side = 0; side < 2; ++side)
-        for (int controller = 0; controller < 2; ++controller)
-            seatSpots[side][controller] =
-                Hotspot(seatPlateLeft(controller), seatPlateLeft(controller) + seatPlateWidth - 1,
+        for (int choice = 0; choice < seatChoiceCount; ++choice)
+            seatSpots[side][choice] =
+                Hotspot(seatPlateLeft(choice), seatPlateLeft(choice) + seatPlateWidth - 1,
                         seatPlateTop(side), seatPlateTop(side) + seatPlateHeight - 1);
     for (int k = 0; k < unitKindCount; ++k)
         kindBoxes[k] = CheckBox(235 + 50 * k, 245 + 50 * k, 270, 280, crossImage.get(), 1);
@@ -115,9 +120,11 @@ void SetupScreen::step() {
     for (int i = 0; i < dayLimitChoiceCount; ++i)
         if (dayLimitSpots[i].clicked()) setup.dayLimit = dayLimitChoices[i];
     for (int side = 0; side < 2; ++side)
-        for (int controller = 0; controller < 2; ++controller)
-            if (setup.seats.side[side] != Controller::Remote && seatSpots[side][controller].clicked())
-                setup.seats.side[side] = static_cast<Controller>(controller);
+        for (int choice = 0; choice < seatChoiceCount; ++choice)
+            if (setup.seats.side[side] != Controller::Remote && seatSpots[side][choice].clicked()) {
+                setup.seats.side[side] = choice == 0 ? Controller::Human : Controller::Computer;
+                if (choice > 0) setup.seats.level[side] = static_cast<Level>(choice - 1);
+            }
     setup.allowedUnits = static_cast<uint8_t>(mask & 0xff);
 }
 

@@ -22,10 +22,12 @@ struct MatchSetup {
 // on it lies inside its wooden frame.
 constexpr int setupPanelLeft = 52, setupPanelTop = 162;
 
-// The choice of Human or Computer for each side, in the free band of parchment above the panel:
-// the plate of side s (0 red, 1 blue) and controller c (0 Human, 1 Computer).
-constexpr int seatPlateLeft(int controller) {
-    return 320 + 110 * controller;
+// The choice of Human or the computer at one of its levels for each side, in the free band of
+// parchment above the panel: the plate of side s (0 red, 1 blue) and choice c (0 Human, then 1
+// Easy, 2 Normal and 3 Hard: the computer at level c - 1).
+constexpr int seatChoiceCount = 1 + levelCount;
+constexpr int seatPlateLeft(int choice) {
+    return 320 + 110 * choice;
 }
 constexpr int seatPlateTop(int side) {
     return 72 + 38 * side;
@@ -56,7 +58,7 @@ class SetupScreen : public Screen {
     CheckBox kindBoxes[7];
     ImageButton okButton, cancelButton;
     Hotspot incomeSpots[incomeChoiceCount], dayLimitSpots[dayLimitChoiceCount];
-    Hotspot seatSpots[2][2]; // [side][controller]
+    Hotspot seatSpots[2][seatChoiceCount]; // [side][choice]
     MatchSetup setup;
     int mask = 127;
     Result result = Result::Undecided;

@@ -1,6 +1,6 @@
 // How long the computer player takes to decide one whole turn on Kingdoms with 50 units a side,
-// turn by turn over a played war (median and maximum), and how many whole wars between two computer
-// players on TwinFords the arena plays in a minute.
+// turn by turn over a played war (median and maximum), at Normal and at Hard, and how many whole
+// wars between two computer players on TwinFords the arena plays in a minute.
 #include "ai/headless.h"
 #include "ai/plan.h"
 #include "rules/settings.h"
@@ -28,11 +28,16 @@ constexpr int fewestUnitsTimed = 40;
 // would time a computer that lets its castle fall, not the computer's work.
 constexpr int shortestAverageWar = 100;
 
+// Hard against Normal: Hard's turns are timed, 20 of them (40 days).
+constexpr int hardTurnsTimed = 20;
+
 // Each turn's processor time, which the bound reads: on a machine shared with other work the wall
 // clock also counts their time. The wall clock is kept beside it for the report.
-std::vector<double> turnMilliseconds;
-std::vector<double> turnWallMilliseconds;
-int fewestUnits = slotsPerPlayer; // the fewest units a side had at the start of a timed turn
+struct TurnTimes {
+    std::vector<double> milliseconds, wallMilliseconds;
+    int fewestUnits = slotsPerPlayer; // the fewest units a side had at the start of a timed turn
+};
+TurnTimes normalTurns, hardTurns;
 double warsPerMinute = 0;
 int warsPlayed = 0;
 long warDays = 0;
@@ -84,46 +89,66 @@ void armBothSides(War& war) {
     }
 }
 
-void computerTurnKingdoms50(benchmark::State& state) {
+// Turns on Kingdoms with both rows full, red played by `red` and blue by Normal; the turns of the
+// sides in `timed` (bit 0 red, bit 1 blue) are timed, one an iteration, the others played between.
+void timeTurnsKingdoms50(benchmark::State& state, PlayerKind red, int timed, TurnTimes& times) {
     War war;
     beginWar(war, shippedMap("Kingdoms"), incomeChoices[0], 127, 0);
     armBothSides(war);
-    auto red = makePlayer(PlayerKind::Computer, 1), blue = makePlayer(PlayerKind::Computer, 2);
-    Player* players[2] = {red.get(), blue.get()};
+    auto redPlayer = makePlayer(red, 1), bluePlayer = makePlayer(PlayerKind::Computer, 2);
+    Player* players[2] = {redPlayer.get(), bluePlayer.get()};
     for (auto _ : state) {
-        if (war.warEnd != WarEnd::GoingOn) {
-            giveUp(state, "the war on Kingdoms ended before the last timed turn");
-            break;
+        for (;;) {
+            if (war.warEnd != WarEnd::GoingOn) {
+                giveUp(state, "the war on Kingdoms ended before the last timed turn");
+                break;
+            }
+            const bool timedTurn = (timed >> war.currentPlayer) & 1;
+            for (int player = 0; player < 2 && timedTurn; ++player) {
+                int units = 0;
+                for (const Unit& unit : war.units[player])
+                    units += unit.alive == 1;
+                times.fewestUnits = std::min(times.fewestUnits, units);
+            }
+            const auto started = std::chrono::steady_clock::now();
+            const double startedProcessor = threadMilliseconds();
+            const TurnReport report = playTurn(war, *players[war.currentPlayer]);
+            if (timedTurn) {
+                times.milliseconds.push_back(threadMilliseconds() - startedProcessor);
+                times.wallMilliseconds.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+            }
+            // A turn ended by the driver, or one with refused commands, is not the computer's turn.
+            if (report.cutShort || report.refused > 0) {
+                giveUp(state, "a computer's turn on Kingdoms was cut short or had commands refused");
+                break;
+            }
+            if (timedTurn) break;
         }
-        for (int player = 0; player < 2; ++player) {
-            int units = 0;
-            for (const Unit& unit : war.units[player])
-                units += unit.alive == 1;
-            fewestUnits = std::min(fewestUnits, units);
-        }
-        const auto started = std::chrono::steady_clock::now();
-        const double startedProcessor = threadMilliseconds();
-        const TurnReport report = playTurn(war, *players[war.currentPlayer]);
-        turnMilliseconds.push_back(threadMilliseconds() - startedProcessor);
-        turnWallMilliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
-        // A turn ended by the driver, or one with refused commands, is not the computer's turn.
-        if (report.cutShort || report.refused > 0) {
-            giveUp(state, "a computer's turn on Kingdoms was cut short or had commands refused");
-            break;
-        }
+        if (!faults.empty()) break;
     }
-    if (fewestUnits < fewestUnitsTimed)
-        faults.push_back("a side had only " + std::to_string(fewestUnits) +
+    if (redPlayer->droppedPlans() + bluePlayer->droppedPlans() > 0)
+        faults.push_back("a computer dropped plans on Kingdoms");
+    if (times.fewestUnits < fewestUnitsTimed)
+        faults.push_back("a side had only " + std::to_string(times.fewestUnits) +
                          " units in a timed turn, fewer than " + std::to_string(fewestUnitsTimed));
-    std::vector<double> sorted = turnMilliseconds;
+    std::vector<double> sorted = times.milliseconds;
     std::sort(sorted.begin(), sorted.end());
     if (sorted.empty()) return;
     state.counters["median_ms"] = sorted[sorted.size() / 2];
     state.counters["max_ms"] = sorted.back();
-    state.counters["fewest_units"] = fewestUnits;
+    state.counters["fewest_units"] = times.fewestUnits;
+}
+
+void computerTurnKingdoms50(benchmark::State& state) {
+    timeTurnsKingdoms50(state, PlayerKind::Computer, 3, normalTurns);
 }
 BENCHMARK(computerTurnKingdoms50)->Iterations(turnsTimed)->Unit(benchmark::kMillisecond);
+
+void hardTurnKingdoms50(benchmark::State& state) {
+    timeTurnsKingdoms50(state, PlayerKind::Hard, 1, hardTurns);
+}
+BENCHMARK(hardTurnKingdoms50)->Iterations(hardTurnsTimed)->Unit(benchmark::kMillisecond);
 
 void arenaWarsTwinFords(benchmark::State& state) {
     double seconds = 0;
@@ -150,17 +175,46 @@ void arenaWarsTwinFords(benchmark::State& state) {
 BENCHMARK(arenaWarsTwinFords)->Iterations(warsTimed)->Unit(benchmark::kSecond);
 } // namespace
 
-// Usage: ai_bench [--max-turn-ms=N] [--min-wars-per-minute=N] [benchmark options], in the runnable
-// folder. With the bounds the program fails when the slowest turn takes longer or the arena plays
+// The median and slowest turn of one level, and whether the slowest is within the bound (0: none);
+// a bound asked for with fewer turns timed than wanted fails as a bound broken would.
+bool reportTurns(const char* level, const TurnTimes& times, std::size_t wanted, double bound) {
+    if (bound > 0 && times.milliseconds.size() < wanted) {
+        std::printf("FAILED: %zu %s turns timed on Kingdoms, not %zu\n", times.milliseconds.size(), level, wanted);
+        return false;
+    }
+    if (times.milliseconds.empty()) return true;
+    std::vector<double> sorted = times.milliseconds;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::getenv("AI_BENCH_TURNS"))
+        for (std::size_t turn = 0; turn < times.milliseconds.size(); ++turn)
+            std::printf("%s turn %zu: %.2f ms\n", level, turn + 1, times.milliseconds[turn]);
+    std::vector<double> wall = times.wallMilliseconds;
+    std::sort(wall.begin(), wall.end());
+    std::printf("%s turn on Kingdoms, %zu turns, at least %d units a side: median %.2f ms, maximum "
+                "%.2f ms of processor time (wall clock: median %.2f ms, maximum %.2f ms)\n",
+                level, sorted.size(), times.fewestUnits, sorted[sorted.size() / 2], sorted.back(),
+                wall[wall.size() / 2], wall.back());
+    if (bound > 0 && sorted.back() > bound) {
+        std::printf("FAILED: the slowest %s turn took more than %.1f ms\n", level, bound);
+        return false;
+    }
+    return true;
+}
+
+// Usage: ai_bench [--max-turn-ms=N] [--max-hard-turn-ms=N] [--min-wars-per-minute=N] [benchmark
+// options], in the runnable folder. With the bounds the program fails when the slowest turn of
+// Normal or of Hard takes longer or the arena plays
 // fewer wars a minute, and when what a bound reads was not measured in full. It fails, bounds or
 // not, when a benchmark measured the wrong thing: a war that ended too soon, a side without its
 // army, a turn cut short.
 int main(int argc, char** argv) {
-    double maxTurnMs = 0, minWarsPerMinute = 0;
+    double maxTurnMs = 0, maxHardTurnMs = 0, minWarsPerMinute = 0;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--max-turn-ms=", 14) == 0)
             maxTurnMs = std::atof(argv[i] + 14);
+        else if (std::strncmp(argv[i], "--max-hard-turn-ms=", 19) == 0)
+            maxHardTurnMs = std::atof(argv[i] + 19);
         else if (std::strncmp(argv[i], "--min-wars-per-minute=", 22) == 0)
             minWarsPerMinute = std::atof(argv[i] + 22);
         else
@@ -173,9 +227,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     // A bound asked for and nothing to read it on fails as a bound broken would.
-    if (maxTurnMs > 0 && turnMilliseconds.size() < static_cast<std::size_t>(turnsTimed))
-        faults.push_back(std::to_string(turnMilliseconds.size()) + " turns timed on Kingdoms, not " +
-                         std::to_string(turnsTimed));
     if (minWarsPerMinute > 0 && warsPlayed < warsTimed)
         faults.push_back(std::to_string(warsPlayed) + " wars played on TwinFords, not " +
                          std::to_string(warsTimed));
@@ -185,23 +236,8 @@ int main(int argc, char** argv) {
     bool within = faults.empty();
     for (const std::string& fault : faults)
         std::printf("FAILED: %s\n", fault.c_str());
-    if (!turnMilliseconds.empty()) {
-        std::vector<double> sorted = turnMilliseconds;
-        std::sort(sorted.begin(), sorted.end());
-        if (std::getenv("AI_BENCH_TURNS"))
-            for (std::size_t turn = 0; turn < turnMilliseconds.size(); ++turn)
-                std::printf("turn %zu: %.2f ms\n", turn + 1, turnMilliseconds[turn]);
-        std::vector<double> wall = turnWallMilliseconds;
-        std::sort(wall.begin(), wall.end());
-        std::printf("computer turn on Kingdoms, %zu turns, at least %d units a side: median %.2f ms, maximum "
-                    "%.2f ms of processor time (wall clock: median %.2f ms, maximum %.2f ms)\n",
-                    sorted.size(), fewestUnits, sorted[sorted.size() / 2], sorted.back(),
-                    wall[wall.size() / 2], wall.back());
-        if (maxTurnMs > 0 && sorted.back() > maxTurnMs) {
-            std::printf("FAILED: the slowest turn took more than %.1f ms\n", maxTurnMs);
-            within = false;
-        }
-    }
+    within = reportTurns("computer", normalTurns, turnsTimed, maxTurnMs) && within;
+    within = reportTurns("hard", hardTurns, hardTurnsTimed, maxHardTurnMs) && within;
     if (warsPlayed > 0) {
         std::printf(
             "arena on TwinFords, computer against computer: %.1f wars a minute, %.1f days on average\n",

@@ -3,7 +3,11 @@
 #include "match/match.h"
 #include "rules/commands.h"
 
+#include "ai/plan.h"
 #include "shell/shell.h"
+
+#include <chrono>
+#include <future>
 
 namespace {
 // Commands of a person's hands only: the computer never leaves the war nor plays a hidden chord.
@@ -51,7 +55,17 @@ bool computerToMove(const Match& m) {
            !networkPaused(m);
 }
 
+void stopThinking(Match& m) {
+    if (m.computer.thinking.valid()) m.computer.thinking.wait();
+    m.computer.thinking = std::future<Command>();
+}
+
+bool computerThinking(const Match& m) {
+    return computerToMove(m) && m.computer.thinking.valid() && m.computer.commands == 0;
+}
+
 void restartComputers(Match& m) {
+    stopThinking(m);
     for (auto& player : m.computer.players)
         player.reset();
     m.computer.turn = -1;
@@ -86,11 +100,26 @@ void computerTick(Match& m) {
         return;
     }
     if (!turn.players[me])
-        turn.players[me] = makePlayer(PlayerKind::Computer, turn.seed + static_cast<uint32_t>(me));
+        turn.players[me] = makePlayer(computerAt(m.seats.level[me]), turn.seed + static_cast<uint32_t>(me));
     Player& player = *turn.players[me];
-    const int dropped = player.droppedPlans();
-    Command command = player.next(m.war);
-    turn.dropped[me] += player.droppedPlans() - dropped;
+    Command command;
+    if (m.seats.level[me] == Level::Hard && (turn.commands == 0 || turn.thinking.valid())) {
+        // Hard thinks its turn out as it is asked for the first command: on a worker thread, on a
+        // copy of the war, while the frames, Esc, F1 and the music keys go on; the match looks for
+        // its answer tick by tick. The rest of the turn it has in hand.
+        if (!turn.thinking.valid()) {
+            turn.droppedBefore = player.droppedPlans();
+            auto copy = std::make_shared<War>();
+            copyWar(m.war, *copy);
+            turn.thinking = std::async(std::launch::async, [&player, copy] { return player.next(*copy); });
+        }
+        if (turn.thinking.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        command = turn.thinking.get();
+    } else {
+        turn.droppedBefore = player.droppedPlans();
+        command = player.next(m.war);
+    }
+    turn.dropped[me] += player.droppedPlans() - turn.droppedBefore;
     turn.commands += 1;
     // A player that goes round in circles has its turn ended for it.
     if (turn.commands > commandsPerTurnLimit) {

@@ -118,7 +118,7 @@ void drawBrowse(const Match& m, bool live) {
 void drawComputerNote(const Match& m, const Palette& c) {
     if (!computerToMove(m)) return;
     textout_ex(backBuffer, uiFont, "Computer", 530, 458, c.ofPlayer(m.war.currentPlayer), -1);
-    textout_ex(backBuffer, uiFont, "is playing", 530, 476, c.brown, -1);
+    textout_ex(backBuffer, uiFont, computerThinking(m) ? "is thinking" : "is playing", 530, 476, c.brown, -1);
     textout_ex(backBuffer, uiFont, m.computer.hurried ? "hurrying" : "H: hurry", 530, 496, c.brown, -1);
 }
 

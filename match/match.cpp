@@ -60,6 +60,7 @@ void startMatch(Match& m, const std::string& mapPath, int income, int allowedUni
                 const Seats& seats) {
     m.mapPath = mapPath;
     m.seats = seats;
+    stopThinking(m);
     m.computer = Match::ComputerTurn();
     // A fresh seed for every war, so that two wars against the computer differ.
     m.computer.seed = std::random_device()();
@@ -171,6 +172,7 @@ bool personToMove(const Match& m) {
 }
 
 void finishMatch(Match& m) {
+    stopThinking(m);
     for (BITMAP** image : {&m.reachTilesImage, &m.tilesImage, &m.infoImage, &m.frameImage, &m.lifebarImage,
                            &m.lifebarBigImage}) {
         if (*image) destroy_bitmap(*image);

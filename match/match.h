@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,11 @@ struct Match {
     struct ComputerTurn {
         // One player per computer side, made when the side first moves in this war, made anew after a load.
         std::unique_ptr<Player> players[2];
+        // The command a player thinks out on a worker thread, on a copy of the war (the Hard
+        // computer, whose turn's first command takes it a while); not valid while none is. Declared
+        // after the players, so that a match ending waits for it before they go.
+        std::future<Command> thinking;
+        int droppedBefore = 0; // its plans dropped before it began to think
         uint32_t seed = 1;
         int turn = -1;        // the turn being played (two a day), -1 before the first
         int wait = 0;         // ticks left before the next command
@@ -224,6 +230,10 @@ void computerTick(Match& m);
 void showCommand(Match& m, const Command& command);
 // After a load: the computer players are made anew, and a computer's turn starts at the pace again.
 void restartComputers(Match& m);
+// Waits for a command being thought out on the worker thread, and drops it.
+void stopThinking(Match& m);
+// Whether the computer to move is thinking its turn's first command out.
+bool computerThinking(const Match& m);
 
 // A war between two machines (network.cpp). attachSession gives the match its session and serves
 // it in every pass of every screen, nested boxes too, until the match is freed. The host offers the

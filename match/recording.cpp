@@ -11,16 +11,12 @@
 #include <unistd.h>
 
 namespace {
-const char* controllerName(Controller controller) {
-    switch (controller) {
-    case Controller::Computer:
-        return "computer";
-    case Controller::Remote:
-        return "remote";
-    case Controller::Human:
-        break;
-    }
-    return "human";
+// "human", "remote" (played at the other machine), or the computer with its level: "computer:easy",
+// "computer:normal", "computer:hard".
+std::string controllerName(Controller controller, Level level) {
+    if (controller == Controller::Remote) return "remote";
+    if (controller != Controller::Computer) return "human";
+    return std::string("computer:") + levelNames[static_cast<int>(level)];
 }
 
 // A record that cannot be written is told on standard error; the match goes on as if it had been.
@@ -54,8 +50,8 @@ std::string replayFolder() {
 void beginRecording(Match& m, std::vector<uint8_t> map) {
     if (!m.recording) return;
     const SavedViews views{m.scrollX, m.scrollY, m.otherScrollX, m.otherScrollY};
-    m.record = beginRecord(m.war, views, std::move(map), m.mapPath, controllerName(m.seats.side[0]),
-                           controllerName(m.seats.side[1]));
+    m.record = beginRecord(m.war, views, std::move(map), m.mapPath, controllerName(m.seats.side[0], m.seats.level[0]),
+                           controllerName(m.seats.side[1], m.seats.level[1]));
 }
 
 void keepCommand(Match& m, const Command& command) {

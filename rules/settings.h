@@ -16,9 +16,16 @@ constexpr int dayLimitChoices[dayLimitChoiceCount] = {0, 30, 50, 75, 100, 150};
 // match it is loaded into.
 enum class Controller { Human, Computer, Remote };
 
-// The controllers of red (side[0]) and blue (side[1]).
+// How strong the computer plays a side: Easy leaves out what a beginner cannot yet see, Hard looks
+// ahead at the enemy's answer.
+enum class Level { Easy, Normal, Hard };
+constexpr int levelCount = 3;
+constexpr const char* levelNames[levelCount] = {"easy", "normal", "hard"};
+
+// The controllers of red (side[0]) and blue (side[1]), and the level of a side the computer commands.
 struct Seats {
     Controller side[2] = {Controller::Human, Controller::Human};
+    Level level[2] = {Level::Normal, Level::Normal};
     bool operator==(const Seats&) const = default;
 };
 
@@ -34,4 +41,23 @@ inline bool controllerByName(const char* name, Controller& controller) {
     else
         return false;
     return true;
+}
+
+// A side as the command line names it: a controller, or "computer:easy", "computer:normal" or
+// "computer:hard" (plain "computer" plays Normal); false for any other name.
+inline bool seatByName(const char* name, Controller& controller, Level& level) {
+    const std::string_view text(name);
+    constexpr std::string_view computer = "computer:";
+    if (!text.starts_with(computer)) {
+        if (!controllerByName(name, controller)) return false;
+        if (controller == Controller::Computer) level = Level::Normal;
+        return true;
+    }
+    for (int l = 0; l < levelCount; ++l)
+        if (text.substr(computer.size()) == levelNames[l]) {
+            controller = Controller::Computer;
+            level = static_cast<Level>(l);
+            return true;
+        }
+    return false;
 }

@@ -129,6 +129,42 @@ TEST_F(ChoicesTest, StrikesFirstAnEnemyFootSoldierOnItsCastleOrBuilding) {
     }
 }
 
+// A warrior's blow on a sound militia is worth a little more than the militia's answer, less than
+// what the enemy knight could take off the warrior where it would stand; unless the militia is
+// within a few days' march of red's castle: then it is struck.
+TEST_F(ChoicesTest, StrikesAFootSoldierOnItsWayToTheCastle) {
+    for (int castleX : {0, 19}) {
+        SCOPED_TRACE(castleX);
+        SetUp();
+        war.board->setTile(castleX, 5, RedCastle);
+        place(0, 0, Warrior, 2, 4);
+        const Unit& militia = place(1, 0, Militia, 3, 5);
+        place(1, 1, Knight, 8, 5);
+        computerTurn();
+        EXPECT_EQ(militia.life < 100, castleX == 0);
+    }
+}
+
+// Foot soldiers at the door of a barracks make it sell a warrior, who fights there and can go on to
+// take buildings; riders at the door make it sell what trades best against them.
+TEST_F(ChoicesTest, BesiegedByFootSoldiersItBuysWarriors) {
+    for (int enemyKind : {Militia, Knight}) {
+        SCOPED_TRACE(enemyKind);
+        SetUp();
+        war.board->setTile(0, 5, RedCastle);
+        war.board->setTile(1, 5, RedBarracks);
+        war.board->setTile(19, 0, BlueCastle);
+        war.board->setTile(10, 10, NeutralVillage);
+        war.money[0] = 100000;
+        place(0, 0, Knight, 0, 0);
+        place(1, 0, enemyKind, 6, 5);
+        computerTurn();
+        int player, slot;
+        ASSERT_TRUE(findUnitAt(war, 1, 5, player, slot));
+        EXPECT_EQ(war.units[player][slot].kind == Warrior, enemyKind == Militia);
+    }
+}
+
 // Clearly the stronger (its army worth more than a quarter above the enemy's), the computer counts
 // only half the answer of a strike, and a fifth instead of three fifths of what a walk risks.
 TEST_F(ChoicesTest, ClearlyTheStrongerItStrikesAtALoss) {
@@ -261,7 +297,9 @@ TEST_F(ChoicesTest, RidersHeldOffAcrossTheRiverCallForTrebuchets) {
 }
 
 // Forty-nine red militia that stand still, one row short of the two kept free; red's castle and
-// home barracks at the left end, a barracks at the right end, by the enemy castle.
+// home barracks at the left end, a barracks at the right end, by the enemy castle. What fills the
+// kept rows is a defender, bought at the barracks nearest the castle: one bought at the far end
+// let a lone militia walk down an empty road into the castle.
 TEST_F(ChoicesTest, KeepsTwoRowsFreeForDefendersAndBuysThemWhereTheyAreNeeded) {
     struct Case {
         int enemyX; // an enemy militia on row 5
@@ -270,7 +308,7 @@ TEST_F(ChoicesTest, KeepsTwoRowsFreeForDefendersAndBuysThemWhereTheyAreNeeded) {
     };
     const Case cases[] = {
         {18, false, -1}, // far away: the last rows stay free
-        {9, true, 19},   // a foot soldier nine tiles off: bought where it has the least way to go
+        {9, true, 1},    // a foot soldier nine tiles off: a defender, bought at home where it comes
         {5, true, 1},    // at the gate: bought at the home barracks
     };
     for (const Case& c : cases) {

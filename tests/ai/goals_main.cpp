@@ -1,7 +1,9 @@
 // The arena's goals for the computer player in a reduced run: on every shipped map, as red and as
 // blue, it beats the random player, takes the idle player's castle about as soon as it does in the
-// full run, wins at least 90 % against the greedy player, and never has a command refused, a plan
-// dropped or a turn cut short. The full run is in docs/ai.md.
+// full run, wins at least 90 % against the greedy player and loses no war to the rush, and never has
+// a command refused, a plan dropped or a turn cut short. Its levels: Easy beats the random player,
+// Normal wins nine in ten decided wars against Easy, Hard wins against Normal and loses to no
+// baseline. The full runs are in docs/ai.md.
 #include "ai/headless.h"
 #include "rules/settings.h"
 
@@ -29,14 +31,14 @@ struct Tally {
     int played = 0, won = 0;
 };
 
-// One war with the computer on the side given; match picks the income and the seeds as the arena
-// does for that match with seed 1.
-WarResult warAgainst(const char* map, PlayerKind opponent, int computerSide, int match,
-                     int limit = dayLimit) {
+// One war of the player (the computer at one of its levels) on the side given against the opponent;
+// match picks the income and the seeds as the arena does for that match with seed 1.
+WarResult warOf(PlayerKind kind, const char* map, PlayerKind opponent, int computerSide, int match,
+                int limit = dayLimit) {
     auto board = std::make_unique<Board>();
     const std::string path = std::string(RUN_DIR "/maps/") + map + ".zem";
     EXPECT_EQ(readMapFile(path.c_str(), *board), MapRead::Read) << path;
-    auto computer = makePlayer(PlayerKind::Computer, static_cast<uint32_t>(2 + computerSide + match * 7919));
+    auto computer = makePlayer(kind, static_cast<uint32_t>(2 + computerSide + match * 7919));
     auto other = makePlayer(opponent, static_cast<uint32_t>(3 - computerSide + match * 7919));
     Player& red = computerSide == 0 ? *computer : *other;
     Player& blue = computerSide == 0 ? *other : *computer;
@@ -46,6 +48,27 @@ WarResult warAgainst(const char* map, PlayerKind opponent, int computerSide, int
     EXPECT_EQ(result.cutShort[computerSide], 0) << map << ": the computer went round in circles";
     EXPECT_EQ(result.dropped[computerSide], 0) << map << ": it planned a refused command";
     return result;
+}
+
+WarResult warAgainst(const char* map, PlayerKind opponent, int computerSide, int match, int limit = dayLimit) {
+    return warOf(PlayerKind::Computer, map, opponent, computerSide, match, limit);
+}
+
+// The player's wars against the opponent on every shipped map, as red and as blue, `matches` each.
+Tally warsOf(PlayerKind kind, PlayerKind opponent, int matches, Tally& lost) {
+    Tally won;
+    for (const ShippedMap& map : shippedMaps)
+        for (int side = 0; side < 2; ++side)
+            for (int match = 0; match < matches; ++match) {
+                const WarResult result = warOf(kind, map.name, opponent, side, match);
+                won.played += 1;
+                won.won += result.winner == side;
+                lost.played += 1;
+                lost.won += result.winner == (side ^ 1);
+            }
+    std::printf("%s against %s: %d won, %d lost of %d\n", playerKindName(kind), playerKindName(opponent), won.won,
+                lost.won, won.played);
+    return won;
 }
 
 TEST(ArenaGoals, BeatsRandomEveryMatch) {
@@ -80,5 +103,46 @@ TEST(ArenaGoals, BeatsGreedyNineTimesInTen) {
             }
     std::printf("against greedy: %d wins in %d\n", tally.won, tally.played);
     EXPECT_GE(tally.won * 10, tally.played * 9) << tally.won << " wins in " << tally.played;
+}
+TEST(ArenaGoals, NormalLosesNoWarToTheRush) {
+    Tally lost;
+    warsOf(PlayerKind::Computer, PlayerKind::Rush, 1, lost);
+    EXPECT_EQ(lost.won, 0);
+}
+
+TEST(ArenaGoals, EasyBeatsRandomEveryMatch) {
+    Tally lost;
+    const Tally won = warsOf(PlayerKind::Easy, PlayerKind::Random, 1, lost);
+    EXPECT_EQ(won.won, won.played);
+}
+
+TEST(ArenaGoals, NormalWinsNineInTenDecidedWarsAgainstEasy) {
+    Tally lost;
+    const Tally won = warsOf(PlayerKind::Computer, PlayerKind::Easy, 1, lost);
+    EXPECT_GE(won.won * 10, (won.won + lost.won) * 9);
+    EXPECT_GT(won.won, 0);
+}
+
+// Hard against Normal on Highlands, where the wars are decided, five wars a side: Hard wins 8 and
+// loses 2. Normal in Hard's seat, in the same wars, wins 6 and loses 3 (67 %): the bound asks for
+// three in four of the decided wars.
+TEST(ArenaGoals, HardWinsAgainstNormal) {
+    int won = 0, lost = 0;
+    for (int side = 0; side < 2; ++side)
+        for (int match = 0; match < 5; ++match) {
+            const WarResult result = warOf(PlayerKind::Hard, "Highlands", PlayerKind::Computer, side, match);
+            won += result.winner == side;
+            lost += result.winner == (side ^ 1);
+        }
+    std::printf("hard against computer on Highlands: %d won, %d lost of 10\n", won, lost);
+    EXPECT_GE(won * 100, (won + lost) * 75) << won << " won, " << lost << " lost";
+}
+
+TEST(ArenaGoals, HardLosesToNoBaseline) {
+    for (PlayerKind baseline : {PlayerKind::Greedy, PlayerKind::Rush, PlayerKind::Random}) {
+        Tally lost;
+        warsOf(PlayerKind::Hard, baseline, 1, lost);
+        EXPECT_EQ(lost.won, 0) << playerKindName(baseline);
+    }
 }
 } // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Playing against the computer in the real game: started with --blue=computer, the setup screen shows
-# blue's Computer chosen; red ends its turn, blue's turn is played on screen (a unit is bought, and
+# blue's Normal chosen; red ends its turn, blue's turn is played on screen (a unit is bought, and
 # walks the next turn: red's view shows it on another tile) and the turn comes back to red each time.
 source "$(dirname "$0")/lib/common.sh"
 
@@ -24,11 +24,13 @@ PY
 
 start_game --blue=computer maps/duel.zem
 setup=$(shot_when setup on_setup)
-# Red: Human chosen; blue: Computer chosen, as the command line said.
+# Red: Human chosen; blue: the computer at Normal (the third plate, after Human and Easy), as the
+# command line said.
 expect_pixel "$setup" 324 76 $CHOSEN
 expect_pixel "$setup" 434 76 $PLAIN
 expect_pixel "$setup" 324 114 $PLAIN
-expect_pixel "$setup" 434 114 $CHOSEN
+expect_pixel "$setup" 434 114 $PLAIN
+expect_pixel "$setup" 544 114 $CHOSEN
 press Return
 
 xdotool mousemove --window "$WID" 100 590

@@ -123,8 +123,8 @@ done
 # --- The launcher's command line ---------------------------------------------------------------
 "$prefix/bin/dravik" --help >"$ARTIFACTS/help.txt" || fail "dravik --help ended with $?"
 grep -q '^Usage: dravik \[options\] \[map\]' "$ARTIFACTS/help.txt" || fail "dravik --help: $(cat "$ARTIFACTS/help.txt")"
-for wrong in "-x" "a.zem b.zem" "--windowed a.zem" "--blue=robot a.zem" "--red a.zem" "--replay" \
-  "--edit a.txt b.txt" "--edit a.txt --replay r.dvr" "--join"; do
+for wrong in "-x" "a.zem b.zem" "--windowed a.zem" "--blue=robot a.zem" "--blue=computer:expert a.zem" \
+  "--red a.zem" "--replay" "--edit a.txt b.txt" "--edit a.txt --replay r.dvr" "--join"; do
   set +e
   # shellcheck disable=SC2086 # each case is its list of arguments
   "$prefix/bin/dravik" $wrong >/dev/null 2>"$ARTIFACTS/wrong.txt"
@@ -208,13 +208,13 @@ pcm.tofile { type file slave.pcm "nothing" file "$capture" format "wav" }
 pcm.nothing { type null }
 EOF
 export ALSA_CONFIG_PATH="$SCRATCH/asound.conf"
-start_in "$elsewhere" relative "$prefix/bin/dravik" --blue=computer --red=human -- "my maps/-valley.zem"
+start_in "$elsewhere" relative "$prefix/bin/dravik" --blue=computer:hard --red=human -- "my maps/-valley.zem"
 unset ALSA_CONFIG_PATH
 wait_for 20 "setup screen" at_setup 01-setup-from-elsewhere
 [ "$(readlink "/proc/$GAME_PID/cwd")" = "$data" ] || fail "the game runs in $(readlink "/proc/$GAME_PID/cwd")"
 tr '\0' '\n' <"/proc/$GAME_PID/cmdline" >"$SCRATCH/cmdline"
 [ "$(sed -n '2,4p' "$SCRATCH/cmdline")" = "--red=human
---blue=computer
+--blue=computer:hard
 $elsewhere/my maps/-valley.zem" ] || fail "the game was given: $(cat "$SCRATCH/cmdline")"
 # The menu music plays on the setup screen: wait for 4 s of it, then leave (Esc ends the game).
 captured_seconds() {

@@ -9,6 +9,7 @@
 
 namespace {
 constexpr Controller H = Controller::Human, C = Controller::Computer, R = Controller::Remote;
+constexpr Level E = Level::Easy, N = Level::Normal, D = Level::Hard;
 
 TEST(CommandLine, ControllersAndMapPath) {
     struct Case {
@@ -23,6 +24,9 @@ TEST(CommandLine, ControllersAndMapPath) {
         {{"maps/TwinFords.zem", "--red=computer"}, true, {{C, H}}, "maps/TwinFords.zem"},
         {{"--red=computer", "--blue=computer"}, true, {{C, C}}, nullptr},
         {{"--red=computer", "--red=human"}, true, {{H, H}}, nullptr}, // the last one counts
+        {{"--red=computer:easy", "--blue=computer:hard"}, true, {{C, C}, {E, D}}, nullptr},
+        {{"--blue=computer:normal"}, true, {{H, C}, {N, N}}, nullptr},
+        {{"--blue=computer:hard", "--blue=computer"}, true, {{H, C}, {N, N}}, nullptr}, // plain is Normal
         {{"a.zem", "b.zem"}, true, {{H, H}}, "a.zem"},                // as ever, the first path
         {{""}, true, {{H, H}}, ""},
         {{"--blue=Computer", "maps/TwinFords.zem"}, false, {}, nullptr},
@@ -51,6 +55,10 @@ TEST(CommandLine, ControllersAndMapPath) {
         {{"--join=host", "a.zem"}, false, {}, nullptr}, // the host chooses the map
         {{"--join=host", "--blue=computer"}, false, {}, nullptr},
         {{"--join=host", "--host"}, false, {}, nullptr},
+        {{"--red=computer:"}, false, {}, nullptr},
+        {{"--red=computer:Hard"}, false, {}, nullptr},
+        {{"--red=computer:expert"}, false, {}, nullptr},
+        {{"--red=human:easy"}, false, {}, nullptr},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv = {"Dravik"};

@@ -7,9 +7,16 @@
 #include "shell/game.h"
 #include "support/match_fixture.h"
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
+// The test's ticks come at once; while Hard thinks on its thread, they come at a frame's pace.
+void waitAFrame() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 36));
+}
+
 constexpr Seats blueComputer = {{Controller::Human, Controller::Computer}};
 
 class ComputerTurn : public WarTest {
@@ -346,22 +353,75 @@ TEST_F(ComputerTurn, ALoadMakesTheComputerAnewAndKeepsTheSides) {
     EXPECT_TRUE(boxes.messages.empty());
 }
 
+// Two computers, at Normal and at Hard against Easy: each level plays a whole war in the match, and
+// the record names the level of each side.
 TEST_F(ComputerTurn, TwoComputersPlayTheWarToItsEnd) {
-    mapPath.clear();
-    startMatch(m, "maps/MicroZem.zem", 1000, 127, 30, {{Controller::Computer, Controller::Computer}});
-    started = true;
-    m.computer.seed = 7;
-    int ticks = 0;
-    while (m.war.warEnd == WarEnd::GoingOn && ticks < 400000) {
-        tick();
-        ticks += 1;
+    struct Case {
+        Level red, blue;
+        const char *redName, *blueName;
+    } cases[] = {{Level::Normal, Level::Normal, "computer:normal", "computer:normal"},
+                 {Level::Hard, Level::Easy, "computer:hard", "computer:easy"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.redName);
+        mapPath.clear();
+        Seats seats = {{Controller::Computer, Controller::Computer}, {c.red, c.blue}};
+        startMatch(m, "maps/MicroZem.zem", 1000, 127, 30, seats);
+        started = true;
+        m.computer.seed = 7;
+        int ticks = 0;
+        while (m.war.warEnd == WarEnd::GoingOn && ticks < 400000) {
+            tick();
+            ticks += 1;
+            if (computerThinking(m)) waitAFrame();
+        }
+        EXPECT_NE(m.war.warEnd, WarEnd::GoingOn) << "after " << ticks << " ticks, day " << m.war.day;
+        EXPECT_LE(m.war.day, 31) << "the war ends with the hand-over after day 30 at the latest";
+        EXPECT_GT(m.war.unitsBuilt[0] + m.war.unitsBuilt[1], 0);
+        expectCleanTurns(0);
+        expectCleanTurns(1);
+        EXPECT_EQ(m.record.commanders[0], c.redName);
+        EXPECT_EQ(m.record.commanders[1], c.blueName);
+        for (const std::string& message : boxes.messages)
+            EXPECT_EQ(message, "There was no winner in this war.");
+        boxes.messages.clear();
+        finishMatch(m);
+        started = false;
     }
-    EXPECT_NE(m.war.warEnd, WarEnd::GoingOn) << "after " << ticks << " ticks, day " << m.war.day;
-    EXPECT_LE(m.war.day, 31) << "the war ends with the hand-over after day 30 at the latest";
-    EXPECT_GT(m.war.unitsBuilt[0] + m.war.unitsBuilt[1], 0);
-    expectCleanTurns(0);
+}
+
+// Hard thinks out its turn on a worker thread: the match goes on ticking meanwhile and its note
+// says so, until the first command; the rest of the turn comes at the usual pace, H hurrying it.
+TEST_F(ComputerTurn, HardThinksOffTheFrameUntilItsFirstCommand) {
+    loadUnitSprites(); // the frame draws the units
+    startWar({{{8, 3}, NeutralVillage}});
+    m.seats.level[1] = Level::Hard;
+    place(0, 0, Warrior, 4, 5);
+    place(1, 0, Militia, 12, 3);
+    place(1, 1, Knight, 12, 6);
+    redEndsTurn();
+    int thinkingTicks = 0, firstCommand = 0;
+    const std::vector<int> ticks = playBlueTurn(
+        [&](int n) {
+            if (n == 2 * computerPace) press(KEY_H);
+        },
+        [&](int n) {
+            if (computerThinking(m)) {
+                ++thinkingTicks;
+                composeMatchFrame(m);
+                EXPECT_TRUE(showsText(backBuffer, "is thinking", 530, 476, colourBrown())) << "tick " << n;
+                waitAFrame();
+            } else if (m.war.currentPlayer == 1 && firstCommand) {
+                composeMatchFrame(m);
+                EXPECT_TRUE(showsText(backBuffer, "is playing", 530, 476, colourBrown())) << "tick " << n;
+            }
+            if (!firstCommand && m.computer.commands > 0) firstCommand = n;
+            EXPECT_FALSE(computerThinking(m) && m.computer.commands > 0) << "tick " << n;
+        });
+    EXPECT_GT(thinkingTicks, 0) << "the first command was thought out on the frame";
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_GE(ticks.front(), computerPace);
+    EXPECT_TRUE(m.computer.hurried);
+    EXPECT_EQ(m.war.currentPlayer, 0);
     expectCleanTurns(1);
-    for (const std::string& message : boxes.messages)
-        EXPECT_EQ(message, "There was no winner in this war.");
 }
 } // namespace

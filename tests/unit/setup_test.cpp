@@ -22,9 +22,11 @@ struct Started {
 };
 
 void PrintTo(const Started& s, std::ostream* os) {
-    *os << s.mapPath << ", " << s.income << ", " << s.allowedUnits << ", " << s.dayLimit << ", red "
-        << (s.seats.side[0] == Controller::Computer ? "computer" : "human") << ", blue "
-        << (s.seats.side[1] == Controller::Computer ? "computer" : "human");
+    *os << s.mapPath << ", " << s.income << ", " << s.allowedUnits << ", " << s.dayLimit;
+    for (int side = 0; side < 2; ++side)
+        *os << (side == 0 ? ", red " : ", blue ")
+            << (s.seats.side[side] == Controller::Computer ? levelNames[static_cast<int>(s.seats.level[side])]
+                                                           : "human");
 }
 
 class SetupScreenTest : public testing::Test {
@@ -202,34 +204,39 @@ TEST_F(SetupScreenTest, CancelWinsOverOkInTheSamePass) {
 }
 
 constexpr Controller H = Controller::Human, C = Controller::Computer;
+constexpr Level E = Level::Easy, N = Level::Normal, D = Level::Hard;
+// The plates of a side, left to right.
+enum Plate { HumanPlate, EasyPlate, NormalPlate, HardPlate };
 
-// The middle of the plate of a side's controller.
-std::pair<int, int> seatPlate(int side, Controller controller) {
-    int c = controller == C ? 1 : 0;
-    return {seatPlateLeft(c) + seatPlateWidth / 2, seatPlateTop(side) + seatPlateHeight / 2};
+// The middle of the plate of a side.
+std::pair<int, int> seatPlate(int side, Plate plate) {
+    return {seatPlateLeft(plate) + seatPlateWidth / 2, seatPlateTop(side) + seatPlateHeight / 2};
 }
 
-TEST_F(SetupScreenTest, EachSideIsHumanOrComputer) {
+TEST_F(SetupScreenTest, EachSideIsHumanOrTheComputerAtALevel) {
     struct Case {
         Seats given; // as the command line preselects them
         std::vector<std::pair<int, int>> points;
         Seats chosen;
     } cases[] = {
         {{{H, H}}, {}, {{H, H}}},
-        {{{H, H}}, {seatPlate(1, C)}, {{H, C}}},
-        {{{H, H}}, {seatPlate(0, C)}, {{C, H}}},
-        {{{H, H}}, {seatPlate(0, C), seatPlate(1, C)}, {{C, C}}},
-        {{{H, C}}, {}, {{H, C}}},
-        {{{C, C}}, {seatPlate(0, H)}, {{H, C}}},
-        {{{H, H}}, {seatPlate(1, C), seatPlate(1, H)}, {{H, H}}},
+        {{{H, H}}, {seatPlate(1, NormalPlate)}, {{H, C}}},
+        {{{H, H}}, {seatPlate(0, NormalPlate)}, {{C, H}}},
+        {{{H, H}}, {seatPlate(0, NormalPlate), seatPlate(1, NormalPlate)}, {{C, C}}},
+        {{{H, H}}, {seatPlate(0, EasyPlate), seatPlate(1, HardPlate)}, {{C, C}, {E, D}}},
+        {{{H, C}, {N, E}}, {}, {{H, C}, {N, E}}},
+        {{{C, C}, {D, N}}, {seatPlate(0, HumanPlate)}, {{H, C}, {D, N}}},
+        {{{H, H}}, {seatPlate(1, HardPlate), seatPlate(1, HumanPlate)}, {{H, H}, {N, D}}},
+        {{{C, C}, {D, D}}, {seatPlate(0, NormalPlate), seatPlate(1, EasyPlate)}, {{C, C}, {N, E}}},
         // The plates' corners count; just beside them, nothing is chosen.
         {{{H, H}},
-         {{seatPlateLeft(1), seatPlateTop(0)},
-          {seatPlateLeft(1) + seatPlateWidth - 1, seatPlateTop(1) + seatPlateHeight - 1}},
-         {{C, C}}},
+         {{seatPlateLeft(NormalPlate), seatPlateTop(0)},
+          {seatPlateLeft(HardPlate) + seatPlateWidth - 1, seatPlateTop(1) + seatPlateHeight - 1}},
+         {{C, C}, {N, D}}},
         {{{H, H}},
-         {{seatPlateLeft(1) + seatPlateWidth, seatPlateTop(0) + 5},
-          {seatPlateLeft(1) + 5, seatPlateTop(1) + seatPlateHeight}},
+         {{seatPlateLeft(EasyPlate) + seatPlateWidth, seatPlateTop(0) + 5},
+          {seatPlateLeft(HardPlate) + seatPlateWidth, seatPlateTop(1) + 5},
+          {seatPlateLeft(EasyPlate) + 5, seatPlateTop(1) + seatPlateHeight}},
          {{H, H}}},
     };
     for (const Case& c : cases) {
@@ -247,14 +254,14 @@ TEST_F(SetupScreenTest, EachSideIsHumanOrComputer) {
 }
 
 TEST_F(SetupScreenTest, DrawsTheChosenControllersAboveThePanel) {
-    SetupScreen s(Seats{{H, C}});
+    SetupScreen s(Seats{{H, C}, {N, D}});
     mouse_x = 10;
     mouse_y = 590;
     runPass(s);
     const int chosenFill = makecol(206, 214, 170), plainFill = makecol(248, 238, 210);
     for (int side = 0; side < 2; ++side)
-        for (int c = 0; c < 2; ++c) {
-            bool chosen = (side == 1) == (c == 1);
+        for (int c = 0; c < seatChoiceCount; ++c) {
+            bool chosen = side == 0 ? c == HumanPlate : c == HardPlate;
             EXPECT_EQ(getpixel(screen, seatPlateLeft(c) + 4, seatPlateTop(side) + 4),
                       chosen ? chosenFill : plainFill)
                 << "side " << side << ", controller " << c;
@@ -262,6 +269,8 @@ TEST_F(SetupScreenTest, DrawsTheChosenControllersAboveThePanel) {
     EXPECT_TRUE(showsText(screen, "Who commands each side", 400, 44, colourBrown(), true));
     // Everything sits in the free band of parchment above the panel, which starts at y 162.
     EXPECT_LT(seatPlateTop(1) + seatPlateHeight, 162);
+    // and left of the screen's wooden frame, which begins at x 784.
+    EXPECT_LT(seatPlateLeft(HardPlate) + seatPlateWidth, 784);
     // The panel below is drawn as ever: the same pixels as a screen with no choice made.
     SetupScreen plain;
     runPass(plain);

@@ -1,0 +1,97 @@
+// The choices that make the Hard computer differ from Normal, each in a small war where the
+// enemy's answer decides: Hard plays its turn out against that answer, Normal only weighs the
+// enemy's reach.
+#include "ai/headless.h"
+#include "ai/players.h"
+#include "rules/fight.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 20 x 11 war of grassland, red to move on day 2; units placed by the test are ready to act.
+class HardTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto board = std::make_unique<Board>();
+        board->allocateTiles(20, 11);
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 20; ++x)
+                board->setTile(x, y, Grassland);
+        beginWar(war, std::move(board), 1000, 127, 0);
+        war.day = 2;
+        war.money[0] = war.money[1] = 0; // no barracks, no money: only the units on the map act
+        for (int k = 0; k < unitKindCount; ++k)
+            war.repairPrice[k] = unitKinds[k].repairPrice;
+    }
+    Unit& place(int player, int slot, int kind, int x, int y, int life = 100) {
+        Unit& unit = war.units[player][slot];
+        unit.spawn(x, y, kind, player);
+        unit.newTurn();
+        unit.life = life;
+        return unit;
+    }
+    // One turn of the player for the side to move; nothing refused, dropped or cut short.
+    void turn(Player& player) {
+        const TurnReport report = playTurn(war, player);
+        EXPECT_EQ(report.refused, 0);
+        EXPECT_FALSE(report.cutShort);
+        EXPECT_EQ(player.droppedPlans(), 0);
+    }
+    War war;
+};
+
+// A knight's blow on a cataphract is worth more than the cataphract's answer and a quarter of what the
+// blue trebuchet could take off it on any tile it can strike from: Normal strikes. The trebuchet's
+// shot, played out, takes more than the blow gained: Hard keeps its knight out of range instead.
+TEST_F(HardTest, AvoidsAStrikeWhoseAnswerCostsMoreThanItGains) {
+    for (PlayerKind kind : {PlayerKind::Computer, PlayerKind::Hard}) {
+        SCOPED_TRACE(playerKindName(kind));
+        SetUp();
+        const Unit& knight = place(0, 0, Knight, 3, 5);
+        const Unit& cataphract = place(1, 0, Cataphract, 8, 5);
+        place(1, 1, Trebuchet, 12, 5);
+        auto red = makePlayer(kind, 1);
+        ComputerPlayer blue(2);
+        turn(*red);
+        EXPECT_EQ(cataphract.life < 100, kind == PlayerKind::Computer);
+        turn(blue);
+        EXPECT_EQ(knight.life < 100, kind == PlayerKind::Computer) << "the trebuchet's answer";
+    }
+}
+
+// The militia can walk onto blue's castle this turn, inside the blue knight's reach. Normal keeps
+// it out of reach; Hard sees that the knight's blow leaves it alive on the castle, pays most of its
+// life for it, and takes the castle the next turn.
+TEST_F(HardTest, PaysAUnitsLifeNowToTakeTheCastleNextTurn) {
+    for (PlayerKind kind : {PlayerKind::Computer, PlayerKind::Hard}) {
+        SCOPED_TRACE(playerKindName(kind));
+        SetUp();
+        war.board->setTile(0, 5, RedCastle);
+        war.board->setTile(9, 5, BlueCastle);
+        place(0, 0, Militia, 5, 5);
+        place(1, 0, Knight, 14, 5);
+        auto red = makePlayer(kind, 1);
+        ComputerPlayer blue(2);
+        turn(*red);
+        turn(blue);
+        turn(*red);
+        EXPECT_EQ(war.winner, kind == PlayerKind::Hard ? 0 : -1);
+    }
+}
+
+// The weighing keeps to its budget of processor time: with none, only the first set of weights,
+// Normal's, is played; with plenty, every one allowed.
+TEST_F(HardTest, WeighsAsManyTurnsAsItsBudgetAllows) {
+    place(0, 0, Knight, 3, 5);
+    place(1, 0, Warrior, 7, 5);
+    HardPlayer hurried(1, 0.0, 6), patient(1, 10.0, 6);
+    War copy;
+    copyWar(war, copy);
+    hurried.next(war);
+    patient.next(copy);
+    EXPECT_EQ(hurried.weighed(), 1);
+    EXPECT_TRUE(hurried.chosenStyle() == ComputerStyle{});
+    EXPECT_EQ(patient.weighed(), 6);
+}
+} // namespace
