@@ -98,7 +98,8 @@ shot_when 14-redone tiles_changed 0 "$painted" >/dev/null
 # Test play: the setup screen on this map with blue played by the computer; Esc comes back.
 press t
 setup=$(shot_when 15-setup on_setup)
-pixel_near "$setup" 480 124 206,214,170 || fail "blue is not preselected for the computer"
+# Blue's Normal plate (the third of Human, Easy, Normal, Hard) is the chosen one.
+pixel_near "$setup" 544 114 206,214,170 || fail "blue is not preselected for the computer"
 press Escape
 shot_when 16-back in_editor >/dev/null
 
