@@ -44,8 +44,9 @@ click 405 244
 click 405 244
 click 405 294
 click 405 294
-press Return
+# The pointer leaves the view before the editor opens, so that its first picture has no pointer on it.
 pointer_away
+press Return
 empty=$(shot_when 11-editor in_editor)
 
 click 360 547 # Mirror: turned half round
