@@ -274,6 +274,9 @@ bool handOver(Match& m);
 constexpr int replaySpeeds[] = {1, 2, 4, 8, 0};
 constexpr int replaySpeedCount = 5;
 void startReplay(Match& m, const WarRecord& record);
+// The match's war set up as the record starts it, on a board view the match draws, with the views,
+// the charts (from the day of a loaded war) and the turn's phase as at a turn's start.
+void beginMatchFromRecord(Match& m, const WarRecord& record);
 void replayTick(Match& m, bool ticked);
 void jumpToCommand(Match& m, std::size_t command);
 // F1 while watching: the page on the keys of a record shown.

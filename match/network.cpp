@@ -6,7 +6,6 @@
 #include "match/savefolder.h"
 #include "rules/digest.h"
 #include "rules/fight.h"
-#include "rules/replay.h"
 
 #include "shell/screen.h"
 #include "shell/shell.h"
@@ -112,16 +111,7 @@ void adoptWar(Match& m, const WarRecord& offered, int mySide) {
     m.record.end = RecordEnd::GoingOn;
     m.recording = true;
 
-    SavedViews views;
-    beginReplay(offered, m.war, views, std::make_unique<BoardView>());
-    m.view().attachTileset(m.tilesImage, 40, 40);
-    m.view().attachTarget(backBuffer);
-    m.scrollX = views.scrollX;
-    m.scrollY = views.scrollY;
-    m.otherScrollX = views.otherScrollX;
-    m.otherScrollY = views.otherScrollY;
-    m.history = WarHistory();
-    if (offered.start.day > 1) restartHistory(m);
+    beginMatchFromRecord(m, offered);
     // The war as it stands: every command the host applied so far, each strike fought out at once.
     for (const Command& command : offered.commands) {
         if (m.war.warEnd != WarEnd::GoingOn || !checkCommand(m.war, command)) break;
@@ -132,10 +122,6 @@ void adoptWar(Match& m, const WarRecord& offered, int mySide) {
             if (command.kind == CommandKind::Attack) fightOut(m.war);
         }
     }
-    m.state = MatchState::Browse;
-    m.pendingDamage = 0;
-    m.strikeStep = 0;
-    m.struckKind = -1;
     m.recheckAttack = m.recheckCapture = 1;
     m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
     m.net.sent = m.record.commands.size();

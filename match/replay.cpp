@@ -30,25 +30,9 @@ void compareDigest(Match& m) {
     ++r.digest;
 }
 
-// The war as the record starts it, on a board view the match draws, the first turn's pace ahead.
+// The war as the record starts it, the first turn's pace ahead.
 void beginFromRecord(Match& m) {
-    SavedViews views;
-    beginReplay(m.record, m.war, views, std::make_unique<BoardView>());
-    m.view().attachTileset(m.tilesImage, 40, 40);
-    m.view().attachTarget(backBuffer);
-    m.scrollX = views.scrollX;
-    m.scrollY = views.scrollY;
-    m.otherScrollX = views.otherScrollX;
-    m.otherScrollY = views.otherScrollY;
-    m.history = WarHistory();
-    // A record of a loaded war charts from the day it was loaded, as the war did.
-    if (m.record.start.day > 1) restartHistory(m);
-    m.state = MatchState::Browse;
-    m.pendingDamage = 0;
-    m.strikeStep = 0;
-    m.struckKind = -1;
-    m.recheckAttack = m.recheckCapture = 1;
-    m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
+    beginMatchFromRecord(m, m.record);
     m.replay.next = 0;
     m.replay.digest = 0;
     m.replay.wait = computerPace - 1;
@@ -116,6 +100,26 @@ long currentTurn(const Match& m) {
            1;
 }
 } // namespace
+
+void beginMatchFromRecord(Match& m, const WarRecord& record) {
+    SavedViews views;
+    beginReplay(record, m.war, views, std::make_unique<BoardView>());
+    m.view().attachTileset(m.tilesImage, 40, 40);
+    m.view().attachTarget(backBuffer);
+    m.scrollX = views.scrollX;
+    m.scrollY = views.scrollY;
+    m.otherScrollX = views.otherScrollX;
+    m.otherScrollY = views.otherScrollY;
+    m.history = WarHistory();
+    // A record of a loaded war charts from the day it was loaded, as the war did.
+    if (record.start.day > 1) restartHistory(m);
+    m.state = MatchState::Browse;
+    m.pendingDamage = 0;
+    m.strikeStep = 0;
+    m.struckKind = -1;
+    m.recheckAttack = m.recheckCapture = 1;
+    m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
+}
 
 void startReplay(Match& m, const WarRecord& record) {
     m.record = record;
