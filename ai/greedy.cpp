@@ -4,7 +4,7 @@
 #include "rules/fight.h"
 #include "rules/reach.h"
 
-Command GreedyPlayer::next(const War& war) {
+Command PlanningBaseline::next(const War& war) {
     if (turnNumber(war) != turn_) {
         turn_ = turnNumber(war);
         done_.clear();

@@ -16,15 +16,14 @@ class IdlePlayer : public Player {
     Command next(const War&) override { return Command::endTurn(); }
 };
 
-// Each turn: buys the dearest unit it can afford at each free barracks; each unit captures where
-// it stands when it can, else strikes the target where its blow does the most damage in money, else
-// walks onto a building it may take within its reach, else toward the enemy castle.
-class GreedyPlayer : public Player {
+// A baseline that plans a few commands at a time (one unit's go, or the buying) and hands them out
+// one by one; a new turn forgets what the last one left. The turn ends when a plan brings nothing.
+class PlanningBaseline : public Player {
   public:
     Command next(const War& war) override;
 
-  private:
-    void plan(const War& war);
+  protected:
+    virtual void plan(const War& war) = 0;
     int turn_ = -1;
     std::set<int> done_; // slots that had their go this turn
     bool bought_ = false;
@@ -32,19 +31,19 @@ class GreedyPlayer : public Player {
     DistanceFields fields_;
 };
 
+// Each turn: buys the dearest unit it can afford at each free barracks; each unit captures where
+// it stands when it can, else strikes the target where its blow does the most damage in money, else
+// walks onto a building it may take within its reach, else toward the enemy castle.
+class GreedyPlayer : public PlanningBaseline {
+  private:
+    void plan(const War& war) override;
+};
+
 // Each turn: every free barracks buys a Militia; each unit marches the shortest way to the enemy
 // castle and takes it. It strikes nobody: a rush of foot soldiers.
-class RushPlayer : public Player {
-  public:
-    Command next(const War& war) override;
-
+class RushPlayer : public PlanningBaseline {
   private:
-    void plan(const War& war);
-    int turn_ = -1;
-    std::set<int> done_; // slots that had their go this turn
-    bool bought_ = false;
-    std::deque<Command> queue_;
-    DistanceFields fields_;
+    void plan(const War& war) override;
 };
 
 // Random commands a person could give, drawn from a seeded generator: only ones the checks permit.

@@ -4,22 +4,6 @@
 
 #include "rules/reach.h"
 
-Command RushPlayer::next(const War& war) {
-    if (turnNumber(war) != turn_) {
-        turn_ = turnNumber(war);
-        done_.clear();
-        queue_.clear();
-        bought_ = false;
-    }
-    while (queue_.empty()) {
-        plan(war);
-        if (queue_.empty()) return Command::endTurn();
-    }
-    Command command = queue_.front();
-    queue_.pop_front();
-    return command;
-}
-
 void RushPlayer::plan(const War& war) {
     const int me = war.currentPlayer;
     const Board& board = *war.board;
