@@ -116,7 +116,8 @@ void timeTurnsKingdoms50(benchmark::State& state, PlayerKind red, int timed, Tur
             if (timedTurn) {
                 times.milliseconds.push_back(threadMilliseconds() - startedProcessor);
                 times.wallMilliseconds.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                        .count());
             }
             // A turn ended by the driver, or one with refused commands, is not the computer's turn.
             if (report.cutShort || report.refused > 0) {
@@ -153,12 +154,12 @@ BENCHMARK(hardTurnKingdoms50)->Iterations(hardTurnsTimed)->Unit(benchmark::kMill
 void arenaWarsTwinFords(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
-        const int match = warsPlayed;
-        auto red = makePlayer(PlayerKind::Computer, 2 * match + 2),
-             blue = makePlayer(PlayerKind::Computer, 2 * match + 3);
+        // The first war of the arena's seeds 1, 2, 3, ...
+        const ArenaWar setting = arenaWar(warsPlayed + 1, 0);
+        auto red = makePlayer(PlayerKind::Computer, setting.seeds[0]),
+             blue = makePlayer(PlayerKind::Computer, setting.seeds[1]);
         const auto started = std::chrono::steady_clock::now();
-        const WarResult result = playWar(shippedMap("TwinFords"), *red, *blue,
-                                         incomeChoices[(1 + match) % incomeChoiceCount], 150);
+        const WarResult result = playWar(shippedMap("TwinFords"), *red, *blue, setting.income, 150);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         ++warsPlayed;
         warDays += result.days;
@@ -179,7 +180,8 @@ BENCHMARK(arenaWarsTwinFords)->Iterations(warsTimed)->Unit(benchmark::kSecond);
 // a bound asked for with fewer turns timed than wanted fails as a bound broken would.
 bool reportTurns(const char* level, const TurnTimes& times, std::size_t wanted, double bound) {
     if (bound > 0 && times.milliseconds.size() < wanted) {
-        std::printf("FAILED: %zu %s turns timed on Kingdoms, not %zu\n", times.milliseconds.size(), level, wanted);
+        std::printf("FAILED: %zu %s turns timed on Kingdoms, not %zu\n", times.milliseconds.size(), level,
+                    wanted);
         return false;
     }
     if (times.milliseconds.empty()) return true;

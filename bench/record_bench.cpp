@@ -22,8 +22,8 @@ double threadSeconds() {
 }
 
 // The arena's third match of seed 1 on Kingdoms, computer against computer: it goes to the day limit.
-constexpr uint32_t redSeed = 2 + 2 * 7919, blueSeed = 3 + 2 * 7919;
-constexpr int income = incomeChoices[3], dayLimit = 150;
+const ArenaWar kingdomsWar = arenaWar(1, 2);
+constexpr int dayLimit = 150;
 
 std::vector<uint8_t> recordBytes;
 int warDays = 0;
@@ -38,11 +38,12 @@ void playKingdomsWar(benchmark::State& state) {
             state.SkipWithError("cannot read maps/Kingdoms.zem (run in the runnable folder)");
             return;
         }
-        auto red = makePlayer(PlayerKind::Computer, redSeed),
-             blue = makePlayer(PlayerKind::Computer, blueSeed);
+        auto red = makePlayer(PlayerKind::Computer, kingdomsWar.seeds[0]),
+             blue = makePlayer(PlayerKind::Computer, kingdomsWar.seeds[1]);
         WarRecord record;
         const double started = threadSeconds();
-        const WarResult result = playWar(std::move(board), *red, *blue, income, dayLimit, nullptr, &record);
+        const WarResult result =
+            playWar(std::move(board), *red, *blue, kingdomsWar.income, dayLimit, nullptr, &record);
         playSeconds = threadSeconds() - started;
         warDays = result.winner < 0 ? result.days : 0;
         recordBytes = encodeRecord(record);

@@ -38,19 +38,20 @@ WarResult warOf(PlayerKind kind, const char* map, PlayerKind opponent, int compu
     auto board = std::make_unique<Board>();
     const std::string path = std::string(RUN_DIR "/maps/") + map + ".zem";
     EXPECT_EQ(readMapFile(path.c_str(), *board), MapRead::Read) << path;
-    auto computer = makePlayer(kind, static_cast<uint32_t>(2 + computerSide + match * 7919));
-    auto other = makePlayer(opponent, static_cast<uint32_t>(3 - computerSide + match * 7919));
+    const ArenaWar setting = arenaWar(1, match);
+    auto computer = makePlayer(kind, setting.seeds[computerSide]);
+    auto other = makePlayer(opponent, setting.seeds[1 - computerSide]);
     Player& red = computerSide == 0 ? *computer : *other;
     Player& blue = computerSide == 0 ? *other : *computer;
-    const WarResult result =
-        playWar(std::move(board), red, blue, incomeChoices[(1 + match) % incomeChoiceCount], limit);
+    const WarResult result = playWar(std::move(board), red, blue, setting.income, limit);
     EXPECT_EQ(result.refused[computerSide], 0) << map << ": the computer had commands refused";
     EXPECT_EQ(result.cutShort[computerSide], 0) << map << ": the computer went round in circles";
     EXPECT_EQ(result.dropped[computerSide], 0) << map << ": it planned a refused command";
     return result;
 }
 
-WarResult warAgainst(const char* map, PlayerKind opponent, int computerSide, int match, int limit = dayLimit) {
+WarResult warAgainst(const char* map, PlayerKind opponent, int computerSide, int match,
+                     int limit = dayLimit) {
     return warOf(PlayerKind::Computer, map, opponent, computerSide, match, limit);
 }
 
@@ -66,8 +67,8 @@ Tally warsOf(PlayerKind kind, PlayerKind opponent, int matches, Tally& lost) {
                 lost.played += 1;
                 lost.won += result.winner == (side ^ 1);
             }
-    std::printf("%s against %s: %d won, %d lost of %d\n", playerKindName(kind), playerKindName(opponent), won.won,
-                lost.won, won.played);
+    std::printf("%s against %s: %d won, %d lost of %d\n", playerKindName(kind), playerKindName(opponent),
+                won.won, lost.won, won.played);
     return won;
 }
 
