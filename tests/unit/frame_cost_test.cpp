@@ -136,10 +136,10 @@ FrameTimes timeFrame(Match& m, BITMAP* scratch, int samples) {
 }
 
 // A frame on the largest map with both armies over the whole view and the frame-rate line costs
-// about four fifths of the plain composition of that view (0.79 to 0.82 on the busy build
-// machine, with the other unit tests running beside it). The bound of 1.1 fails a frame that got
-// dearer by more than a third: one drawn twice measures 1.45 to 1.55. A round over the bound is
-// measured again, twice at most, so that one unlucky round does not fail it.
+// 0.8 to 1.0 of the plain composition of that view (the least in Browse, the most in PickTarget
+// with its range and target marks). The bound of 1.1 fails a frame drawn twice (about 2) and a
+// PickTarget frame that got a sixth dearer. A round over the bound is measured again, twice at
+// most, so that one unlucky round does not fail it.
 TEST(FrameCost, AFrameCostsLessThanThePlainView) {
 #ifdef DRAVIK_INSTRUMENTED
     GTEST_SKIP() << "the sanitizers' instrumentation changes what a frame costs";
