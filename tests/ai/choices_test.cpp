@@ -5,6 +5,7 @@
 #include "ai/players.h"
 #include "rules/fight.h"
 #include "rules/reach.h"
+#include "small_war.h"
 
 #include <gtest/gtest.h>
 
@@ -13,31 +14,14 @@
 
 namespace {
 
-// A 20 x 11 war of grassland, red to move on day 2 with money to spare; units placed by the test
-// are ready to act.
-class ChoicesTest : public ::testing::Test {
+// The small war with money to spare (there is no barracks to spend it at).
+class ChoicesTest : public SmallWarTest {
   protected:
     void SetUp() override {
-        auto board = std::make_unique<Board>();
-        board->allocateTiles(20, 11);
-        for (int y = 0; y < 11; ++y)
-            for (int x = 0; x < 20; ++x)
-                board->setTile(x, y, Grassland);
-        beginWar(war, std::move(board), 1000, 127, 0);
-        war.day = 2;
-        war.money[0] = war.money[1] = 2000; // no barracks: only the units on the map act
-        for (int k = 0; k < unitKindCount; ++k)
-            war.repairPrice[k] = unitKinds[k].repairPrice;
+        beginSmallWar(2000);
         // A new war, a new computer: nothing it worked out for another war (the enemy's reach, the
         // strikes it found, the tiles it claimed) carries over, though the day is the same.
         computer = ComputerPlayer();
-    }
-    Unit& place(int player, int slot, int kind, int x, int y, int life = 100) {
-        Unit& unit = war.units[player][slot];
-        unit.spawn(x, y, kind, player);
-        unit.newTurn();
-        unit.life = life;
-        return unit;
     }
     // A unit that has had its go this turn: it stands where it is, in the way or filling a row.
     Unit& placeStill(int player, int slot, int kind, int x, int y) {
@@ -53,14 +37,7 @@ class ChoicesTest : public ::testing::Test {
             placeStill(0, slot, Knight, slot, 10);
     }
     // The computer plays red's turn; every command it gives must pass the checks.
-    TurnReport computerTurn() {
-        TurnReport report = playTurn(war, computer);
-        EXPECT_EQ(report.refused, 0);
-        EXPECT_EQ(computer.droppedPlans(), 0);
-        EXPECT_FALSE(report.cutShort);
-        return report;
-    }
-    War war;
+    TurnReport computerTurn() { return turn(computer); }
     ComputerPlayer computer;
 };
 

@@ -4,41 +4,16 @@
 #include "ai/headless.h"
 #include "ai/players.h"
 #include "rules/fight.h"
+#include "small_war.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A 20 x 11 war of grassland, red to move on day 2; units placed by the test are ready to act.
-class HardTest : public ::testing::Test {
+// The small war without money: only the units on the map act.
+class HardTest : public SmallWarTest {
   protected:
-    void SetUp() override {
-        auto board = std::make_unique<Board>();
-        board->allocateTiles(20, 11);
-        for (int y = 0; y < 11; ++y)
-            for (int x = 0; x < 20; ++x)
-                board->setTile(x, y, Grassland);
-        beginWar(war, std::move(board), 1000, 127, 0);
-        war.day = 2;
-        war.money[0] = war.money[1] = 0; // no barracks, no money: only the units on the map act
-        for (int k = 0; k < unitKindCount; ++k)
-            war.repairPrice[k] = unitKinds[k].repairPrice;
-    }
-    Unit& place(int player, int slot, int kind, int x, int y, int life = 100) {
-        Unit& unit = war.units[player][slot];
-        unit.spawn(x, y, kind, player);
-        unit.newTurn();
-        unit.life = life;
-        return unit;
-    }
-    // One turn of the player for the side to move; nothing refused, dropped or cut short.
-    void turn(Player& player) {
-        const TurnReport report = playTurn(war, player);
-        EXPECT_EQ(report.refused, 0);
-        EXPECT_FALSE(report.cutShort);
-        EXPECT_EQ(player.droppedPlans(), 0);
-    }
-    War war;
+    void SetUp() override { beginSmallWar(0); }
 };
 
 // A knight's blow on a cataphract is worth more than the cataphract's answer and a quarter of what the
