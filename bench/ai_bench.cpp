@@ -5,13 +5,14 @@
 #include "ai/plan.h"
 #include "rules/settings.h"
 
+#include "bench/options.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -211,22 +212,11 @@ bool reportTurns(const char* level, const TurnTimes& times, std::size_t wanted, 
 // army, a turn cut short.
 int main(int argc, char** argv) {
     double maxTurnMs = 0, maxHardTurnMs = 0, minWarsPerMinute = 0;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--max-turn-ms=", 14) == 0)
-            maxTurnMs = std::atof(argv[i] + 14);
-        else if (std::strncmp(argv[i], "--max-hard-turn-ms=", 19) == 0)
-            maxHardTurnMs = std::atof(argv[i] + 19);
-        else if (std::strncmp(argv[i], "--min-wars-per-minute=", 22) == 0)
-            minWarsPerMinute = std::atof(argv[i] + 22);
-        else
-            args.push_back(argv[i]);
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    std::vector<char*> args = takeOptions(argc, argv,
+                                          {{"--max-turn-ms=", &maxTurnMs},
+                                           {"--max-hard-turn-ms=", &maxHardTurnMs},
+                                           {"--min-wars-per-minute=", &minWarsPerMinute}});
+    if (!runBenchmarks(args)) return 2;
 
     // A bound asked for and nothing to read it on fails as a bound broken would.
     if (minWarsPerMinute > 0 && warsPlayed < warsTimed)

@@ -3,12 +3,12 @@
 // 127 x 127 map where every way search walks the whole map. The editor runs it after each change.
 #include "editor/mapfile.h"
 
+#include "bench/options.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -65,18 +65,8 @@ BENCHMARK(checkOpenMap)->Iterations(50)->Unit(benchmark::kMillisecond);
 // nothing was measured.
 int main(int argc, char** argv) {
     double maxMs = 0;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--max-ms=", 9) == 0)
-            maxMs = std::atof(argv[i] + 9);
-        else
-            args.push_back(argv[i]);
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    std::vector<char*> args = takeOptions(argc, argv, {{"--max-ms=", &maxMs}});
+    if (!runBenchmarks(args)) return 2;
 
     if (!measured || kingdomsMs <= 0 || openMs <= 0) {
         std::printf("FAILED: nothing measured\n");

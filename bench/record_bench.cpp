@@ -5,11 +5,11 @@
 #include "rules/replay.h"
 #include "rules/settings.h"
 
+#include "bench/options.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -79,20 +79,9 @@ BENCHMARK(checkKingdomsRecord)->Iterations(20)->Unit(benchmark::kMillisecond);
 // the time the war took to play, or the record is larger; it fails too when it measured nothing.
 int main(int argc, char** argv) {
     double maxShare = 0, maxKb = 0;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--max-check-share=", 18) == 0)
-            maxShare = std::atof(argv[i] + 18);
-        else if (std::strncmp(argv[i], "--max-record-kb=", 16) == 0)
-            maxKb = std::atof(argv[i] + 16);
-        else
-            args.push_back(argv[i]);
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    std::vector<char*> args =
+        takeOptions(argc, argv, {{"--max-check-share=", &maxShare}, {"--max-record-kb=", &maxKb}});
+    if (!runBenchmarks(args)) return 2;
 
     if (warDays != dayLimit || playSeconds <= 0 || checks == 0 || checkSeconds <= 0) {
         std::printf("FAILED: nothing measured (war of %d days, played in %.3f s, %d checks)\n", warDays,
