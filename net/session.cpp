@@ -151,6 +151,8 @@ class EnetSession final : public Session {
     void joinerEvent(Event& event);
     void fromJoiner(const Message& message);
     void fromHost(const Message& message);
+    bool fromEither(const Message& message);
+    Message greeting(MessageKind kind) const;
     void greet(uint32_t connection, ENetPeer* peer, const Message& message);
     void takeCommands(const Message& message);
     void takeDigest(const Message& message);
@@ -541,7 +543,7 @@ void EnetSession::hostEvent(Event& event) {
 
 void EnetSession::greet(uint32_t connection, ENetPeer* peer, const Message& hello) {
     const Versions theirs{hello.protocol, hello.text};
-    if (theirs.protocol != versions_.protocol || theirs.game != versions_.game) {
+    if (theirs != versions_) {
         refuse(peer, versionsDiffer(theirs, versions_));
         if (!joinedOnce_ && (state_ == SessionState::Waiting || state_ == SessionState::Refused))
             setState(SessionState::Refused, versionsDiffer(versions_, theirs));
@@ -557,11 +559,7 @@ void EnetSession::greet(uint32_t connection, ENetPeer* peer, const Message& hell
     }
     other_ = connection;
     joinedOnce_ = true;
-    Message welcome;
-    welcome.kind = MessageKind::Welcome;
-    welcome.protocol = versions_.protocol;
-    welcome.text = versions_.game;
-    send(other_, welcome);
+    send(other_, greeting(MessageKind::Welcome));
     setState(SessionState::Playing, "");
     // A joiner coming back gets the war as it stands in an epoch of its own: whatever it sent in the
     // last one, before the drop, is void.
@@ -571,23 +569,38 @@ void EnetSession::greet(uint32_t connection, ENetPeer* peer, const Message& hell
     }
 }
 
-void EnetSession::fromJoiner(const Message& message) {
+// The Hello a joiner greets with, or the host's Welcome: the versions this machine runs.
+Message EnetSession::greeting(MessageKind kind) const {
+    Message message;
+    message.kind = kind;
+    message.protocol = versions_.protocol;
+    message.text = versions_.game;
+    return message;
+}
+
+// What either machine sends in a war: its commands, its digests, its leaving and the arena's tallies.
+// False for any other message.
+bool EnetSession::fromEither(const Message& message) {
     switch (message.kind) {
     case MessageKind::Commands:
         takeCommands(message);
-        break;
+        return true;
     case MessageKind::Digest:
         takeDigest(message);
-        break;
+        return true;
     case MessageKind::Leave:
         if (!over(state_)) setState(SessionState::PeerLeft, "The other player left the war.");
-        break;
+        return true;
     case MessageKind::Tally:
         if (tallies_.size() < waitingTalliesLimit) tallies_.push_back(message.tally);
-        break;
+        return true;
     default:
-        break; // the host's own messages mean nothing coming from the joiner
+        return false;
     }
+}
+
+void EnetSession::fromJoiner(const Message& message) {
+    fromEither(message); // the host's own messages mean nothing coming from the joiner
 }
 
 void EnetSession::joinerEvent(Event& event) {
@@ -596,13 +609,7 @@ void EnetSession::joinerEvent(Event& event) {
         if (event.peer != attempt_) return;
         other_ = event.connection;
         welcomed_ = false;
-        {
-            Message hello;
-            hello.kind = MessageKind::Hello;
-            hello.protocol = versions_.protocol;
-            hello.text = versions_.game;
-            send(other_, hello);
-        }
+        send(other_, greeting(MessageKind::Hello));
         return;
     case Event::Disconnected:
         if (event.peer == attempt_ && (event.connection == 0 || event.connection == other_)) {
@@ -631,7 +638,7 @@ void EnetSession::fromHost(const Message& message) {
     }
     if (message.kind == MessageKind::Welcome) {
         const Versions theirs{message.protocol, message.text};
-        if (theirs.protocol != versions_.protocol || theirs.game != versions_.game) {
+        if (theirs != versions_) {
             setState(SessionState::Refused, versionsDiffer(versions_, theirs));
             if (ENetPeer* peer = peerOf(other_)) enet_peer_disconnect(peer, 0);
             return;
@@ -652,22 +659,11 @@ void EnetSession::fromHost(const Message& message) {
         theirDigests_.clear();
         setState(SessionState::Playing, "");
         break;
-    case MessageKind::Commands:
-        takeCommands(message);
-        break;
-    case MessageKind::Digest:
-        takeDigest(message);
-        break;
-    case MessageKind::Leave:
-        setState(SessionState::PeerLeft, "The other player left the war.");
-        break;
     case MessageKind::Finish:
         setState(SessionState::Finished, "The host has no more wars.");
         break;
-    case MessageKind::Tally:
-        if (tallies_.size() < waitingTalliesLimit) tallies_.push_back(message.tally);
-        break;
     default:
+        fromEither(message);
         break;
     }
 }

@@ -38,6 +38,7 @@ struct WarOffer {
 struct Versions {
     uint32_t protocol = protocolVersion;
     std::string game = record::gameVersion;
+    bool operator!=(const Versions& other) const { return protocol != other.protocol || game != other.game; }
 };
 
 // The arena: how one side's player fared in a war, told to the other machine once the war is over,
