@@ -420,8 +420,8 @@ bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& out, std::st
 
     // Every command takes a byte at least: a count beyond the bytes left is damage, not a reason to
     // make room for it.
-    if (!in.u32(commandCount) || commandCount > in.left())
-        return fail(why, "damaged: a field runs past its end");
+    if (!in.u32(commandCount)) return fail(why, "damaged: a field runs past its end");
+    if (commandCount > in.left()) return fail(why, "damaged: it counts more commands than it holds");
     record.commands.reserve(commandCount);
     for (uint32_t i = 0; i < commandCount; ++i) {
         Command command;

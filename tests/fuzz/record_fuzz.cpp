@@ -1,6 +1,6 @@
 // Fuzz target for the record reader: any bytes are read whole or refused with a reason of one line,
-// a refused file leaves the record it was to fill as it was, and a record read whole reads back the
-// same once written again. Each input is read as a whole file, and again as the body of one sealed
+// a refused file leaves the record it was to fill as it was, a record read whole reads back the
+// same once written again, and is refused once a byte more stands after its last field. Each input is read as a whole file, and again as the body of one sealed
 // with a right head and checksum, so that the fuzzer reaches the fields behind the checksum.
 #include "rules/digest.h"
 #include "rules/record.h"
@@ -23,6 +23,27 @@ const WarRecord& untouched() {
     return record;
 }
 
+// Gives the file the length and checksum of its bytes as they now are.
+void seal(std::vector<uint8_t>& file) {
+    const std::size_t length = file.size() + 8;
+    for (int i = 0; i < 4; ++i)
+        file[6 + i] = static_cast<uint8_t>(length >> (8 * i));
+    const uint64_t sum = fnv1a(file.data(), file.size());
+    for (int i = 0; i < 8; ++i)
+        file.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+}
+
+// The fields of a record read whole end where its checksum begins: the same file with one byte more
+// there, sealed again with a right length and checksum, is refused.
+void refuseOneByteMore(const uint8_t* data, std::size_t size) {
+    std::vector<uint8_t> longer(data, data + size - 8);
+    longer.push_back(0);
+    seal(longer);
+    WarRecord record;
+    std::string why;
+    if (decodeRecord(longer.data(), longer.size(), record, why)) std::abort();
+}
+
 void readOnce(const uint8_t* data, std::size_t size) {
     WarRecord record = untouched();
     std::string why;
@@ -30,6 +51,7 @@ void readOnce(const uint8_t* data, std::size_t size) {
         if (!(record == untouched()) || why.empty() || why.find('\n') != std::string::npos) std::abort();
         return;
     }
+    refuseOneByteMore(data, size);
     const std::vector<uint8_t> again = encodeRecord(record);
     WarRecord reread;
     if (!decodeRecord(again.data(), again.size(), reread, why) || !(reread == record)) std::abort();
@@ -42,12 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<uint8_t> file(record::magic, record::magic + sizeof record::magic);
     file.insert(file.end(), {static_cast<uint8_t>(record::formatVersion), 0, 0, 0, 0, 0});
     file.insert(file.end(), data, data + size);
-    const std::size_t length = file.size() + 8;
-    for (int i = 0; i < 4; ++i)
-        file[6 + i] = static_cast<uint8_t>(length >> (8 * i));
-    const uint64_t sum = fnv1a(file.data(), file.size());
-    for (int i = 0; i < 8; ++i)
-        file.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+    seal(file);
     readOnce(file.data(), file.size());
     return 0;
 }

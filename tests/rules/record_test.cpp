@@ -67,13 +67,23 @@ WarRecord playedRecord() {
     return record;
 }
 
-// A record changed by hand and sealed again with a right checksum, as only a faulty writer or a
-// forger would make it.
+// A record changed by hand and sealed again with a right length and checksum, as only a faulty
+// writer or a forger would make it.
 std::vector<uint8_t> resealed(std::vector<uint8_t> bytes) {
+    for (int i = 0; i < 4; ++i)
+        bytes[6 + i] = static_cast<uint8_t>(bytes.size() >> (8 * i));
     const uint64_t sum = fnv1a(bytes.data(), bytes.size() - 8);
     for (int i = 0; i < 8; ++i)
         bytes[bytes.size() - 8 + i] = static_cast<uint8_t>(sum >> (8 * i));
     return bytes;
+}
+
+// Where the count of commands stands in the record's file: right before the commands, which the
+// end's nine bytes and the checksum follow.
+std::size_t commandCountAt(WarRecord record) {
+    record.commands.clear();
+    record.digests.clear();
+    return encodeRecord(record).size() - 8 - 9 - 4;
 }
 
 TEST(RecordTest, EveryCommandKindEncodesAndDecodesToItself) {
@@ -276,6 +286,47 @@ TEST(RecordTest, RefusedFilesSayWhyAndChangeNothing) {
              return resealed(b);
          },
          "damaged: a command it holds is not one the game knows"},
+        // Inside the length the head gives, sealed with a right checksum: only the fields can tell.
+        {"a byte after the last field",
+         [](auto, auto b) {
+             b.insert(b.end() - 8, 0);
+             return resealed(b);
+         },
+         "damaged: there are bytes after its last field"},
+        // One more command than bytes are left after the count.
+        {"more commands than bytes",
+         [](auto r, auto b) {
+             const std::size_t at = commandCountAt(r);
+             const std::size_t left = b.size() - 8 - (at + 4);
+             for (int i = 0; i < 4; ++i)
+                 b[at + i] = static_cast<uint8_t>((left + 1) >> (8 * i));
+             return resealed(b);
+         },
+         "damaged: it counts more commands than it holds"},
+        {"a start cut short",
+         [](auto r, auto) {
+             r.start.cells.pop_back();
+             return encodeRecord(r);
+         },
+         "damaged: its starting state is not a saved game"},
+        {"a start with a byte more",
+         [](auto r, auto) {
+             r.start.cells.push_back(Grassland);
+             return encodeRecord(r);
+         },
+         "damaged: its starting state is not a saved game"},
+        {"a castle taken on day 0",
+         [](auto r, auto) {
+             r.end = RecordEnd::CastleTaken, r.winner = 0, r.endDay = 0;
+             return encodeRecord(r);
+         },
+         "damaged: it does not say how the war ended"},
+        {"a castle taken by a fifth side",
+         [](auto r, auto) {
+             r.end = RecordEnd::CastleTaken, r.winner = 5;
+             return encodeRecord(r);
+         },
+         "damaged: it does not say how the war ended"},
         {"no end",
          [](auto r, auto) {
              r.end = RecordEnd::GoingOn;
