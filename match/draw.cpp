@@ -147,13 +147,15 @@ void drawWaitingSheet(const Match& m, const Palette& c) {
 }
 
 // While a record is shown, the same parchment says so: the day and the record's last day, and the
-// speed or the pause.
+// speed, the pause, or the end of the record.
 void drawReplayNote(const Match& m, const Palette& c) {
     const Match::Replay& r = m.replay;
     textout_ex(backBuffer, uiFont, "Replay", 530, 458, c.gold, -1);
     textprintf_ex(backBuffer, uiFont, 530, 476, c.brown, -1, "Day %i of %i", m.war.day, m.record.endDay);
     const int speed = replaySpeeds[r.speed];
-    if (r.paused)
+    if (r.ending)
+        textout_ex(backBuffer, uiFont, "The end", 530, 496, c.brown, -1);
+    else if (r.paused)
         textout_ex(backBuffer, uiFont, "Paused", 530, 496, c.brown, -1);
     else if (speed == 0)
         textout_ex(backBuffer, uiFont, "Top speed", 530, 496, c.brown, -1);

@@ -63,8 +63,11 @@ struct Match {
         std::vector<std::size_t> turnStarts; // the first command of each turn
         int speed = 0;                       // the place in replaySpeeds
         bool paused = false;
-        int wait = 0;      // ticks left before the next command, at 1x
-        bool over = false; // every command shown: the statistics follow
+        int wait = 0;        // ticks left before the next command, at 1x
+        bool ending = false; // every command shown: the last position stays a while
+        int held = 0;        // ticks the last position has stayed
+        bool keysUp = false; // every key let go since the last position came: the next press goes on
+        bool over = false;   // every command shown and the last position seen: the statistics follow
         bool left = false; // Esc: back to where the record was opened from
     } replay;
 
@@ -273,6 +276,10 @@ bool handOver(Match& m);
 // once, without drawing; replaySpeeds are the speeds, 0 for as fast as the screen draws.
 constexpr int replaySpeeds[] = {1, 2, 4, 8, 0};
 constexpr int replaySpeedCount = 5;
+// At 1x a hand-over stays this many ticks longer than a command, so that the days are seen passing.
+constexpr int replayHandOverTicks = 36;
+// A record's last position stays this many ticks, or until a key is pressed, before the statistics.
+constexpr int replayEndTicks = 108;
 void startReplay(Match& m, const WarRecord& record);
 // The match's war set up as the record starts it, on a board view the match draws, with the views,
 // the charts (from the day of a loaded war) and the turn's phase as at a turn's start.

@@ -36,10 +36,35 @@ void beginFromRecord(Match& m) {
     m.replay.next = 0;
     m.replay.digest = 0;
     m.replay.wait = computerPace - 1;
+    m.replay.ending = false;
+    m.replay.held = 0;
+    m.replay.keysUp = false;
 }
 
 bool recordDone(const Match& m) {
     return m.replay.next >= m.record.commands.size() || m.war.warEnd != WarEnd::GoingOn;
+}
+
+// Whether commands are still to be shown: the record is neither left nor at its end.
+bool showing(const Match::Replay& r) {
+    return !r.ending && !r.over && !r.left;
+}
+
+bool anyKeyDown() {
+    for (int scancode = 1; scancode < KEY_MAX; ++scancode)
+        if (key[scancode]) return true;
+    return false;
+}
+
+// The record's last position, on the clock: it stays until a key is pressed (a key still held from
+// before counts only once it has been let go), or for replayEndTicks.
+void holdLastPosition(Match& m, bool ticked) {
+    Match::Replay& r = m.replay;
+    if (!anyKeyDown())
+        r.keysUp = true;
+    else if (r.keysUp)
+        r.over = true;
+    if (ticked && ++r.held >= replayEndTicks) r.over = true;
 }
 
 // One tick of the record at 1x, as a computer's turn takes it: a strike goes on, or the pace is
@@ -58,7 +83,7 @@ void replayStep(Match& m) {
         return;
     }
     if (recordDone(m)) {
-        r.over = true;
+        r.ending = true;
         return;
     }
     const Command& command = m.record.commands[r.next];
@@ -68,8 +93,11 @@ void replayStep(Match& m) {
     }
     r.next += 1;
     showCommand(m, command);
-    if (command.kind == CommandKind::EndTurn) compareDigest(m);
     r.wait = computerPace - 1;
+    if (command.kind == CommandKind::EndTurn) {
+        compareDigest(m);
+        if (replaySpeeds[r.speed] == 1) r.wait += replayHandOverTicks;
+    }
 }
 
 // As fast as the screen draws: the next command whole, its strike fought out, in one pass.
@@ -78,7 +106,7 @@ void replayCommandAtOnce(Match& m) {
     const std::size_t next = r.next;
     r.wait = 0;
     // A strike takes at most two ticks a life point each way; the bound only stops a broken one.
-    for (int step = 0; step < 1000 && !r.over && !r.left; ++step) {
+    for (int step = 0; step < 1000 && showing(r); ++step) {
         const bool striking = m.state == MatchState::Strike || m.state == MatchState::CounterStrike;
         if (r.next != next && !striking) break;
         replayStep(m);
@@ -167,6 +195,8 @@ void replayTick(Match& m, bool ticked) {
     ReplayAction actions[10];
     const int count = readReplayActions(m, actions);
     for (int i = 0; i < count && !r.left; ++i) {
+        // At the last position only Esc acts: any other key goes on to the statistics.
+        if (r.ending && actions[i] != ReplayAction::Leave) continue;
         switch (actions[i]) {
         case ReplayAction::Leave:
             r.left = true;
@@ -199,11 +229,13 @@ void replayTick(Match& m, bool ticked) {
     }
     // The display, frame-rate and music keys work as in a match.
     handleEveryStateKeys(m);
-    if (!r.paused && !r.left) {
+    if (r.ending && !r.left) {
+        holdLastPosition(m, ticked);
+    } else if (!r.paused && !r.left) {
         if (replaySpeeds[r.speed] == 0) {
             replayCommandAtOnce(m);
         } else if (ticked) {
-            for (int step = 0; step < replaySpeeds[r.speed] && !r.over && !r.left; ++step)
+            for (int step = 0; step < replaySpeeds[r.speed] && showing(r); ++step)
                 replayStep(m);
         }
     }
@@ -259,7 +291,7 @@ ReplayScreen::~ReplayScreen() {
 
 bool ReplayScreen::topSpeed() const {
     const Match::Replay& r = match_->replay;
-    return replaySpeeds[r.speed] == 0 && !r.paused;
+    return replaySpeeds[r.speed] == 0 && !r.paused && !r.ending;
 }
 
 bool ReplayScreen::stepDue() const {

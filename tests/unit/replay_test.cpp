@@ -5,6 +5,8 @@
 #include "app/commandline.h"
 #include "match/savedmatch.h"
 #include "rules/digest.h"
+#include "rules/fight.h"
+#include "rules/replay.h"
 #include "rules/savedwar.h"
 #include "shell/game.h"
 #include "support/match_fixture.h"
@@ -210,6 +212,76 @@ TEST_F(Replay, JumpsLandWherePlayingThroughDoes) {
     tap(KEY_PGUP);
     EXPECT_EQ(m.replay.next, starts[2]);
     EXPECT_TRUE(boxes.messages.empty());
+}
+
+// Three turns that hold no command but their ends, and the war left: made from the played war's
+// start, with the digests of its own hand-overs.
+WarRecord emptyTurns() {
+    const WarRecord& played = playedWar().record;
+    War war;
+    SavedViews views;
+    beginReplay(played, war, views);
+    WarRecord record = beginRecord(war, views, played.map, played.mapPath, "human", "human");
+    for (const Command& command : {Command::endTurn(), Command::endTurn(), Command::endTurn(), Command::leave()}) {
+        EXPECT_TRUE(playOut(war, command));
+        recordCommand(record, command, war);
+    }
+    return record;
+}
+
+// At 1x the days are seen passing: every hand-over stays on the screen a second at least, and the
+// last position stays a few seconds before the statistics, the panel saying the record is at its end.
+TEST_F(Replay, AtOneTimesTheHandOversAndTheEndStayOnTheScreen) {
+    start(emptyTurns());
+    std::vector<int> shownAt; // the tick at which each command was shown
+    int ticks = 0;
+    bool endSaid = false;
+    while (!m.replay.over && !m.replay.left && ticks < 2000) {
+        const std::size_t before = m.replay.next;
+        tick();
+        ++ticks;
+        if (m.replay.next != before) shownAt.push_back(ticks);
+        if (m.replay.ending && !endSaid) {
+            composeMatchFrame(m);
+            endSaid = showsText(backBuffer, "The end", 530, 496, colourBrown());
+        }
+    }
+    ASSERT_EQ(shownAt.size(), 4u);
+    EXPECT_TRUE(m.replay.over);
+    for (std::size_t turn = 1; turn < shownAt.size(); ++turn)
+        EXPECT_GE(shownAt[turn] - shownAt[turn - 1], ticksPerSecond) << "after hand-over " << turn;
+    EXPECT_GE(ticks - shownAt.back(), 2 * ticksPerSecond) << "the last position stays";
+    EXPECT_LE(ticks - shownAt.back(), 5 * ticksPerSecond) << "and the statistics follow";
+    EXPECT_TRUE(endSaid);
+    EXPECT_TRUE(boxes.messages.empty());
+}
+
+// At any speed the last position waits for a key: one still held when it came acts only once let go
+// and pressed again; Esc leaves without the statistics.
+TEST_F(Replay, TheLastPositionWaitsForAKey) {
+    const WarRecord record = emptyTurns();
+    for (bool esc : {false, true}) {
+        start(record);
+        m.replay.speed = 4; // top speed
+        press(KEY_X);
+        for (int pass = 0; pass < 100 && !m.replay.ending; ++pass)
+            replayTick(m, false);
+        ASSERT_TRUE(m.replay.ending);
+        for (int i = 0; i < ticksPerSecond; ++i)
+            tick();
+        EXPECT_FALSE(m.replay.over) << "a key held from before";
+        press(KEY_X, false);
+        tick();
+        EXPECT_FALSE(m.replay.over);
+        EXPECT_EQ(m.replay.next, record.commands.size()) << "no key but Esc acts there";
+        press(esc ? KEY_ESC : KEY_X);
+        tick();
+        releaseAll();
+        EXPECT_EQ(m.replay.over, !esc);
+        EXPECT_EQ(m.replay.left, esc);
+        finishMatch(m);
+        started = false;
+    }
 }
 
 TEST_F(Replay, NoKeyOfTheWarActsAndEscLeaves) {
