@@ -297,6 +297,35 @@ TEST_F(SaveLoad, NoLoadOnceTheWarIsDecided) {
     EXPECT_EQ(m.war.winner, 0);
 }
 
+// A saved game whose day is past its day limit, the war going on, loads; the war then ends undecided
+// at the next hand-over, whoever's turn it is.
+TEST_F(SaveLoad, AWarPastItsDayLimitEndsUndecidedAtTheNextHandOver) {
+    chord(KEY_S);
+    Bytes past = readFile(savePath());
+    putWord(past, 3388, 12); // the day
+    putWord(past, 3417, 10); // the day limit
+    for (int player : {0, 1}) {
+        putWord(past, 3408, player); // the player to move
+        writeFile(savePath(), past);
+        chord(KEY_O);
+        ASSERT_EQ(log.messages.back(), "Game was loaded successfully.") << player;
+        ASSERT_EQ(m.war.day, 12);
+        ASSERT_EQ(m.war.warEnd, WarEnd::GoingOn);
+        log.messages.clear();
+        // R, between ticks that see it up.
+        for (int tick = 0; tick < 4 && m.war.warEnd == WarEnd::GoingOn; ++tick) {
+            press(KEY_R, tick == 1);
+            tickCount = 1;
+            runLogicTick(m);
+        }
+        releaseAll();
+        EXPECT_EQ(m.war.warEnd, WarEnd::Over) << player;
+        EXPECT_EQ(m.war.winner, -1) << player;
+        EXPECT_EQ(log.messages, std::vector<std::string>{"There was no winner in this war."}) << player;
+        m.war.warEnd = WarEnd::GoingOn; // for the next load
+    }
+}
+
 TEST_F(SaveLoad, AsksAndHonoursEveryAnswer) {
     chord(KEY_O);
     chord(KEY_S);
