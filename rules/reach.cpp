@@ -30,12 +30,15 @@ int TileSet::size() const {
 TileSet reachableTiles(const War& m, const Unit& unit) {
     const int points = unit.movePoints;
     if (unit.alive != 1 || points <= 0) return TileSet();
-    // Every step costs at least one point, so the walk stays within `points` tiles of the start.
+    // Every step costs at least one point, so the walk stays within `points` tiles of the start, on
+    // the map. The rectangle holds the start too: a unit may stand on the row just below the map (the
+    // hidden unit chords put one there), and walks up onto the map from there.
     const Board& board = *m.board;
-    const int left = std::max(0, unit.x - points), right = std::min(board.width() - 1, unit.x + points);
-    const int top = std::max(0, unit.y - points), bottom = std::min(board.height() - 1, unit.y + points);
+    const int left = std::min(unit.x, std::max(0, unit.x - points));
+    const int right = std::max(unit.x, std::min(board.width() - 1, unit.x + points));
+    const int top = std::min(unit.y, std::max(0, unit.y - points));
+    const int bottom = std::max(unit.y, std::min(board.height() - 1, unit.y + points));
     TileSet reach(left, top, right - left + 1, bottom - top + 1);
-    if (right < left || bottom < top) return reach;
     const int width = right - left + 1;
     std::vector<int> spent(static_cast<std::size_t>(width * (bottom - top + 1)), INT_MAX);
     // Who stands where inside the rectangle, looked up once instead of for every step tried.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -153,6 +154,24 @@ TEST(Reach, ADeadUnitReachesNothingAndAStepCountsUnitsOnlyWhenAsked) {
     EXPECT_EQ(stepCost(t.m.war, walker, 5, -1), 0) << "off the map";
     walker.kill();
     EXPECT_EQ(reachableTiles(t.m.war, walker).size(), 0);
+}
+
+// The lowest rows: the map's last row is walked onto, and a unit on the row just below the map (the
+// hidden unit chords can put one there) walks up onto it with the points it has.
+TEST(Reach, TheLowestRowsAndTheRowBelowTheMap) {
+    for (int row : {8, 9, 10, 11}) {
+        TestMatch t(TestMap(20, 11));
+        t.place(0, 0, Militia, 5, row).movePoints = 2;
+        t.select(0, 0);
+        Tiles want;
+        for (int y = row - 2; y < 11; ++y)
+            for (int x = 3; x <= 7; ++x) {
+                const int distance = std::abs(x - 5) + std::abs(y - row);
+                if (distance > 0 && distance <= 2) want.insert({x, y});
+            }
+        EXPECT_EQ(reached(t.m, t.m.war.units[0][0]), want) << "row " << row;
+        EXPECT_EQ(walked(t, 2), want) << "row " << row << ": the step in Move follows the same rule";
+    }
 }
 
 // --- Range -----------------------------------------------------------------------------------
