@@ -68,7 +68,7 @@ struct Match {
         int held = 0;        // ticks the last position has stayed
         bool keysUp = false; // every key let go since the last position came: the next press goes on
         bool over = false;   // every command shown and the last position seen: the statistics follow
-        bool left = false; // Esc: back to where the record was opened from
+        bool left = false;   // Esc: back to where the record was opened from
     } replay;
 
     // Frame counters.

@@ -1,7 +1,8 @@
 // Fuzz target for the record reader: any bytes are read whole or refused with a reason of one line,
 // a refused file leaves the record it was to fill as it was, a record read whole reads back the
-// same once written again, and is refused once a byte more stands after its last field. Each input is read as a whole file, and again as the body of one sealed
-// with a right head and checksum, so that the fuzzer reaches the fields behind the checksum.
+// same once written again, and is refused once a byte more stands after its last field. Each input
+// is read as a whole file, and again as the body of one sealed with a right head and checksum, so
+// that the fuzzer reaches the fields behind the checksum.
 #include "rules/digest.h"
 #include "rules/record.h"
 

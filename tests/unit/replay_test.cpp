@@ -222,7 +222,8 @@ WarRecord emptyTurns() {
     SavedViews views;
     beginReplay(played, war, views);
     WarRecord record = beginRecord(war, views, played.map, played.mapPath, "human", "human");
-    for (const Command& command : {Command::endTurn(), Command::endTurn(), Command::endTurn(), Command::leave()}) {
+    for (const Command& command :
+         {Command::endTurn(), Command::endTurn(), Command::endTurn(), Command::leave()}) {
         EXPECT_TRUE(playOut(war, command));
         recordCommand(record, command, war);
     }
