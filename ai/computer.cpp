@@ -356,7 +356,12 @@ bool ComputerPlayer::planMove(const War& war) {
                 if (goal < 0) return true;
                 best = bestWalkEnd(war, unit, goal, false, walks, buildings, occupied);
             }
-            if (best < 0 || best == here) return true;
+            // No nearer the building it claimed (its own army crowds the way): it lets go of it,
+            // so that another foot soldier may head there. Only its own claim can be its goal.
+            if (best < 0 || best == here) {
+                if (goal != here) claimed_.erase(goal);
+                return true;
+            }
             queueWalk(queue_, unit, walks, best % width, best / width, Command::park());
             return true;
         }

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -219,6 +220,24 @@ TEST_F(ChoicesTest, AHurtUnitWithNoWayHomeLeavesItsHomeTileToAnother) {
     EXPECT_GT(blocked.x, 10) << "the blocked one fights on";
     EXPECT_EQ(std::abs(other.x - 2) + std::abs(other.y - 6), 7 - unitKinds[Knight].movePoints)
         << "the other rides its whole way home";
+}
+
+// A militia boxed in at the top edge by its own units, which have had their go: the one tile it
+// can walk to is further from the village than where it stands. It lets go of the village, and
+// the other militia heads there instead of for the far enemy.
+TEST_F(ChoicesTest, AFootSoldierThatCannotGetNearerLeavesTheBuildingToAnother) {
+    war.board->setTile(5, 0, NeutralVillage); // the only building to take
+    const Unit& boxedIn = place(0, 0, Militia, 11, 0);
+    int slot = 1;
+    for (auto [x, y] : {std::pair{10, 0}, {11, 1}, {12, 1}, {13, 0}})
+        placeStill(0, slot++, Warrior, x, y);
+    const Unit& other = place(0, slot, Militia, 5, 8);
+    place(1, 0, Militia, 19, 10);
+    computerTurn();
+    EXPECT_EQ(boxedIn.x, 11) << "it stays where it is nearest";
+    EXPECT_EQ(boxedIn.y, 0);
+    EXPECT_EQ(other.x, 5) << "it walks straight up to the village";
+    EXPECT_EQ(other.y, 8 - unitKinds[Militia].movePoints);
 }
 
 TEST_F(ChoicesTest, ASiegeEngineTakesATileItCanShootFromAcrossTheRiver) {
