@@ -156,12 +156,12 @@ bool ComputerPlayer::planAttack(const War& war) {
             }
     }
     while (!strikes_.empty()) {
-        // Unfocused, each unit in turn makes its own best strike, whatever the others could do.
-        auto best = style_.focused ? std::max_element(strikes_.begin(), strikes_.end(),
-                                                      [](const PlannedStrike& a, const PlannedStrike& b) {
-                                                          return a.score < b.score;
-                                                      })
-                                   : strikes_.begin();
+        // Unfocused, each unit in turn makes its own best strike, whatever the others could do: the
+        // strikes are in the order of the units' slots.
+        const int striker = strikes_.front().slot;
+        auto best = strikes_.begin();
+        for (auto strike = strikes_.begin(); strike != strikes_.end(); ++strike)
+            if ((style_.focused || strike->slot == striker) && strike->score > best->score) best = strike;
         const PlannedStrike planned = *best;
         strikes_.erase(best);
         std::unique_ptr<Walks> walks;

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace {
@@ -175,6 +176,26 @@ TEST_F(ChoicesTest, ClearlyTheStrongerItWalksIntoReachForTheWay) {
             EXPECT_EQ(militia.x, 2 + unitKinds[Militia].movePoints) << "its four steps of way";
         }
     }
+}
+
+// A knight beside a castle with a militia on it, and another militia on the grassland. The one on
+// the castle takes less of the blow, but on red's castle it would take it the next turn, and on
+// blue's it stands in the way of red's foot soldiers who come to take it: it is struck first, at
+// Easy too, who makes each unit's own best strike.
+TEST_F(ChoicesTest, StrikesAnEnemyStandingOnACastleFirst) {
+    for (int castle : {RedCastle, BlueCastle})
+        for (PlayerKind kind : {PlayerKind::Computer, PlayerKind::Easy}) {
+            SCOPED_TRACE(std::string(castle == RedCastle ? "red" : "blue") + "'s castle, " + playerKindName(kind));
+            SetUp();
+            war.board->setTile(11, 5, castle);
+            place(0, 0, Knight, 10, 5);
+            const Unit& onGrass = place(1, 0, Militia, 10, 6);
+            const Unit& onCastle = place(1, 1, Militia, 11, 5);
+            auto player = makePlayer(kind, 1);
+            turn(*player);
+            EXPECT_LT(onCastle.life, 100);
+            EXPECT_EQ(onGrass.life, 100);
+        }
 }
 
 TEST_F(ChoicesTest, PullsAUnitAt20LifeBackToItsVillageForRepair) {
