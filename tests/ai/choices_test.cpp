@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -195,6 +196,79 @@ TEST_F(ChoicesTest, StrikesAnEnemyStandingOnACastleFirst) {
             turn(*player);
             EXPECT_LT(onCastle.life, 100);
             EXPECT_EQ(onGrass.life, 100);
+        }
+}
+
+// Easy's handicaps, each in a war where Normal chooses otherwise: no focused strikes (a kill
+// counts for no more than its damage), no retreat to be patched up, no caution about the enemy's
+// reach, and nothing dearer than a warrior bought.
+TEST_F(ChoicesTest, EasyLeavesOutWhatNormalSees) {
+    struct Case {
+        const char* handicap;
+        std::function<void()> setUp;
+        // Whether the turn came out as Normal plays it.
+        std::function<bool(const War&)> normalsChoice;
+    };
+    const Case cases[] = {
+        {"no focused strikes",
+         [this] {
+             // Without the kill's worth the blow on the militia at 70 is the better one.
+             place(0, 0, Warrior, 5, 5);
+             place(1, 0, Militia, 6, 5, 70);
+             place(1, 1, Militia, 5, 6, 30);
+         },
+         [](const War& war) { return war.units[1][1].alive == 0 && war.units[1][0].life == 70; }},
+        {"no retreat",
+         [this] {
+             war.board->setTile(5, 5, RedVillage);
+             place(0, 0, Warrior, 8, 5, 20);
+             place(1, 0, Warrior, 10, 5);
+         },
+         [](const War& war) { return war.units[0][0].x == 5 && war.units[0][0].y == 5; }},
+        {"no caution in strikes",
+         [this] {
+             // The blow is worth a little more than the answer, less than what the knight could
+             // take off the warrior where it would stand.
+             place(0, 0, Warrior, 2, 4);
+             place(1, 0, Militia, 3, 5);
+             place(1, 1, Knight, 8, 5);
+         },
+         [](const War& war) { return war.units[1][0].life == 100; }},
+        {"no caution in walks",
+         [this] {
+             war.board->setTile(0, 5, RedCastle);
+             war.board->setTile(19, 5, BlueCastle);
+             place(0, 0, Militia, 2, 5);
+             place(1, 0, Knight, 11, 6);
+         },
+         [](const War& war) {
+             const Unit &militia = war.units[0][0], &knight = war.units[1][0];
+             return std::abs(militia.x - knight.x) + std::abs(militia.y - knight.y) >
+                    unitKinds[Knight].movePoints + unitKinds[Knight].maxRange;
+         }},
+        {"cheap kinds only",
+         [this] {
+             war.board->setTile(0, 5, RedCastle);
+             war.board->setTile(1, 5, RedBarracks);
+             war.board->setTile(19, 0, BlueCastle);
+             war.money[0] = 100000;
+             place(0, 0, Knight, 0, 0);
+             place(1, 0, Knight, 6, 5);
+         },
+         [](const War& war) {
+             int player, slot;
+             return findUnitAt(war, 1, 5, player, slot) &&
+                    unitKinds[war.units[player][slot].kind].price > unitKinds[Warrior].price;
+         }},
+    };
+    for (const Case& c : cases)
+        for (PlayerKind kind : {PlayerKind::Computer, PlayerKind::Easy}) {
+            SCOPED_TRACE(std::string(c.handicap) + ", " + playerKindName(kind));
+            SetUp();
+            c.setUp();
+            auto player = makePlayer(kind, 1);
+            turn(*player);
+            EXPECT_EQ(c.normalsChoice(war), kind == PlayerKind::Computer);
         }
 }
 
