@@ -89,6 +89,7 @@ class ComputerPlayer : public Player {
     void forgetTurn() { turn_ = -1; }
     // Looks its walking distances up in the one given, shared with other players.
     void shareDistances(std::shared_ptr<DistanceFields> fields) { fields_ = std::move(fields); }
+    const DistanceFields& distances() const { return *fields_; }
 
   private:
     void beginTurn(const War& war);
@@ -149,6 +150,9 @@ class HardPlayer : public Player {
     const ComputerStyle& chosenStyle() const { return chosen_; }
     int weighed() const { return weighed_; }
     int plans() const { return plans_; }
+    // The walking distance fields its weighing walked over the war so far, in every cache the
+    // candidates and the model of the enemy looked them up in.
+    long distanceFieldsWalked() const;
 
   private:
     void planTurn(const War& war);

@@ -96,3 +96,36 @@ TEST_F(HardTest, WeighsAsManyTurnsAsItsBudgetAllows) {
     EXPECT_EQ(patient.weighed(), 6);
 }
 } // namespace
+
+namespace {
+// Hard's candidates and its model of the enemy look their walking distances up in one cache on the
+// copy of the war: on Highlands after ten days of two computers, a Hard turn walks about as many
+// distance fields as one Normal turn and the enemy's answer, which walk the fields the styles
+// share; the styles send a few units elsewhere. Six candidates each walking their own would walk
+// several times as many.
+TEST(HardDistances, TheCandidatesShareTheirWalkingDistances) {
+    auto board = std::make_unique<Board>();
+    ASSERT_EQ(readMapFile(RUN_DIR "/maps/Highlands.zem", *board), MapRead::Read);
+    War war;
+    beginWar(war, std::move(board), 2000, 127, 0);
+    ComputerPlayer red(1), blue(2);
+    while (war.day <= 10)
+        playTurn(war, war.currentPlayer == 0 ? static_cast<Player&>(red) : blue);
+    ASSERT_EQ(war.warEnd, WarEnd::GoingOn);
+
+    War copy;
+    copyWar(war, copy);
+    auto shared = std::make_shared<DistanceFields>();
+    ComputerPlayer normal(1), answer(2);
+    normal.shareDistances(shared);
+    answer.shareDistances(shared);
+    playTurn(copy, normal);
+    playTurn(copy, answer);
+
+    HardPlayer hard(1, 10.0, 6);
+    playTurn(war, hard);
+    ASSERT_EQ(hard.weighed(), 6);
+    EXPECT_LE(hard.distanceFieldsWalked(), 2 * shared->walked())
+        << "one Normal turn and its answer walked " << shared->walked();
+}
+} // namespace
