@@ -156,12 +156,12 @@ bool ComputerPlayer::planAttack(const War& war) {
             }
     }
     while (!strikes_.empty()) {
-        // Unfocused, each unit in turn makes its own best strike, whatever the others could do.
-        auto best = style_.focused ? std::max_element(strikes_.begin(), strikes_.end(),
-                                                      [](const PlannedStrike& a, const PlannedStrike& b) {
-                                                          return a.score < b.score;
-                                                      })
-                                   : strikes_.begin();
+        // Unfocused, each unit in turn makes its own best strike, whatever the others could do: the
+        // strikes are in the order of the units' slots.
+        const int striker = strikes_.front().slot;
+        auto best = strikes_.begin();
+        for (auto strike = strikes_.begin(); strike != strikes_.end(); ++strike)
+            if ((style_.focused || strike->slot == striker) && strike->score > best->score) best = strike;
         const PlannedStrike planned = *best;
         strikes_.erase(best);
         std::unique_ptr<Walks> walks;
@@ -356,7 +356,12 @@ bool ComputerPlayer::planMove(const War& war) {
                 if (goal < 0) return true;
                 best = bestWalkEnd(war, unit, goal, false, walks, buildings, occupied);
             }
-            if (best < 0 || best == here) return true;
+            // No nearer the building it claimed (its own army crowds the way): it lets go of it,
+            // so that another foot soldier may head there. Only its own claim can be its goal.
+            if (best < 0 || best == here) {
+                if (goal != here) claimed_.erase(goal);
+                return true;
+            }
             queueWalk(queue_, unit, walks, best % width, best / width, Command::park());
             return true;
         }

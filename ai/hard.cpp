@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <set>
 
 namespace {
 double processorSeconds() {
@@ -97,6 +98,16 @@ long HardPlayer::weigh(const War& war, const ComputerStyle& style, int candidate
         playTurn(copy_, enemyModel_);
     }
     return worth(copy_, me);
+}
+
+long HardPlayer::distanceFieldsWalked() const {
+    std::set<const DistanceFields*> caches = {copyDistances_.get(), &enemyModel_.distances()};
+    for (const auto& candidate : candidates_)
+        caches.insert(&candidate->distances());
+    long walked = 0;
+    for (const DistanceFields* cache : caches)
+        walked += cache->walked();
+    return walked;
 }
 
 long HardPlayer::worth(const War& war, int me) const {

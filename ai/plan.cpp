@@ -64,6 +64,7 @@ const std::vector<int>& DistanceFields::to(const Board& board, int goalX, int go
     if (found != fields_.end() && board_ == &board) return found->second;
     if (fields_.size() > 400 || board_ != &board) fields_.clear();
     board_ = &board;
+    ++walked_;
     return fields_.emplace(key, walkingDistances(board, {goalX + goalY * width}, unitClass)).first->second;
 }
 

@@ -32,10 +32,13 @@ class DistanceFields {
         return to(board, goalX, goalY, unitClass)[fromX + fromY * board.width()];
     }
     void clear() { fields_.clear(); }
+    // How many fields were walked since the cache was made: the work the cache did not save.
+    long walked() const { return walked_; }
 
   private:
     const Board* board_ = nullptr; // the board the fields were walked on
     std::unordered_map<int64_t, std::vector<int>> fields_;
+    long walked_ = 0;
 };
 
 // The war into another: the cells (into a plain board of the same size, made when it has none or

@@ -83,11 +83,13 @@ class ComputerPlayer : public Player {
     int droppedPlans() const override { return droppedInWar_; }
     // Plays with other weights from its next turn on.
     void setStyle(const ComputerStyle& style) { style_ = style; }
+    const ComputerStyle& style() const { return style_; }
     // The next command it is asked for begins a turn, even one of the same number (a war played
     // out again from another start).
     void forgetTurn() { turn_ = -1; }
     // Looks its walking distances up in the one given, shared with other players.
     void shareDistances(std::shared_ptr<DistanceFields> fields) { fields_ = std::move(fields); }
+    const DistanceFields& distances() const { return *fields_; }
 
   private:
     void beginTurn(const War& war);
@@ -144,9 +146,13 @@ class HardPlayer : public Player {
     explicit HardPlayer(uint32_t seed = 1, double budgetSeconds = 0.6, int plans = 6);
     Command next(const War& war) override;
     int droppedPlans() const override { return dropped_ + fallback_.droppedPlans(); }
-    // The weights of the turn it chose last, and how many it weighed.
+    // The weights of the turn it chose last, and how many it weighed of the most it may.
     const ComputerStyle& chosenStyle() const { return chosen_; }
     int weighed() const { return weighed_; }
+    int plans() const { return plans_; }
+    // The walking distance fields its weighing walked over the war so far, in every cache the
+    // candidates and the model of the enemy looked them up in.
+    long distanceFieldsWalked() const;
 
   private:
     void planTurn(const War& war);

@@ -3,6 +3,7 @@
 // wars between two computer players on TwinFords the arena plays in a minute.
 #include "ai/headless.h"
 #include "ai/plan.h"
+#include "ai/players.h"
 #include "rules/settings.h"
 
 #include "bench/options.h"
@@ -37,6 +38,9 @@ constexpr int hardTurnsTimed = 20;
 struct TurnTimes {
     std::vector<double> milliseconds, wallMilliseconds;
     int fewestUnits = slotsPerPlayer; // the fewest units a side had at the start of a timed turn
+    // Hard: the fewest plans a timed turn weighed, and the most it may. A Hard turn whose budget
+    // ran out first did less than its work, and its time would say nothing of it.
+    int fewestWeighed = -1, plans = 0;
 };
 TurnTimes normalTurns, hardTurns;
 double warsPerMinute = 0;
@@ -111,14 +115,20 @@ void timeTurnsKingdoms50(benchmark::State& state, PlayerKind red, int timed, Tur
                     units += unit.alive == 1;
                 times.fewestUnits = std::min(times.fewestUnits, units);
             }
+            Player& mover = *players[war.currentPlayer];
             const auto started = std::chrono::steady_clock::now();
             const double startedProcessor = threadMilliseconds();
-            const TurnReport report = playTurn(war, *players[war.currentPlayer]);
+            const TurnReport report = playTurn(war, mover);
             if (timedTurn) {
                 times.milliseconds.push_back(threadMilliseconds() - startedProcessor);
                 times.wallMilliseconds.push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                         .count());
+                if (const auto* hard = dynamic_cast<const HardPlayer*>(&mover)) {
+                    times.plans = hard->plans();
+                    if (times.fewestWeighed < 0 || hard->weighed() < times.fewestWeighed)
+                        times.fewestWeighed = hard->weighed();
+                }
             }
             // A turn ended by the driver, or one with refused commands, is not the computer's turn.
             if (report.cutShort || report.refused > 0) {
@@ -131,6 +141,9 @@ void timeTurnsKingdoms50(benchmark::State& state, PlayerKind red, int timed, Tur
     }
     if (redPlayer->droppedPlans() + bluePlayer->droppedPlans() > 0)
         faults.push_back("a computer dropped plans on Kingdoms");
+    if (times.fewestWeighed >= 0 && times.fewestWeighed < times.plans)
+        faults.push_back("a timed Hard turn weighed only " + std::to_string(times.fewestWeighed) + " of its " +
+                         std::to_string(times.plans) + " plans before its budget ran out");
     if (times.fewestUnits < fewestUnitsTimed)
         faults.push_back("a side had only " + std::to_string(times.fewestUnits) +
                          " units in a timed turn, fewer than " + std::to_string(fewestUnitsTimed));
@@ -140,6 +153,7 @@ void timeTurnsKingdoms50(benchmark::State& state, PlayerKind red, int timed, Tur
     state.counters["median_ms"] = sorted[sorted.size() / 2];
     state.counters["max_ms"] = sorted.back();
     state.counters["fewest_units"] = times.fewestUnits;
+    if (times.fewestWeighed >= 0) state.counters["fewest_weighed"] = times.fewestWeighed;
 }
 
 void computerTurnKingdoms50(benchmark::State& state) {
@@ -204,17 +218,41 @@ bool reportTurns(const char* level, const TurnTimes& times, std::size_t wanted, 
     return true;
 }
 
-// Usage: ai_bench [--max-turn-ms=N] [--max-hard-turn-ms=N] [--min-wars-per-minute=N] [benchmark
-// options], in the runnable folder. With the bounds the program fails when the slowest turn of
-// Normal or of Hard takes longer or the arena plays
-// fewer wars a minute, and when what a bound reads was not measured in full. It fails, bounds or
-// not, when a benchmark measured the wrong thing: a war that ended too soon, a side without its
-// army, a turn cut short.
+// Hard's slowest turn in Normal's median turns of the same run, and whether it is within the
+// bound (0: none). Hard's turn is whole turns of Normal and their answers played on a copy, on the
+// same armies: a busier or slower machine stretches both alike, where a bound in milliseconds
+// would hold on one machine and not on another.
+bool reportHardAgainstNormal(double bound) {
+    if (bound <= 0) return true;
+    if (normalTurns.milliseconds.size() < turnsTimed || hardTurns.milliseconds.size() < hardTurnsTimed) {
+        std::printf("FAILED: Hard's slowest turn has no Normal turns of the same run to be read against\n");
+        return false;
+    }
+    std::vector<double> normal = normalTurns.milliseconds;
+    std::sort(normal.begin(), normal.end());
+    const double slowestHard = *std::max_element(hardTurns.milliseconds.begin(), hardTurns.milliseconds.end());
+    const double ratio = slowestHard / normal[normal.size() / 2];
+    std::printf("hard's slowest turn: %.1f times the median computer turn (bound %.1f)\n", ratio, bound);
+    if (ratio > bound) {
+        std::printf("FAILED: Hard's slowest turn took more than %.1f median computer turns\n", bound);
+        return false;
+    }
+    return true;
+}
+
+// Usage: ai_bench [--max-turn-ms=N] [--max-hard-turn-ms=N] [--max-hard-turn-ratio=N]
+// [--min-wars-per-minute=N] [benchmark options], in the runnable folder. With the bounds the
+// program fails when the slowest turn of Normal or of Hard takes longer (Hard's also in median
+// Normal turns of the same run) or the arena plays fewer wars a minute, and when what a bound reads
+// was not measured in full. It fails, bounds or not, when a benchmark measured the wrong thing: a
+// war that ended too soon, a side without its army, a turn cut short, a Hard turn that ran out of
+// its budget before it weighed all its plans.
 int main(int argc, char** argv) {
-    double maxTurnMs = 0, maxHardTurnMs = 0, minWarsPerMinute = 0;
+    double maxTurnMs = 0, maxHardTurnMs = 0, maxHardTurnRatio = 0, minWarsPerMinute = 0;
     std::vector<char*> args = takeOptions(argc, argv,
                                           {{"--max-turn-ms=", &maxTurnMs},
                                            {"--max-hard-turn-ms=", &maxHardTurnMs},
+                                           {"--max-hard-turn-ratio=", &maxHardTurnRatio},
                                            {"--min-wars-per-minute=", &minWarsPerMinute}});
     if (!runBenchmarks(args)) return 2;
 
@@ -230,6 +268,7 @@ int main(int argc, char** argv) {
         std::printf("FAILED: %s\n", fault.c_str());
     within = reportTurns("computer", normalTurns, turnsTimed, maxTurnMs) && within;
     within = reportTurns("hard", hardTurns, hardTurnsTimed, maxHardTurnMs) && within;
+    within = reportHardAgainstNormal(maxHardTurnRatio) && within;
     if (warsPlayed > 0) {
         std::printf(
             "arena on TwinFords, computer against computer: %.1f wars a minute, %.1f days on average\n",

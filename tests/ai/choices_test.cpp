@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -176,6 +179,99 @@ TEST_F(ChoicesTest, ClearlyTheStrongerItWalksIntoReachForTheWay) {
     }
 }
 
+// A knight beside a castle with a militia on it, and another militia on the grassland. The one on
+// the castle takes less of the blow, but on red's castle it would take it the next turn, and on
+// blue's it stands in the way of red's foot soldiers who come to take it: it is struck first, at
+// Easy too, who makes each unit's own best strike.
+TEST_F(ChoicesTest, StrikesAnEnemyStandingOnACastleFirst) {
+    for (int castle : {RedCastle, BlueCastle})
+        for (PlayerKind kind : {PlayerKind::Computer, PlayerKind::Easy}) {
+            SCOPED_TRACE(std::string(castle == RedCastle ? "red" : "blue") + "'s castle, " + playerKindName(kind));
+            SetUp();
+            war.board->setTile(11, 5, castle);
+            place(0, 0, Knight, 10, 5);
+            const Unit& onGrass = place(1, 0, Militia, 10, 6);
+            const Unit& onCastle = place(1, 1, Militia, 11, 5);
+            auto player = makePlayer(kind, 1);
+            turn(*player);
+            EXPECT_LT(onCastle.life, 100);
+            EXPECT_EQ(onGrass.life, 100);
+        }
+}
+
+// Easy's handicaps, each in a war where Normal chooses otherwise: no focused strikes (a kill
+// counts for no more than its damage), no retreat to be patched up, no caution about the enemy's
+// reach, and nothing dearer than a warrior bought.
+TEST_F(ChoicesTest, EasyLeavesOutWhatNormalSees) {
+    struct Case {
+        const char* handicap;
+        std::function<void()> setUp;
+        // Whether the turn came out as Normal plays it.
+        std::function<bool(const War&)> normalsChoice;
+    };
+    const Case cases[] = {
+        {"no focused strikes",
+         [this] {
+             // Without the kill's worth the blow on the militia at 70 is the better one.
+             place(0, 0, Warrior, 5, 5);
+             place(1, 0, Militia, 6, 5, 70);
+             place(1, 1, Militia, 5, 6, 30);
+         },
+         [](const War& war) { return war.units[1][1].alive == 0 && war.units[1][0].life == 70; }},
+        {"no retreat",
+         [this] {
+             war.board->setTile(5, 5, RedVillage);
+             place(0, 0, Warrior, 8, 5, 20);
+             place(1, 0, Warrior, 10, 5);
+         },
+         [](const War& war) { return war.units[0][0].x == 5 && war.units[0][0].y == 5; }},
+        {"no caution in strikes",
+         [this] {
+             // The blow is worth a little more than the answer, less than what the knight could
+             // take off the warrior where it would stand.
+             place(0, 0, Warrior, 2, 4);
+             place(1, 0, Militia, 3, 5);
+             place(1, 1, Knight, 8, 5);
+         },
+         [](const War& war) { return war.units[1][0].life == 100; }},
+        {"no caution in walks",
+         [this] {
+             war.board->setTile(0, 5, RedCastle);
+             war.board->setTile(19, 5, BlueCastle);
+             place(0, 0, Militia, 2, 5);
+             place(1, 0, Knight, 11, 6);
+         },
+         [](const War& war) {
+             const Unit &militia = war.units[0][0], &knight = war.units[1][0];
+             return std::abs(militia.x - knight.x) + std::abs(militia.y - knight.y) >
+                    unitKinds[Knight].movePoints + unitKinds[Knight].maxRange;
+         }},
+        {"cheap kinds only",
+         [this] {
+             war.board->setTile(0, 5, RedCastle);
+             war.board->setTile(1, 5, RedBarracks);
+             war.board->setTile(19, 0, BlueCastle);
+             war.money[0] = 100000;
+             place(0, 0, Knight, 0, 0);
+             place(1, 0, Knight, 6, 5);
+         },
+         [](const War& war) {
+             int player, slot;
+             return findUnitAt(war, 1, 5, player, slot) &&
+                    unitKinds[war.units[player][slot].kind].price > unitKinds[Warrior].price;
+         }},
+    };
+    for (const Case& c : cases)
+        for (PlayerKind kind : {PlayerKind::Computer, PlayerKind::Easy}) {
+            SCOPED_TRACE(std::string(c.handicap) + ", " + playerKindName(kind));
+            SetUp();
+            c.setUp();
+            auto player = makePlayer(kind, 1);
+            turn(*player);
+            EXPECT_EQ(c.normalsChoice(war), kind == PlayerKind::Computer);
+        }
+}
+
 TEST_F(ChoicesTest, PullsAUnitAt20LifeBackToItsVillageForRepair) {
     war.board->setTile(5, 5, RedVillage);
     const Unit& warrior = place(0, 0, Warrior, 8, 5, 20);
@@ -219,6 +315,24 @@ TEST_F(ChoicesTest, AHurtUnitWithNoWayHomeLeavesItsHomeTileToAnother) {
     EXPECT_GT(blocked.x, 10) << "the blocked one fights on";
     EXPECT_EQ(std::abs(other.x - 2) + std::abs(other.y - 6), 7 - unitKinds[Knight].movePoints)
         << "the other rides its whole way home";
+}
+
+// A militia boxed in at the top edge by its own units, which have had their go: the one tile it
+// can walk to is further from the village than where it stands. It lets go of the village, and
+// the other militia heads there instead of for the far enemy.
+TEST_F(ChoicesTest, AFootSoldierThatCannotGetNearerLeavesTheBuildingToAnother) {
+    war.board->setTile(5, 0, NeutralVillage); // the only building to take
+    const Unit& boxedIn = place(0, 0, Militia, 11, 0);
+    int slot = 1;
+    for (auto [x, y] : {std::pair{10, 0}, {11, 1}, {12, 1}, {13, 0}})
+        placeStill(0, slot++, Warrior, x, y);
+    const Unit& other = place(0, slot, Militia, 5, 8);
+    place(1, 0, Militia, 19, 10);
+    computerTurn();
+    EXPECT_EQ(boxedIn.x, 11) << "it stays where it is nearest";
+    EXPECT_EQ(boxedIn.y, 0);
+    EXPECT_EQ(other.x, 5) << "it walks straight up to the village";
+    EXPECT_EQ(other.y, 8 - unitKinds[Militia].movePoints);
 }
 
 TEST_F(ChoicesTest, ASiegeEngineTakesATileItCanShootFromAcrossTheRiver) {

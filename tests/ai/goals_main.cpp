@@ -124,9 +124,9 @@ TEST(ArenaGoals, NormalWinsNineInTenDecidedWarsAgainstEasy) {
     EXPECT_GT(won.won, 0);
 }
 
-// Hard against Normal on Highlands, where the wars are decided, five wars a side: Hard wins 8 and
-// loses 2. Normal in Hard's seat, in the same wars, wins 6 and loses 3 (67 %): the bound asks for
-// three in four of the decided wars.
+// Hard against Normal on Highlands, where the wars are decided, five wars a side: Hard wins all 10.
+// Normal in Hard's seat, in the same wars, wins 5 and loses 5 (50 %): the bound asks for three in
+// four of the decided wars.
 TEST(ArenaGoals, HardWinsAgainstNormal) {
     int won = 0, lost = 0;
     for (int side = 0; side < 2; ++side)

@@ -55,6 +55,32 @@ TEST_F(HardTest, PaysAUnitsLifeNowToTakeTheCastleNextTurn) {
     }
 }
 
+// A blue warrior three tiles from red's castle, and a red militia that can strike it from the tile
+// on the warrior's way or from two beside it; the blue catapult can shoot at the one on the way
+// and one of the others. Normal strikes from the third, out of the catapult's range, and the
+// warrior walks onto the castle; Hard pays for the catapult's shot to stand in its way. (A red
+// trebuchet that has had its go keeps the armies even enough for the warrior to walk, not strike.)
+TEST_F(HardTest, StandsInTheWayOfAFootSoldierBoundForItsCastle) {
+    for (PlayerKind kind : {PlayerKind::Computer, PlayerKind::Hard}) {
+        SCOPED_TRACE(playerKindName(kind));
+        SetUp();
+        war.board->setTile(0, 5, RedCastle);
+        place(0, 0, Militia, 1, 5);
+        Unit& trebuchet = place(0, 1, Trebuchet, 19, 0);
+        trebuchet.clearMovePoints();
+        trebuchet.markActed();
+        const Unit& warrior = place(1, 0, Warrior, 3, 5);
+        place(1, 1, Catapult, 1, 7, 40);
+        auto red = makePlayer(kind, 1);
+        ComputerPlayer blue(2);
+        turn(*red);
+        EXPECT_LT(warrior.life, 100) << "both strike the warrior";
+        turn(blue);
+        EXPECT_EQ(warrior.x == 0 && warrior.y == 5, kind == PlayerKind::Computer)
+            << "the blue warrior on red's castle, to take it the next turn";
+    }
+}
+
 // The weighing keeps to its budget of processor time: with none, only the first set of weights,
 // Normal's, is played; with plenty, every one allowed.
 TEST_F(HardTest, WeighsAsManyTurnsAsItsBudgetAllows) {
@@ -68,5 +94,38 @@ TEST_F(HardTest, WeighsAsManyTurnsAsItsBudgetAllows) {
     EXPECT_EQ(hurried.weighed(), 1);
     EXPECT_TRUE(hurried.chosenStyle() == ComputerStyle{});
     EXPECT_EQ(patient.weighed(), 6);
+}
+} // namespace
+
+namespace {
+// Hard's candidates and its model of the enemy look their walking distances up in one cache on the
+// copy of the war: on Highlands after ten days of two computers, a Hard turn walks about as many
+// distance fields as one Normal turn and the enemy's answer, which walk the fields the styles
+// share; the styles send a few units elsewhere. Six candidates each walking their own would walk
+// several times as many.
+TEST(HardDistances, TheCandidatesShareTheirWalkingDistances) {
+    auto board = std::make_unique<Board>();
+    ASSERT_EQ(readMapFile(RUN_DIR "/maps/Highlands.zem", *board), MapRead::Read);
+    War war;
+    beginWar(war, std::move(board), 2000, 127, 0);
+    ComputerPlayer red(1), blue(2);
+    while (war.day <= 10)
+        playTurn(war, war.currentPlayer == 0 ? static_cast<Player&>(red) : blue);
+    ASSERT_EQ(war.warEnd, WarEnd::GoingOn);
+
+    War copy;
+    copyWar(war, copy);
+    auto shared = std::make_shared<DistanceFields>();
+    ComputerPlayer normal(1), answer(2);
+    normal.shareDistances(shared);
+    answer.shareDistances(shared);
+    playTurn(copy, normal);
+    playTurn(copy, answer);
+
+    HardPlayer hard(1, 10.0, 6);
+    playTurn(war, hard);
+    ASSERT_EQ(hard.weighed(), 6);
+    EXPECT_LE(hard.distanceFieldsWalked(), 2 * shared->walked())
+        << "one Normal turn and its answer walked " << shared->walked();
 }
 } // namespace

@@ -3,6 +3,7 @@
 // hand-over back to the human, a load, and a war of two computers to its end.
 #include "war_fixture.h"
 
+#include "ai/players.h"
 #include "rules/fight.h"
 #include "shell/game.h"
 #include "support/match_fixture.h"
@@ -98,6 +99,30 @@ TEST_F(ComputerTurn, CommandsComeAtAReadablePaceAndTheViewFollows) {
         EXPECT_EQ(m.state, MatchState::Browse);
         expectCleanTurns(1);
         EXPECT_TRUE(boxes.messages.empty());
+        finishMatch(m);
+        started = false;
+        m = Match();
+        releaseAll();
+    }
+}
+
+// The level plate of blue's seat decides which computer the match makes for it, when blue first
+// moves: Easy's handicapped weights, Normal's own, or Hard, who weighs whole turns.
+TEST_F(ComputerTurn, EachLevelPlateMakesTheComputerOfItsLevel) {
+    for (Level level : {Level::Easy, Level::Normal, Level::Hard}) {
+        SCOPED_TRACE(level == Level::Easy ? "easy" : level == Level::Normal ? "normal" : "hard");
+        startWar();
+        m.seats.level[1] = level;
+        place(1, 0, Militia, 12, 3);
+        redEndsTurn();
+        playBlueTurn(nullptr, nullptr, computerPace);
+        ASSERT_TRUE(m.computer.players[1]) << "made at blue's first command";
+        stopThinking(m);
+        const Player* made = m.computer.players[1].get();
+        const auto* computer = dynamic_cast<const ComputerPlayer*>(made);
+        EXPECT_EQ(dynamic_cast<const HardPlayer*>(made) != nullptr, level == Level::Hard);
+        EXPECT_EQ(computer && computer->style() == easyStyle(), level == Level::Easy);
+        EXPECT_EQ(computer && computer->style() == ComputerStyle{}, level == Level::Normal);
         finishMatch(m);
         started = false;
         m = Match();
