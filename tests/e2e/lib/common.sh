@@ -41,7 +41,7 @@
 #   answer_fatal_message SHOT  wait for the window a fatal error opens (fail when none comes),
 #                            screenshot it, press its OK until the game has ended; sets GAME_STATUS
 #   wait_exit SECONDS        wait for the game to end; sets GAME_STATUS
-#   fail MESSAGE             print and end the test with status 1
+#   fail MESSAGE             print and end the test with status 1, also from inside $(...)
 set -euo pipefail
 
 : "${RUN_DIR:?RUN_DIR must name the runnable folder}"
@@ -77,10 +77,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Inside $(...) or a pipeline exit would end that subshell only: the test itself is ended as well.
 fail() {
   echo "FAIL: $*" >&2
+  [ "$BASHPID" = "$$" ] || kill -TERM "$$"
   exit 1
 }
+trap 'exit 1' TERM
 
 # -noreset: by default the server resets whenever its last client leaves, and a client that connects
 # during the reset is hung up on. Between two xdotool calls there is often no client at all, so the
