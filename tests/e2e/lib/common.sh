@@ -52,7 +52,9 @@
 # be shot half way through a change. A shot that later shots are compared with is therefore taken
 # only once the screen has settled: the pointer is drawn where the test last put it, and a second
 # shot a few frames later (the game ticks at 36 Hz) is the same picture. point, click and
-# wait_game_window remember where they put the pointer, on each display.
+# wait_game_window remember where they put the pointer, on each display. The comparisons
+# (same_picture, changed_tiles, region_difference) fail the test when a whole-screen shot they are
+# given is neither settled nor the one a shot_when is still polling: a reference cannot be forgotten.
 # A test picks what the pointer must look like:
 #   - pointer at X Y drawn (the default, after point, click or a new window): on every screen that
 #     draws the pointer (the menu, setup, match, editor, buy dialog, boxes). To keep the pointer out
@@ -224,9 +226,12 @@ not() {
   ! "$test" "$file" "$@"
 }
 
+# POLLED names the shot being tested: a comparison may take it unsettled, since it is shot again
+# until the test holds.
 shot_holds() {
   local file="$1"
   shift
+  local POLLED="$file"
   import -window root "$file" 2>/dev/null && "$1" "$file" "${@:2}"
 }
 
@@ -259,6 +264,11 @@ pointer_as_put() {
   fi
 }
 
+# A settled screenshot is remembered by its content, so that one shot again under the same name is
+# not taken for it.
+settled_mark() { echo "$SCRATCH/settled/$(tr / _ <<<"$1")"; }
+is_settled() { [ -f "$(settled_mark "$1")" ] && [ "$(md5sum <"$1")" = "$(cat "$(settled_mark "$1")")" ]; }
+
 # settled FILE [TEST [ARGS...]]: TEST holds, the pointer is as the test put it, and a second shot a
 # few frames later (0.1 s: three or four ticks) is the same picture.
 settled() {
@@ -267,10 +277,24 @@ settled() {
   if [ $# -gt 0 ]; then "$1" "$file" "${@:2}" || return 1; fi
   pointer_as_put "$file" || return 1
   sleep 0.1
-  import -window root "$again" 2>/dev/null && identical "$file" "$again"
+  import -window root "$again" 2>/dev/null && identical "$file" "$again" || return 1
+  mkdir -p "$SCRATCH/settled"
+  md5sum <"$file" >"$(settled_mark "$file")"
 }
 
 settled_shot() { shot_when "$1" settled; }
+
+# Pictures compared with each other: a whole-screen shot among them must be settled, or be the shot a
+# shot_when is polling (POLLED). Crops and the game's pictures are not screenshots of the screen.
+compared() {
+  local file
+  for file in "$@"; do
+    [ "$file" != "${POLLED:-}" ] || continue
+    is_settled "$file" && continue
+    [ "$(identify -format %wx%h "$file" 2>/dev/null)" = 800x600 ] || continue
+    fail "$(basename "$file") is compared with another picture, but the screen it shows had not settled: take it with shot_when NAME settled ..."
+  done
+}
 
 shot_when() {
   local name="$1" file="$ARTIFACTS/$1.png"
@@ -329,6 +353,7 @@ count_colour() {
 # Pictures of the game (GFX/*.tga) and screenshots compare alike: both are read the right way up.
 region_difference() {
   local left="$SCRATCH/left.png" right="$SCRATCH/right.png"
+  compared "$1" "$4"
   convert "$1" -auto-orient -crop "${7}x${8}+${2}+${3}" +repage -alpha off "$left"
   convert "$4" -auto-orient -crop "${7}x${8}+${5}+${6}" +repage -alpha off "$right"
   compare -metric AE "$left" "$right" null: 2>&1 || true
@@ -337,13 +362,17 @@ region_difference() {
 # Each tile's share of differing pixels is the tile's mean in the black and white difference,
 # scaled down to one pixel a tile.
 changed_tiles() {
+  compared "$1" "$2"
   convert "$1" "$2" -auto-orient -crop 800x440+0+0 +repage -compose difference -composite \
     -colorspace gray -threshold 0 -scale 20x11! -depth 16 txt:- |
     sed -nE 's/^([0-9]+),([0-9]+): \(([0-9.]+).*/\1 \2 \3/p' | awk '$3 > 65535 / 10 { print $1, $2 }'
 }
 
 identical() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
-same_picture() { identical "$1" "$2"; }
+same_picture() {
+  compared "$1" "$2"
+  identical "$1" "$2"
+}
 # Whether the screenshot shows the picture at (X, Y): at most 5% of its pixels differ (the pointer,
 # rounding). -auto-orient reads a TGA in the orientation the game draws it.
 shows() {
