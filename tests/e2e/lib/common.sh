@@ -235,21 +235,20 @@ shot_holds() {
   import -window root "$file" 2>/dev/null && "$1" "$file" "${@:2}"
 }
 
-# The game's pointer, an arrow with its tip at the top left, on a transparent ground.
-arrow() {
-  local arrow="$SCRATCH/arrow.png"
-  [ -s "$arrow" ] || convert "$RUN_DIR/GFX/cursor.tga" -auto-orient -transparent "rgb(255,0,255)" "$arrow"
-  echo "$arrow"
+# The game's pointer, an arrow with its tip at the top left, on a transparent ground: made once, with
+# its size beside it.
+arrow_ready() {
+  [ -s "$SCRATCH/arrow.size" ] && return 0
+  convert "$RUN_DIR/GFX/cursor.tga" -auto-orient -transparent "rgb(255,0,255)" "$SCRATCH/arrow.png"
+  identify -format %wx%h "$SCRATCH/arrow.png" >"$SCRATCH/arrow.size"
 }
 
 # Whether the screenshot shows the arrow with its tip at (X, Y): laying the arrow over that place
 # changes nothing. Near the screen's edge only the part of the arrow on screen is compared.
 arrow_at() {
-  local under="$SCRATCH/under.png" over="$SCRATCH/over.png" size
-  size=$(identify -format %wx%h "$(arrow)")
-  convert "$1" -crop "$size+$2+$3" +repage -alpha off "$under"
-  convert "$under" "$(arrow)" -composite -alpha off "$over"
-  [ "$(compare -metric AE "$under" "$over" null: 2>&1)" = 0 ]
+  arrow_ready
+  [ "$(convert "$1" -crop "$(<"$SCRATCH/arrow.size")+$2+$3" +repage -alpha off \( +clone "$SCRATCH/arrow.png" -composite \) \
+    -compose difference -composite -format '%[max]' info:)" = 0 ]
 }
 
 # The pointer as the test left it: drawn where it was put, or (off the view) not drawn there.
@@ -266,19 +265,21 @@ pointer_as_put() {
 
 # A settled screenshot is remembered by its content, so that one shot again under the same name is
 # not taken for it.
-settled_mark() { echo "$SCRATCH/settled/$(tr / _ <<<"$1")"; }
-is_settled() { [ -f "$(settled_mark "$1")" ] && [ "$(md5sum <"$1")" = "$(cat "$(settled_mark "$1")")" ]; }
+settled_mark() { echo "$SCRATCH/settled-${1//\//_}"; }
+is_settled() { [ -f "$(settled_mark "$1")" ] && [ "$(md5sum <"$1")" = "$(<"$(settled_mark "$1")")" ]; }
 
-# settled FILE [TEST [ARGS...]]: TEST holds, the pointer is as the test put it, and a second shot a
-# few frames later (0.1 s: three or four ticks) is the same picture.
+# settled FILE [TEST [ARGS...]]: TEST holds, the pointer is as the test put it, and the screen a few
+# frames later (0.1 s: three or four ticks), read straight from the display, is the same picture.
 settled() {
-  local file="$1" again="$SCRATCH/again.png"
+  local file="$1"
   shift
   if [ $# -gt 0 ]; then "$1" "$file" "${@:2}" || return 1; fi
+  # The frames pass while the pointer is looked for.
+  sleep 0.1 &
+  local frames=$!
   pointer_as_put "$file" || return 1
-  sleep 0.1
-  import -window root "$again" 2>/dev/null && identical "$file" "$again" || return 1
-  mkdir -p "$SCRATCH/settled"
+  wait "$frames"
+  identical "$file" x:root 2>/dev/null || return 1
   md5sum <"$file" >"$(settled_mark "$file")"
 }
 
