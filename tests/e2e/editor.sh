@@ -108,7 +108,11 @@ shot_when 16-back in_editor >/dev/null
 # The fairness meter: the wars run, then the figure replaces the bar.
 before=$(shot_when 17-before-meter settled in_editor)
 press r
-figure=$(shot_when 18-meter settled meter_figure "$before")
+# The ten wars are the processor's work, not the screen's: on a machine that other work keeps busy
+# they take several times as long as on an idle one, so the figure is given a longer bound.
+started=$(now_ms)
+figure=$(WAIT_SECONDS=$((WAIT_SECONDS * 4)) shot_when 18-meter settled meter_figure "$before")
+echo "the meter's figure came $(($(now_ms) - started)) ms after R"
 [ "$(region_difference "$before" 404 522 "$figure" 404 522 376 36)" -gt 100 ] || fail "no figure"
 
 # Leaving with a change not saved asks first; no stays, yes leaves.
