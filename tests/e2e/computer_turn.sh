@@ -33,13 +33,13 @@ expect_pixel "$setup" 434 114 $PLAIN
 expect_pixel "$setup" 544 114 $CHOSEN
 press Return
 
-xdotool mousemove --window "$WID" 100 590
-red1=$(shot_when red-turn-1 red_turn)
+point 100 590
+red1=$(shot_when red-turn-1 settled red_turn)
 in_match "$red1" || fail "not in the match"
 
 press r
 shot_when blue-turn-1 blue_turn >/dev/null
-red2=$(shot_when red-turn-2 red_turn)
+red2=$(shot_when red-turn-2 settled red_turn)
 # Blue bought a unit at its barracks: it stands there in red's view.
 tile_changed "$red2" 15 8 "$red1" || fail "no blue unit on blue's barracks after its turn (see $red2)"
 
@@ -48,7 +48,7 @@ press r
 # view the unit stands on another tile of the open grass. The view jumping to the unit changes no
 # tile of red's view, and a unit bought in its place changes only the barracks.
 shot_when blue-turn-2 blue_turn >/dev/null
-red3=$(shot_when red-turn-3 red_turn)
+red3=$(shot_when red-turn-3 settled red_turn)
 kill -0 "$GAME_PID" || fail "the game ended"
 changed=$(changed_tiles "$red2" "$red3")
 walked=$(grep -vx '15 8' <<<"$changed" || true)

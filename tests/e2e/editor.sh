@@ -20,7 +20,7 @@ meter_figure() { ! meter_running "$1" && [ "$(region_difference "$2" 404 522 "$1
 # How many tiles of the view differ from the screenshot REF.
 tiles_changed() { [ "$(changed_tiles "$3" "$1" | wc -l)" -eq "$2" ]; }
 # The pointer on the panel's plain parchment, where it leaves the view as drawn.
-pointer_away() { xdotool mousemove --window "$WID" 300 590; }
+pointer_away() { point 300 590; }
 
 # The main menu's entry, beside the column under Replays, and the question it opens.
 start_game
@@ -47,7 +47,7 @@ click 405 294
 # The pointer leaves the view before the editor opens, so that its first picture has no pointer on it.
 pointer_away
 press Return
-empty=$(shot_when 11-editor in_editor)
+empty=$(shot_when 11-editor settled in_editor)
 
 click 360 547 # Mirror: turned half round
 palette 12    # red castle
@@ -55,18 +55,19 @@ tile 2 5
 palette 10 # red barracks
 tile 3 4
 palette 3 # road, dragged from the castle's side to the east
-xdotool mousemove --window "$WID" 140 220
+point 140 220
 xdotool mousedown 1
 sleep "$HOLD_SECONDS"
 for x in 180 220 260 300 340; do
-  xdotool mousemove --window "$WID" "$x" 220
+  point "$x" 220
   sleep 0.1
 done
 xdotool mouseup 1
 sleep "$HOLD_SECONDS"
 pointer_away
-# Castle, barracks and six road tiles, and their mirrors.
-painted=$(shot_when 12-painted tiles_changed 16 "$empty")
+# Castle, barracks and six road tiles, and their mirrors, with the pointer and the tile frame gone
+# from the view.
+painted=$(shot_when 12-painted settled tiles_changed 16 "$empty")
 
 chord ctrl+s
 wait_for "the saved map" test -s made.zem
@@ -105,9 +106,13 @@ press Escape
 shot_when 16-back in_editor >/dev/null
 
 # The fairness meter: the wars run, then the figure replaces the bar.
-before=$(shot 17-before-meter)
+before=$(shot_when 17-before-meter settled in_editor)
 press r
-figure=$(shot_when 18-meter meter_figure "$before")
+# The ten wars are the processor's work, not the screen's: on a machine that other work keeps busy
+# they take several times as long as on an idle one, so the figure is given a longer bound.
+started=$(now_ms)
+figure=$(WAIT_SECONDS=$((WAIT_SECONDS * 4)) shot_when 18-meter settled meter_figure "$before")
+echo "the meter's figure came $(($(now_ms) - started)) ms after R"
 [ "$(region_difference "$before" 404 522 "$figure" 404 522 376 36)" -gt 100 ] || fail "no figure"
 
 # Leaving with a change not saved asks first; no stays, yes leaves.

@@ -42,7 +42,7 @@ start_in() {
   (cd "$folder" && exec "$@") >"$ARTIFACTS/$run.out" 2>"$ARTIFACTS/$run.err" &
   GAME_PID=$!
   WID="$(timeout 20 xdotool search --sync --name "Dravik - Quorvel" | head -n1)" || fail "$run: no game window"
-  xdotool mousemove --window "$WID" 400 300
+  point 400 300
   xdotool windowfocus --sync "$WID" 2>/dev/null || true
 }
 
@@ -255,13 +255,15 @@ start_in "$elsewhere" save "${player[@]}" "$prefix/bin/dravik" "$shipped"
 wait_for 20 "setup screen" at_setup 02-setup-shipped-map
 press Return
 wait_for 20 "match" in_match 03-match
-shot 03-match >/dev/null && panel 03-match
+# Each panel that a later one is compared with is cut from a settled screen.
+settled_shot 03-match >/dev/null && panel 03-match
 press r # red ends its turn
 wait_for 10 "blue's turn" panel_differs 04-blue "$ARTIFACTS/panel-03-match.png"
+settled_shot 04-blue >/dev/null && panel 04-blue
 press r # blue ends its turn: day 2, red paid again
 wait_for 10 "red's second turn" panel_differs 05-day-two "$ARTIFACTS/panel-04-blue.png"
+settled_shot 05-day-two >/dev/null && panel 05-day-two
 cp "$ARTIFACTS/panel-05-day-two.png" "$ARTIFACTS/panel-played.png"
-wait_for 5 "a settled panel" panel_is 05-day-two-again "$ARTIFACTS/panel-played.png"
 chord ctrl+s
 wait_for 10 "saved notice" at_notice 06-saved
 press Return

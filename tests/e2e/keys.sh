@@ -21,7 +21,7 @@ money_line=110x18+255+473
 start_game maps/e2e.zem
 shot_when 00-setup on_setup >/dev/null
 press Return # the setup screen's OK
-s=$(shot_when 01-match in_match)
+s=$(shot_when 01-match settled in_match)
 
 # F: the frame-rate line comes and goes.
 has_colour "$s" $fps_line $brown && fail "a frame-rate line before F"
@@ -48,7 +48,7 @@ press space
 shot_when 09-back-from-help in_match >/dev/null
 
 # Alt+AltGr+F2: 1000 more for the player to move, on screen and in a save.
-crop "$(shot 10-before-chord)" $money_line "$ARTIFACTS/money-before.png"
+crop "$(shot_when 10-before-chord settled in_match)" $money_line "$ARTIFACTS/money-before.png"
 chord alt+ISO_Level3_Shift+F2
 shot_when 11-after-chord not part_like $money_line "$ARTIFACTS/money-before.png" >/dev/null # the money shown changes
 chord ctrl+s

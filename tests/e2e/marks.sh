@@ -17,7 +17,7 @@ hold() {
 }
 tap_tile() {
   read -r x y <<<"$(tile "$1" "$2")"
-  xdotool mousemove --window "$WID" "$x" "$y"
+  point "$x" "$y"
   sleep 0.15
   xdotool mousedown 1
   sleep 0.3
@@ -26,7 +26,7 @@ tap_tile() {
 }
 point_at_tile() {
   read -r x y <<<"$(tile "$1" "$2")"
-  xdotool mousemove --window "$WID" "$x" "$y"
+  point "$x" "$y"
 }
 # A free unit of the player to move on an empty tile: Alt, AltGr and F3 (Knight) or F4 (Trebuchet).
 free_unit() {
@@ -71,6 +71,8 @@ question() { [ "$(pixel "$1" 10 10)" = "0,0,0" ] && [ "$(pixel "$1" 400 300)" !=
 statistics() { has_colour "$1" 400x20+200+80 $BLUE || has_colour "$1" 400x20+200+80 $RED; }
 drawn() { [ "$(pixel "$1" 400 300)" != "0,0,0" ]; }
 charts() { has_colour "$1" 200x16+300+40 $GOLD && has_colour "$1" 600x110+150+100 $RED; }
+# The statistics pages draw no pointer: the figures compared are taken once they have settled.
+settled_statistics() { settled "$1" statistics; }
 
 game_folder
 cp "$SOURCE_DIR/tests/fixtures/war.txt" maps/war.txt
@@ -149,12 +151,13 @@ done
 hold Escape
 wait_for "the main-menu question" question
 hold Return
-wait_for "the statistics" statistics 5-statistics
+pointer_off_view
+wait_for "the statistics" settled_statistics 5-statistics
 FIGURES="$LAST"
 hold Right
 wait_for "the charts" charts 6-charts
 hold Left
-wait_for "the figures again" statistics 7-back-to-figures
+wait_for "the figures again" settled_statistics 7-back-to-figures
 same_picture "$FIGURES" "$LAST" || [ "$(region_difference "$FIGURES" 0 0 "$LAST" 0 0 800 400)" -lt 50 ] ||
   fail "the figures changed"
 hold space

@@ -50,7 +50,7 @@ shot_when 01-host-waits waiting >/dev/null
 start_display
 JOIN_DISPLAY=$DISPLAY JOIN_XVFB=$XVFB_PID XVFB_PID=""
 start_joiner 1
-j1=$(shot_when 02-joiner-sees-red red_remote)
+j1=$(shot_when 02-joiner-sees-red settled red_remote)
 as_host
 shot_when 03-host-plays-red in_match >/dev/null
 
@@ -68,14 +68,15 @@ shot_when 07-host-sees-blue blue_remote >/dev/null
 
 # The joining machine plays blue: it buys at its barracks (20,9), seen at (16,8) in blue's view.
 as_joiner
-jb=$(shot_when 08-joiner-plays-blue in_match)
+jb=$(shot_when 08-joiner-plays-blue settled in_match)
 blue_turn "$jb" || fail "the joining machine is not in blue's turn (see $jb)"
 click 660 340
 press Return
 shot_when 09-joiner-buy-dialog on_buy_dialog >/dev/null
 press Return
-xdotool mousemove --window "$WID" 400 300
-j2=$(shot_when 10-joiner-bought tile_changed 16 8 "$jb")
+# The pointer leaves the militia, and the game draws it away from there before the picture is kept.
+point 400 300
+j2=$(shot_when 10-joiner-bought settled tile_changed 16 8 "$jb")
 press r
 shot_when 11-joiner-sees-red-again red_remote >/dev/null
 as_host
@@ -99,7 +100,7 @@ as_host
 shot_when 15-host-plays-on in_match >/dev/null
 press r
 as_joiner
-j3=$(shot_when 16-joiner-blue-again in_match)
+j3=$(shot_when 16-joiner-blue-again settled in_match)
 tile_same "$j3" 16 8 "$j2" || fail "blue's militia is not where it was before the drop (see $j3 and $j2)"
 
 # Leaving on the joining machine ends the war on both: the host is told, and both show statistics.

@@ -14,13 +14,18 @@
 #   wait_game_window         wait for the game's window (WID), pointer and focus on it
 #   press KEY...             hold each key long enough for Allegro's polling (xdotool key names)
 #   chord KEYS               hold a combination such as ctrl+s or alt+ISO_Level3_Shift+F2
-#   click X Y                left click at window coordinates
+#   point X Y                move the pointer to window coordinates (X, Y)
+#   click X Y                left click at window coordinates (the pointer stays there)
+#   pointer_off_view         the next settled shots show no pointer (see below)
 #   shot NAME                screenshot of the whole screen into ARTIFACT_DIR/NAME.png (echoes the path)
 #   within SECONDS CMD...    run CMD every 0.1 s until it succeeds (true) or SECONDS pass (false)
 #   wait_for WHAT CMD...     within WAIT_SECONDS, or fail saying that WHAT never came
 #   shot_when NAME TEST [ARGS...]   screenshots until TEST FILE ARGS... holds (echoes the path); fails
 #                            after WAIT_SECONDS, leaving the last screenshot to look at
 #   shot_when NAME not TEST [ARGS...]   the same, until the test no longer holds
+#   shot_when NAME settled [TEST [ARGS...]]   the same, until the screen has settled as well (and TEST
+#                            holds): the shot to take for any picture a later one is compared with
+#   settled_shot NAME        the same with no TEST: whatever shows, once it has settled
 #   on_logo, on_title, on_menu, on_help_page_1, on_help_page_2, on_credits, on_empty_box, on_setup,
 #   in_match, in_others_turn, on_question, on_notice, on_buy_dialog, on_statistics FILE
 #                            which screen a screenshot shows
@@ -41,7 +46,23 @@
 #   answer_fatal_message SHOT  wait for the window a fatal error opens (fail when none comes),
 #                            screenshot it, press its OK until the game has ended; sets GAME_STATUS
 #   wait_exit SECONDS        wait for the game to end; sets GAME_STATUS
-#   fail MESSAGE             print and end the test with status 1
+#   fail MESSAGE             print and end the test with status 1, also from inside $(...)
+#
+# Settled pictures. The game draws its own pointer, a frame after the pointer moves, and a screen can
+# be shot half way through a change. A shot that later shots are compared with is therefore taken
+# only once the screen has settled: the pointer is drawn where the test last put it, and a second
+# shot a few frames later (the game ticks at 36 Hz) is the same picture. point, click and
+# wait_game_window remember where they put the pointer, on each display. The comparisons
+# (same_picture, changed_tiles, region_difference) fail the test when a whole-screen shot they are
+# given is neither settled nor the one a shot_when is still polling: a reference cannot be forgotten.
+# A test picks what the pointer must look like:
+#   - pointer at X Y drawn (the default, after point, click or a new window): on every screen that
+#     draws the pointer (the menu, setup, match, editor, buy dialog, boxes). To keep the pointer out
+#     of the part that is compared, point it somewhere else (the panel's parchment under the map
+#     view, say): it is looked for there, which also shows that it has left the view.
+#   - pointer off the view: after pointer_off_view, on a screen that draws no pointer (the logo, title,
+#     help, credits and statistics pictures). The settled shot then wants no pointer drawn where it
+#     was put, until point or click puts it somewhere again.
 set -euo pipefail
 
 : "${RUN_DIR:?RUN_DIR must name the runnable folder}"
@@ -77,10 +98,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Inside $(...) or a pipeline exit would end that subshell only: the test itself is ended as well.
 fail() {
   echo "FAIL: $*" >&2
+  [ "$BASHPID" = "$$" ] || kill -TERM "$$"
   exit 1
 }
+trap 'exit 1' TERM
 
 # -noreset: by default the server resets whenever its last client leaves, and a client that connects
 # during the reset is hung up on. Between two xdotool calls there is often no client at all, so the
@@ -133,8 +157,21 @@ find_game_window() {
 # Waits for the game's window (WID), puts the pointer in the middle and the keyboard focus on it.
 wait_game_window() {
   within "$WAIT_SECONDS" find_game_window || fail "no game window"
-  xdotool mousemove --window "$WID" 400 300
+  point 400 300
   xdotool windowfocus --sync "$WID" 2>/dev/null || true
+}
+
+# Where the test last put the pointer on each display: "X Y", or "off X Y" after pointer_off_view.
+declare -A POINTER=()
+point() {
+  xdotool mousemove --window "$WID" "$1" "$2"
+  POINTER[$DISPLAY]="$1 $2"
+}
+pointer_off_view() {
+  local at="${POINTER[$DISPLAY]:-}"
+  at="${at#off}"
+  at="${at# }"
+  POINTER[$DISPLAY]="off${at:+ $at}"
 }
 
 # A key's release has to be seen as well as its press: the game takes the next press of the same
@@ -158,7 +195,7 @@ chord() {
 
 # The pointer moves first, and the game has to have seen it there before the button goes down.
 click() {
-  xdotool mousemove --window "$WID" "$1" "$2"
+  point "$1" "$2"
   sleep "$HOLD_SECONDS"
   xdotool mousedown 1
   sleep "$HOLD_SECONDS"
@@ -189,10 +226,75 @@ not() {
   ! "$test" "$file" "$@"
 }
 
+# POLLED names the shot being tested: a comparison may take it unsettled, since it is shot again
+# until the test holds.
 shot_holds() {
   local file="$1"
   shift
+  local POLLED="$file"
   import -window root "$file" 2>/dev/null && "$1" "$file" "${@:2}"
+}
+
+# The game's pointer, an arrow with its tip at the top left, on a transparent ground: made once, with
+# its size beside it.
+arrow_ready() {
+  [ -s "$SCRATCH/arrow.size" ] && return 0
+  convert "$RUN_DIR/GFX/cursor.tga" -auto-orient -transparent "rgb(255,0,255)" "$SCRATCH/arrow.png"
+  identify -format %wx%h "$SCRATCH/arrow.png" >"$SCRATCH/arrow.size"
+}
+
+# Whether the screenshot shows the arrow with its tip at (X, Y): laying the arrow over that place
+# changes nothing. Near the screen's edge only the part of the arrow on screen is compared.
+arrow_at() {
+  arrow_ready
+  [ "$(convert "$1" -crop "$(<"$SCRATCH/arrow.size")+$2+$3" +repage -alpha off \( +clone "$SCRATCH/arrow.png" -composite \) \
+    -compose difference -composite -format '%[max]' info:)" = 0 ]
+}
+
+# The pointer as the test left it: drawn where it was put, or (off the view) not drawn there.
+pointer_as_put() {
+  local at="${POINTER[$DISPLAY]:-}" x y
+  [ -n "$at" ] || fail "no pointer position known on $DISPLAY: move it with point or click before a settled shot"
+  read -r x y <<<"${at#off}"
+  if [ "${at%% *}" = off ]; then
+    [ -z "$x" ] || ! arrow_at "$1" "$x" "$y"
+  else
+    arrow_at "$1" "$x" "$y"
+  fi
+}
+
+# A settled screenshot is remembered by its content, so that one shot again under the same name is
+# not taken for it.
+settled_mark() { echo "$SCRATCH/settled-${1//\//_}"; }
+is_settled() { [ -f "$(settled_mark "$1")" ] && [ "$(md5sum <"$1")" = "$(<"$(settled_mark "$1")")" ]; }
+
+# settled FILE [TEST [ARGS...]]: TEST holds, the pointer is as the test put it, and the screen a few
+# frames later (0.1 s: three or four ticks), read straight from the display, is the same picture.
+settled() {
+  local file="$1"
+  shift
+  if [ $# -gt 0 ]; then "$1" "$file" "${@:2}" || return 1; fi
+  # The frames pass while the pointer is looked for.
+  sleep 0.1 &
+  local frames=$!
+  pointer_as_put "$file" || return 1
+  wait "$frames"
+  identical "$file" x:root 2>/dev/null || return 1
+  md5sum <"$file" >"$(settled_mark "$file")"
+}
+
+settled_shot() { shot_when "$1" settled; }
+
+# Pictures compared with each other: a whole-screen shot among them must be settled, or be the shot a
+# shot_when is polling (POLLED). Crops and the game's pictures are not screenshots of the screen.
+compared() {
+  local file
+  for file in "$@"; do
+    [ "$file" != "${POLLED:-}" ] || continue
+    is_settled "$file" && continue
+    [ "$(identify -format %wx%h "$file" 2>/dev/null)" = 800x600 ] || continue
+    fail "$(basename "$file") is compared with another picture, but the screen it shows had not settled: take it with shot_when NAME settled ..."
+  done
 }
 
 shot_when() {
@@ -252,6 +354,7 @@ count_colour() {
 # Pictures of the game (GFX/*.tga) and screenshots compare alike: both are read the right way up.
 region_difference() {
   local left="$SCRATCH/left.png" right="$SCRATCH/right.png"
+  compared "$1" "$4"
   convert "$1" -auto-orient -crop "${7}x${8}+${2}+${3}" +repage -alpha off "$left"
   convert "$4" -auto-orient -crop "${7}x${8}+${5}+${6}" +repage -alpha off "$right"
   compare -metric AE "$left" "$right" null: 2>&1 || true
@@ -260,12 +363,17 @@ region_difference() {
 # Each tile's share of differing pixels is the tile's mean in the black and white difference,
 # scaled down to one pixel a tile.
 changed_tiles() {
+  compared "$1" "$2"
   convert "$1" "$2" -auto-orient -crop 800x440+0+0 +repage -compose difference -composite \
     -colorspace gray -threshold 0 -scale 20x11! -depth 16 txt:- |
     sed -nE 's/^([0-9]+),([0-9]+): \(([0-9.]+).*/\1 \2 \3/p' | awk '$3 > 65535 / 10 { print $1, $2 }'
 }
 
-same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+identical() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+same_picture() {
+  compared "$1" "$2"
+  identical "$1" "$2"
+}
 # Whether the screenshot shows the picture at (X, Y): at most 5% of its pixels differ (the pointer,
 # rounding). -auto-orient reads a TGA in the orientation the game draws it.
 shows() {
@@ -340,7 +448,7 @@ message_drawn() {
 # Before the key that makes the game fail: the pointer leaves the middle of the screen. Once the game's
 # window is gone, keys go to the window under the pointer, and the message window opens in the
 # middle, so the key's release or its repeat would answer the message before anyone saw it.
-pointer_aside() { xdotool mousemove --window "$WID" 100 100; }
+pointer_aside() { point 100 100; }
 
 # The game waits in the message window until its OK is pressed, then ends. Return goes to every
 # message window, again and again, until the game has ended: a key sent before the window listens is
