@@ -200,6 +200,15 @@ void NewMapScreen::close() {
 // ---------------------------------------------------------------------------------------------
 // The editor.
 
+std::string mapSaveFolder(const std::string& runMaps) {
+    // The installed maps cannot be written: a map saved under a new name then goes to a maps
+    // folder of the player's own.
+    if (access(runMaps.c_str(), W_OK) == 0) return runMaps + "/";
+    const std::string player = savefolder::playerFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!player.empty() && savefolder::makeFolders(player + "/maps")) return player + "/maps/";
+    return runMaps + "/";
+}
+
 EditorScreen::EditorScreen(const EditedMap& map, const std::string& path)
     : map_(map), path_(path), tiles_(loadImage("tiles.tga")), panel_(createScreenBitmap()) {
     // The panel's parchment, cut from the shared background under a brown rule.
@@ -368,14 +377,8 @@ void EditorScreen::save() {
     painting_ = false;
     std::string path = askName_ ? "" : path_;
     if (path.empty()) {
-        // The runnable folder's maps when the player may write there, else a maps folder of the
-        // player's own (the installed maps cannot be written).
-        std::string folder = "maps/";
-        if (access("maps", W_OK) != 0) {
-            const std::string player = savefolder::playerFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-            if (!player.empty() && savefolder::makeFolders(player + "/maps")) folder = player + "/maps/";
-        }
-        FileSelection selection("Save the map as (NAME.txt; its .zem goes beside it)", folder, "txt;zem;/-d");
+        FileSelection selection("Save the map as (NAME.txt; its .zem goes beside it)", mapSaveFolder(),
+                                "txt;zem;/-d");
         runScreen(selection);
         if (!selection.chosen() || fileName(selection.path()).empty()) return;
         path = selection.path();

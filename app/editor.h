@@ -19,6 +19,11 @@ void openMapEditor();
 // exists and cannot be edited gives its reason and status 1 before anything opens.
 int editFromCommandLine(const std::optional<std::string>& path);
 
+// The folder the editor's file selector opens in for a map saved under a new name: the runnable
+// folder's maps when the player may write there, else a maps folder of the player's own, made when
+// missing. runMaps is for tests.
+std::string mapSaveFolder(const std::string& runMaps = "maps");
+
 // The width and height of a new map, or the way to open a map file instead.
 class NewMapScreen : public Screen {
   public:

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -114,6 +115,18 @@ void copyFrame(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+// A frame in the state against the plain view of the armies' match, timed in turns.
+double pairedRatio(const std::string& state, int samples) {
+    Match& m = state == "Move" ? moveMatch() : benchMatch();
+    m.state = state == "Move" ? MatchState::Move : state == "PickTarget" ? MatchState::PickTarget : MatchState::Browse;
+    m.replay.shown = state == "Replay";
+    if (m.replay.shown) m.record.endDay = 150;
+    static BITMAP* target = create_bitmap(screenWidth, screenHeight);
+    const double ratio = pairedFrameRatio(m, benchMatch(), target, samples);
+    m.replay.shown = false;
+    return ratio;
+}
+
 double fastest(const std::vector<double>& times) {
     return *std::min_element(times.begin(), times.end());
 }
@@ -167,20 +180,29 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 } // namespace
 
-// Usage: frame_bench [--max-ratio=N] [--frames=N] [benchmark options]. Runs in the runnable folder
-// (the map, pictures and font are read from there). With --max-ratio the program fails when a
-// frame costs more than N times the plain composition of the same view; either way it prints
-// that and the frame's cost in copies of a frame, and fails unless it measured the frame in every
-// state and both references. --frames=N only composes N frames in each state and ends, for a profiler
-// (valgrind --tool=callgrind).
+// Usage: frame_bench [--max-ratio=[STATE:]N ...] [--frames=N] [benchmark options]. Runs in the
+// runnable folder (the map, pictures and font are read from there). With --max-ratio=STATE:N the
+// program fails when the frame of that state (Browse, PickTarget, Move or Replay) costs more than
+// N times the plain composition of the same view; --max-ratio=N bounds every state not named. Each
+// state costs its own share of the plain view, so each has a bound of its own just above it: a
+// state grown dearer fails even while it stays under the dearest state's figure. Either way it
+// prints the ratio and the frame's cost in copies of a frame, and fails unless it measured the
+// frame in every state and both references. --frames=N only composes N frames in each state and
+// ends, for a profiler (valgrind --tool=callgrind).
 int main(int argc, char** argv) {
     double maxRatio = 0;
+    std::map<std::string, double> stateBounds;
     int frames = 0;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--max-ratio=", 12) == 0)
-            maxRatio = std::atof(argv[i] + 12);
-        else if (std::strncmp(argv[i], "--frames=", 9) == 0)
+        if (std::strncmp(argv[i], "--max-ratio=", 12) == 0) {
+            const char* value = argv[i] + 12;
+            const char* colon = std::strchr(value, ':');
+            if (colon)
+                stateBounds[std::string(value, colon)] = std::atof(colon + 1);
+            else
+                maxRatio = std::atof(value);
+        } else if (std::strncmp(argv[i], "--frames=", 9) == 0)
             frames = std::atoi(argv[i] + 9);
         else
             args.push_back(argv[i]);
@@ -225,24 +247,37 @@ int main(int argc, char** argv) {
     // Every state is weighed: a state that was not measured (filtered out, its benchmark gone, or
     // its run ended in an error) fails the run as surely as a frame over the bound.
     bool within = true;
-    for (const char* name : {"composeMatchFrame Browse", "composeMatchFrame PickTarget",
-                             "composeMatchFrame Move", "composeMatchFrame Replay"}) {
+    const char* const states[] = {"Browse", "PickTarget", "Move", "Replay"};
+    for (const auto& bound : stateBounds)
+        if (std::find_if(std::begin(states), std::end(states), [&](const char* s) { return bound.first == s; }) ==
+            std::end(states)) {
+            std::printf("FAIL: --max-ratio names %s, which is no state of the match frame\n", bound.first.c_str());
+            within = false;
+        }
+    for (const char* state : states) {
+        const std::string name = std::string("composeMatchFrame ") + state;
+        const auto own = stateBounds.find(state);
+        const double bound = own != stateBounds.end() ? own->second : maxRatio;
         double frame = RatioReporter::least(reporter.cpu, name);
         if (frame <= 0) {
-            std::printf("FAIL: no time for %s: that state was not measured\n", name);
+            std::printf("FAIL: no time for %s: that state was not measured\n", name.c_str());
             within = false;
             continue;
         }
         // The processor time is the figure: the wall-clock time of a busy machine also counts
-        // whatever else ran meanwhile.
-        double ratio = frame / plain;
+        // whatever else ran meanwhile. The bound weighs the ratio timed in turns with the plain view.
+        const double ratio = pairedRatio(state, 1000);
         std::printf("%s: %.1f us = %.2f x the plain view of %.1f us = %.2f x the copy of %.1f us (processor "
-                    "time; wall clock %.2f x the copy)\n",
-                    name, frame, ratio, plain, frame / copy, copy,
-                    RatioReporter::least(reporter.real, name) /
-                        RatioReporter::least(reporter.real, copyName));
-        if (maxRatio > 0 && ratio > maxRatio) {
-            std::printf("FAIL: more than the allowed %.2f x the plain view\n", maxRatio);
+                    "time; wall clock %.2f x the copy); timed in turns with the plain view: %.2f x",
+                    name.c_str(), frame, frame / plain, plain, frame / copy, copy,
+                    RatioReporter::least(reporter.real, name) / RatioReporter::least(reporter.real, copyName),
+                    ratio);
+        if (bound > 0)
+            std::printf(" (bound %.2f)\n", bound);
+        else
+            std::printf("\n");
+        if (bound > 0 && ratio > bound) {
+            std::printf("FAIL: %s is more than its allowed %.2f x the plain view\n", state, bound);
             within = false;
         }
     }

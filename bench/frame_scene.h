@@ -7,6 +7,10 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
 // Both armies over the whole view: 50 units of each player on the 220 tiles, every kind at many
 // lives, and a red unit in the middle selected with attack and capture allowed.
 inline void fillViewWithArmies(Match& m) {
@@ -47,4 +51,31 @@ inline void composePlainView(const Match& m, BITMAP* target) {
                 masked_blit(unitSprites[unit.owner][unit.kind], target, 0, 0, (unit.x - m.scrollX) * 40,
                             (unit.y - m.scrollY) * 40, 40, 40);
     blit(m.infoImage, target, 0, 0, 0, 440, 800, 160);
+}
+
+// The processor time of the calling thread, in microseconds.
+inline double threadMicros() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// A frame of the match as it stands against the plain view of plainOf (into target), timed in
+// turns frame by frame in processor time: the median of the samples' ratios. Whatever else runs on
+// the machine weighs on a frame and the plain view after it alike, so the figure holds within a few
+// hundredths from run to run, where the least times of each, taken apart, move by a tenth or more
+// on a busy machine.
+inline double pairedFrameRatio(Match& m, const Match& plainOf, BITMAP* target, int samples) {
+    std::vector<double> ratios;
+    for (int i = 0; i < samples; ++i) {
+        const double start = threadMicros();
+        composeMatchFrame(m);
+        const double composed = threadMicros();
+        composePlainView(plainOf, target);
+        const double done = threadMicros();
+        if (done > composed) ratios.push_back((composed - start) / (done - composed));
+    }
+    if (ratios.empty()) return 0;
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+    return ratios[ratios.size() / 2];
 }

@@ -300,3 +300,80 @@ TEST(EditorFairness, PlaysWarsOffTheCaller) {
     EXPECT_FALSE(meter.running());
     EXPECT_EQ(meter.figures().revision, 7u);
 }
+
+// The meter credits each war to the side that won it. On a map where one side's barracks stands
+// beside the other's castle, that side takes the castle in every war: red's share is 1 when red has
+// that barracks, and 0 when blue has it.
+TEST(EditorFairness, CreditsTheSideThatWins) {
+    const struct {
+        const char* name;
+        int barracks, besideCastle, farCastle;
+        int redWins, blueWins;
+        double share;
+    } cases[] = {{"red's barracks beside blue's castle", RedBarracks, BlueCastle, RedCastle, 3, 0, 1.0},
+                 {"blue's barracks beside red's castle", BlueBarracks, RedCastle, BlueCastle, 0, 3, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedMap map(20, 11);
+        map.paint(1, 5, c.farCastle, Brush::One, Symmetry::Off);
+        map.paint(18, 5, c.besideCastle, Brush::One, Symmetry::Off);
+        map.paint(17, 5, c.barracks, Brush::One, Symmetry::Off);
+        FairnessMeter meter;
+        meter.start(map.bytes(), 1, 3, 30);
+        const auto started = std::chrono::steady_clock::now();
+        while (meter.running() && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_FALSE(meter.running());
+        const FairnessFigures figures = meter.figures();
+        EXPECT_EQ(figures.wars, 3);
+        EXPECT_EQ(figures.redWins, c.redWins);
+        EXPECT_EQ(figures.blueWins, c.blueWins);
+        EXPECT_EQ(figures.undecided, 0);
+        EXPECT_DOUBLE_EQ(figures.redShare(), c.share);
+    }
+}
+
+// A .zem holding a code that no tile has is refused with its reason, and the map being edited is
+// left as it was.
+TEST(EditorFiles, ZemWithAnUnknownTileCodeIsRefused) {
+    Scratch scratch;
+    const EditedMap good = playableMap();
+    for (const int code : {tileCodeCount, -1}) {
+        SCOPED_TRACE(code);
+        std::vector<char> bytes = good.bytes();
+        bytes[2 + 3 + 4 * 20] = static_cast<char>(code);
+        const fs::path file = scratch.dir / "unknown.zem";
+        std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        EditedMap map = playableMap();
+        map.paint(0, 0, Forest, Brush::One, Symmetry::Off);
+        const std::vector<int8_t> before = map.cells();
+        std::string why;
+        EXPECT_FALSE(openMap(file.string(), map, why));
+        EXPECT_EQ(why, "holds a tile code that no letter stands for");
+        EXPECT_EQ(map.cells(), before);
+        EXPECT_TRUE(map.canUndo());
+    }
+}
+
+// Filling an area with the tile it already holds changes nothing, not even with symmetry on: the
+// mirrored side is left as it is, and no step of undo is left.
+TEST(EditorBrushes, FillWithTheTileAlreadyThere) {
+    const struct {
+        int tile;
+        Symmetry symmetry;
+    } cases[] = {{Forest, Symmetry::LeftRight}, {RedVillage, Symmetry::HalfTurn}, {Grassland, Symmetry::TopBottom}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("tile ") + mapAlphabet[c.tile]);
+        EditedMap map(20, 11);
+        map.paint(2, 2, Mountain, Brush::Fill, Symmetry::Off); // a map of mountains
+        map.paintLine(1, 1, 4, 1, c.tile, Brush::One, Symmetry::Off);
+        map.paint(2, 2, c.tile, Brush::One, Symmetry::Off);
+        const std::vector<int8_t> before = map.cells();
+        const unsigned revision = map.revision();
+        map.paint(2, 1, c.tile, Brush::Fill, c.symmetry);
+        EXPECT_EQ(map.cells(), before);
+        EXPECT_EQ(map.revision(), revision);
+        map.undo(); // takes back the last tile painted, not the fill
+        EXPECT_EQ(map.at(2, 2), Mountain);
+    }
+}

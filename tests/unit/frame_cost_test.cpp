@@ -136,15 +136,20 @@ FrameTimes timeFrame(Match& m, BITMAP* scratch, int samples) {
 }
 
 // A frame on the largest map with both armies over the whole view and the frame-rate line costs
-// 0.8 to 1.0 of the plain composition of that view (the least in Browse, the most in PickTarget
-// with its range and target marks). The bound of 1.1 fails a frame drawn twice (about 2) and a
-// PickTarget frame that got a sixth dearer. A round over the bound is measured again, twice at
-// most, so that one unlucky round does not fail it.
+// about as much as the plain composition of that view, timed in turns with it: 0.94 to 0.98 of it
+// in Browse, 0.99 to 1.03 in PickTarget with its range and target marks. Each state has its own
+// bound a little above its own figure, so that a Browse frame grown a third dearer fails even
+// though it would still cost no more than a PickTarget frame; a frame drawn twice (about 2) fails
+// either. A round over the bound is measured again, twice at most, so that one unlucky round does
+// not fail it.
 TEST(FrameCost, AFrameCostsLessThanThePlainView) {
 #ifdef DRAVIK_INSTRUMENTED
     GTEST_SKIP() << "the sanitizers' instrumentation changes what a frame costs";
 #endif
-    constexpr double maxRatio = 1.1;
+    const struct {
+        MatchState state;
+        double maxRatio;
+    } states[] = {{MatchState::Browse, 1.05}, {MatchState::PickTarget, 1.12}};
     resetShell();
     loadUnitSprites();
     Match m;
@@ -152,7 +157,7 @@ TEST(FrameCost, AFrameCostsLessThanThePlainView) {
     fillViewWithArmies(m);
     showFps = 1;
     BITMAP* scratch = create_bitmap(screenWidth, screenHeight);
-    for (MatchState state : {MatchState::Browse, MatchState::PickTarget}) {
+    for (const auto& [state, maxRatio] : states) {
         m.state = state;
         double ratio = maxRatio + 1; // a failure until a round measures it
         for (int round = 0; round < 3; ++round) {
@@ -161,10 +166,11 @@ TEST(FrameCost, AFrameCostsLessThanThePlainView) {
                 ADD_FAILURE() << "nothing was measured";
                 break;
             }
-            ratio = t.frame / t.plain;
-            std::printf(
-                "state %d: a frame %.1f us = %.2f x the plain view of %.1f us (%.2f x a copy of %.1f us)\n",
-                static_cast<int>(state), t.frame, ratio, t.plain, t.frame / t.copy, t.copy);
+            ratio = pairedFrameRatio(m, m, scratch, 400);
+            std::printf("state %d: a frame %.1f us = %.2f x the plain view of %.1f us (%.2f x a copy of %.1f us); "
+                        "timed in turns with the plain view: %.2f x (bound %.2f)\n",
+                        static_cast<int>(state), t.frame, t.frame / t.plain, t.plain, t.frame / t.copy, t.copy, ratio,
+                        maxRatio);
             if (ratio <= maxRatio) break;
         }
         EXPECT_LE(ratio, maxRatio) << "state " << static_cast<int>(state) << ": a frame got dearer";
