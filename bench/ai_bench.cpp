@@ -7,6 +7,7 @@
 #include "rules/settings.h"
 
 #include "bench/options.h"
+#include "bench/reference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -240,7 +241,28 @@ bool reportHardAgainstNormal(double bound) {
     return true;
 }
 
-// Usage: ai_bench [--max-turn-ms=N] [--max-hard-turn-ms=N] [--max-hard-turn-ratio=N]
+// Normal's slowest turn in plain walks over a map of Kingdoms' size, measured in the same run, and
+// whether it is within the bound (0: none): a slower machine stretches both alike, where a bound in
+// milliseconds would hold on one machine and not on another.
+bool reportNormalAgainstWalks(double bound) {
+    if (bound <= 0) return true;
+    if (normalTurns.milliseconds.size() < turnsTimed) {
+        std::printf("FAILED: Normal's slowest turn has not been timed over %d turns\n", turnsTimed);
+        return false;
+    }
+    const double walkMs = plainWalkMs();
+    const double slowest = *std::max_element(normalTurns.milliseconds.begin(), normalTurns.milliseconds.end());
+    const double walks = slowest / walkMs;
+    std::printf("a plain walk over a 127 x 127 map: %.3f ms; the slowest computer turn: %.0f walks (bound %.0f)\n",
+                walkMs, walks, bound);
+    if (walks > bound) {
+        std::printf("FAILED: the slowest computer turn took more than %.0f plain walks\n", bound);
+        return false;
+    }
+    return true;
+}
+
+// Usage: ai_bench [--max-turn-ms=N] [--max-turn-walks=N] [--max-hard-turn-ms=N] [--max-hard-turn-ratio=N]
 // [--min-wars-per-minute=N] [benchmark options], in the runnable folder. With the bounds the
 // program fails when the slowest turn of Normal or of Hard takes longer (Hard's also in median
 // Normal turns of the same run) or the arena plays fewer wars a minute, and when what a bound reads
@@ -248,9 +270,10 @@ bool reportHardAgainstNormal(double bound) {
 // war that ended too soon, a side without its army, a turn cut short, a Hard turn that ran out of
 // its budget before it weighed all its plans.
 int main(int argc, char** argv) {
-    double maxTurnMs = 0, maxHardTurnMs = 0, maxHardTurnRatio = 0, minWarsPerMinute = 0;
+    double maxTurnMs = 0, maxTurnWalks = 0, maxHardTurnMs = 0, maxHardTurnRatio = 0, minWarsPerMinute = 0;
     std::vector<char*> args = takeOptions(argc, argv,
                                           {{"--max-turn-ms=", &maxTurnMs},
+                                           {"--max-turn-walks=", &maxTurnWalks},
                                            {"--max-hard-turn-ms=", &maxHardTurnMs},
                                            {"--max-hard-turn-ratio=", &maxHardTurnRatio},
                                            {"--min-wars-per-minute=", &minWarsPerMinute}});
@@ -267,6 +290,7 @@ int main(int argc, char** argv) {
     for (const std::string& fault : faults)
         std::printf("FAILED: %s\n", fault.c_str());
     within = reportTurns("computer", normalTurns, turnsTimed, maxTurnMs) && within;
+    within = reportNormalAgainstWalks(maxTurnWalks) && within;
     within = reportTurns("hard", hardTurns, hardTurnsTimed, maxHardTurnMs) && within;
     within = reportHardAgainstNormal(maxHardTurnRatio) && within;
     if (warsPlayed > 0) {

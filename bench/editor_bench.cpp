@@ -4,6 +4,7 @@
 #include "editor/mapfile.h"
 
 #include "bench/options.h"
+#include "bench/reference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,12 +61,13 @@ void checkOpenMap(benchmark::State& state) {
 BENCHMARK(checkOpenMap)->Iterations(50)->Unit(benchmark::kMillisecond);
 } // namespace
 
-// Usage: editor_bench [--max-ms=M] [benchmark options], in the runnable folder. With the bound the
-// program fails when the least time of the check on either map is above M milliseconds, or when
-// nothing was measured.
+// Usage: editor_bench [--max-ms=M] [--max-walks=W] [benchmark options], in the runnable folder. With
+// a bound the program fails when the least time of the check on either map is above M milliseconds,
+// or above W plain walks over a map of the same size measured in the same run (a figure that holds
+// on a slow machine as on a fast one), or when nothing was measured.
 int main(int argc, char** argv) {
-    double maxMs = 0;
-    std::vector<char*> args = takeOptions(argc, argv, {{"--max-ms=", &maxMs}});
+    double maxMs = 0, maxWalks = 0;
+    std::vector<char*> args = takeOptions(argc, argv, {{"--max-ms=", &maxMs}, {"--max-walks=", &maxWalks}});
     if (!runBenchmarks(args)) return 2;
 
     if (!measured || kingdomsMs <= 0 || openMs <= 0) {
@@ -75,9 +77,17 @@ int main(int argc, char** argv) {
     std::printf("the check of a 127 x 127 map: %.2f ms on Kingdoms, %.2f ms on an open map (least of 50, "
                 "processor time)\n",
                 kingdomsMs, openMs);
+    const double walkMs = plainWalkMs();
+    const double walks = std::max(kingdomsMs, openMs) / walkMs;
+    std::printf("a plain walk over a 127 x 127 map: %.3f ms; the slower check is %.1f walks\n", walkMs, walks);
+    bool within = true;
     if (maxMs > 0 && std::max(kingdomsMs, openMs) > maxMs) {
         std::printf("FAILED: above %.1f ms\n", maxMs);
-        return 1;
+        within = false;
     }
-    return 0;
+    if (maxWalks > 0 && walks > maxWalks) {
+        std::printf("FAILED: above %.1f plain walks\n", maxWalks);
+        within = false;
+    }
+    return within ? 0 : 1;
 }
