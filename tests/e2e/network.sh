@@ -12,7 +12,7 @@ PORT=$((20000 + RANDOM % 20000))
 HOST_DATA="$SCRATCH/data"
 JOIN_DATA="$SCRATCH/data-join"
 HOST_PID="" JOIN_PID="" HOST_XVFB="" JOIN_XVFB=""
-trap 'stop_process "$JOIN_PID"; stop_process "$HOST_PID"; GAME_PID=""; kill "$HOST_XVFB" "$JOIN_XVFB" 2>/dev/null; cleanup' EXIT
+trap 'stop_process "$JOIN_PID"; stop_process "$HOST_PID"; GAME_PID=""; kill "$HOST_XVFB" "$JOIN_XVFB" 2>/dev/null || true; cleanup' EXIT
 
 # The middle of a tile (inside the cursor's corners) differs between two screenshots.
 tile_changed() { [ "$(region_difference "$1" $(($2 * 40 + 8)) $(($3 * 40 + 8)) "$4" $(($2 * 40 + 8)) $(($3 * 40 + 8)) 24 24)" -gt 60 ]; }

@@ -44,7 +44,7 @@ xdotool mousemove --window "$WID" 100 100
   done
 ) &
 painter=$!
-trap 'kill "$painter" 2>/dev/null; cleanup' EXIT # a failure below stops the strokes too
+trap 'kill "$painter" 2>/dev/null || true; cleanup' EXIT # a failure below stops the strokes too
 xdotool keydown Right keydown Down
 sleep 2.5 # a whole second's sample of the frame rate while painting
 

@@ -16,7 +16,7 @@ game_ticks=$(sed -nE 's/^constexpr int ticksPerSecond = ([0-9]+);.*/\1/p' "$SOUR
 max_wakeups=$(awk -v t="$game_ticks" 'BEGIN { print t * 1.25 }')
 PORT=$((20000 + RANDOM % 20000))
 HOST_PID="" JOIN_PID="" HOST_XVFB=""
-trap 'stop_process "$JOIN_PID"; stop_process "$HOST_PID"; kill "$HOST_XVFB" 2>/dev/null; cleanup' EXIT
+trap 'stop_process "$JOIN_PID"; stop_process "$HOST_PID"; kill "$HOST_XVFB" 2>/dev/null || true; cleanup' EXIT
 
 clock_ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

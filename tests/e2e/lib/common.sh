@@ -91,6 +91,9 @@ stop_process() {
   kill -9 "$1" 2>/dev/null || true
 }
 
+# A test that sets an exit trap of its own calls cleanup at its end. The trap runs under set -e: a
+# command in it that may fail (a kill of a process already gone) needs `|| true`, or the trap ends
+# there and the game and its display outlive the test.
 cleanup() {
   [ -n "$GAME_PID" ] && stop_process "$GAME_PID"
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
