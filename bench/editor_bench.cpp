@@ -15,13 +15,6 @@
 #include <vector>
 
 namespace {
-// Processor time of this thread: on a machine shared with other work the wall clock counts theirs.
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
 // The least time of a check on each map, in milliseconds.
 double kingdomsMs = 0, openMs = 0;
 bool measured = false;
@@ -29,9 +22,9 @@ bool measured = false;
 void timeProblems(benchmark::State& state, const EditedMap& map, double& least) {
     least = 1e9;
     for (auto _ : state) {
-        const double started = threadSeconds();
+        const double started = referenceThreadSeconds();
         const std::vector<Problem> problems = problemsOf(map);
-        least = std::min(least, (threadSeconds() - started) * 1000);
+        least = std::min(least, (referenceThreadSeconds() - started) * 1000);
         benchmark::DoNotOptimize(problems.data());
     }
     state.counters["least_ms"] = least;

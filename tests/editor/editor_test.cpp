@@ -278,14 +278,19 @@ TEST(EditorFiles, SavedLikeMapc) {
     EXPECT_FALSE(openMap((scratch.dir / "missing.zem").string(), tooSmall, why));
 }
 
+// Waits, at most a minute, until the meter's wars are all played.
+static void waitForWars(const FairnessMeter& meter) {
+    const auto started = std::chrono::steady_clock::now();
+    while (meter.running() && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 // The meter plays its wars to the end and counts each once; stopped, it leaves the figures it had.
 TEST(EditorFairness, PlaysWarsOffTheCaller) {
     const EditedMap map = playableMap();
     FairnessMeter meter;
     meter.start(map.bytes(), 7, 2, 15);
-    const auto started = std::chrono::steady_clock::now();
-    while (meter.running() && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    waitForWars(meter);
     ASSERT_FALSE(meter.running());
     const FairnessFigures figures = meter.figures();
     EXPECT_EQ(figures.wars, 2);
@@ -320,9 +325,7 @@ TEST(EditorFairness, CreditsTheSideThatWins) {
         map.paint(17, 5, c.barracks, Brush::One, Symmetry::Off);
         FairnessMeter meter;
         meter.start(map.bytes(), 1, 3, 30);
-        const auto started = std::chrono::steady_clock::now();
-        while (meter.running() && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        waitForWars(meter);
         ASSERT_FALSE(meter.running());
         const FairnessFigures figures = meter.figures();
         EXPECT_EQ(figures.wars, 3);
