@@ -190,6 +190,9 @@ bool repairPricesFit(const int32_t (&prices)[unitKindCount]) {
     return none || table;
 }
 
+// The size of a tile of the board the match screen draws, in pixels each way.
+constexpr int drawnTileSize = 40;
+
 // The start must be a saved game of the record's map that the game could load.
 bool startFits(const WarRecord& record, std::string& why) {
     Board board;
@@ -198,7 +201,11 @@ bool startFits(const WarRecord& record, std::string& why) {
         map.size() != 2 + static_cast<std::size_t>(board.cellCount()))
         return fail(why, "damaged: its map is not a usable map");
     board.openView();
-    board.setTileSize(record.start.tileWidth, record.start.tileHeight);
+    // The start holds the tile size of the board it was taken from, as a saved game does: the match
+    // screen's 40 x 40, or none for a war played without a screen (the arena, the checks). A start
+    // is held to the board it came from, as a saved game is held to the running one.
+    const bool drawn = record.start.tileWidth != 0 || record.start.tileHeight != 0;
+    board.setTileSize(drawn ? drawnTileSize : 0, drawn ? drawnTileSize : 0);
     if (!savedGameFits(record.start, board))
         return fail(why, "damaged: its starting state does not fit its map");
     if (record.start.income != record.income || record.start.allowedUnits != record.allowedUnits ||

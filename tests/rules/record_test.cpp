@@ -351,6 +351,20 @@ TEST(RecordTest, RefusedFilesSayWhyAndChangeNothing) {
              return encodeRecord(r);
          },
          "damaged: its map is not a usable map"},
+        // A board is drawn in 40 x 40 tiles, or in none when no screen shows the war; any other
+        // size would be taken over by the board the record is played on.
+        {"a start on tiles of another size",
+         [](auto r, auto) {
+             r.start.tileWidth = 7;
+             return encodeRecord(r);
+         },
+         "damaged: its starting state does not fit its map"},
+        {"a start on tiles of half a size",
+         [](auto r, auto) {
+             r.start.tileHeight = 0;
+             return encodeRecord(r);
+         },
+         "damaged: its starting state does not fit its map"},
         {"a search past the row",
          [](auto r, auto) {
              r.startNextUnit = slotsPerPlayer;
