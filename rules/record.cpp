@@ -4,8 +4,10 @@
 
 #include "rules/digest.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -75,6 +77,36 @@ std::size_t takeNumber(const uint8_t* data, std::size_t size, int32_t& value) {
     return 0;
 }
 
+// How many bytes the printable character at the start of the bytes takes; 0 when they do not start
+// with one.
+std::size_t printableAt(const unsigned char* at, std::size_t left) {
+    const unsigned char first = at[0];
+    if (first >= 0x20 && first <= 0x7E) return 1;
+    // The lead byte of a UTF-8 character of two, three or four bytes, and the smallest character
+    // each may carry, so that no character is written longer than it needs.
+    std::size_t length;
+    uint32_t character, smallest;
+    if (first >= 0xC2 && first <= 0xDF)
+        length = 2, character = first & 0x1Fu, smallest = 0x80;
+    else if (first >= 0xE0 && first <= 0xEF)
+        length = 3, character = first & 0x0Fu, smallest = 0x800;
+    else if (first >= 0xF0 && first <= 0xF4)
+        length = 4, character = first & 0x07u, smallest = 0x10000;
+    else
+        return 0;
+    if (left < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((at[i] & 0xC0) != 0x80) return 0;
+        character = character << 6 | (at[i] & 0x3Fu);
+    }
+    // The controls after delete end at U+009F; halves of UTF-16 pairs and what lies past U+10FFFF are
+    // no characters.
+    if (character < smallest || character < 0xA0 || (character >= 0xD800 && character <= 0xDFFF) ||
+        character > 0x10FFFF)
+        return 0;
+    return length;
+}
+
 class Writer {
   public:
     void bytes(const uint8_t* data, std::size_t size) { out.insert(out.end(), data, data + size); }
@@ -83,13 +115,17 @@ class Writer {
     void u32(uint32_t value) { unsignedBytes(value, 4); }
     void i32(int32_t value) { unsignedBytes(static_cast<uint32_t>(value), 4); }
     void u64(uint64_t value) { unsignedBytes(value, 8); }
+    // A text is written printable and no longer than its length field holds, so that the game reads
+    // back whatever it writes.
     void shortText(const std::string& text) {
-        u8(static_cast<uint8_t>(text.size()));
-        bytes(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint8_t>(text.size()));
+        const std::string shown = printableCopy(text, UINT8_MAX);
+        u8(static_cast<uint8_t>(shown.size()));
+        bytes(reinterpret_cast<const uint8_t*>(shown.data()), shown.size());
     }
     void text(const std::string& text) {
-        u16(static_cast<uint16_t>(text.size()));
-        bytes(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint16_t>(text.size()));
+        const std::string shown = printableCopy(text, UINT16_MAX);
+        u16(static_cast<uint16_t>(shown.size()));
+        bytes(reinterpret_cast<const uint8_t*>(shown.data()), shown.size());
     }
     void block(const std::vector<uint8_t>& data) {
         u32(static_cast<uint32_t>(data.size()));
@@ -231,6 +267,34 @@ bool endFits(const WarRecord& record, bool goingOn) {
     return false;
 }
 } // namespace
+
+bool printableText(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = printableAt(bytes + at, text.size() - at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+std::string printableCopy(const std::string& text, std::size_t longest) {
+    const std::size_t size = std::min(text.size(), longest);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::string copy;
+    copy.reserve(size);
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t length = printableAt(bytes + at, size - at);
+        if (length == 0) {
+            copy += '?';
+            at += 1;
+        } else {
+            copy.append(text, at, length);
+            at += length;
+        }
+    }
+    return copy;
+}
 
 void encodeCommand(const Command& command, std::vector<uint8_t>& out) {
     uint8_t code = 0;
@@ -418,6 +482,11 @@ bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& out, std::st
         !in.shortText(record.commanders[0]) || !in.shortText(record.commanders[1]) || !in.block(start) ||
         !in.i32(record.startNextUnit))
         return fail(why, "damaged: a field runs past its end");
+    // The texts are shown to the player and printed: no control character travels in them.
+    if (!printableText(record.gameVersion)) return fail(why, "damaged: its game version is not printable text");
+    if (!printableText(record.mapPath)) return fail(why, "damaged: its map path is not printable text");
+    if (!printableText(record.commanders[0]) || !printableText(record.commanders[1]))
+        return fail(why, "damaged: a commander's name is not printable text");
     for (int32_t& price : record.startRepairPrice)
         if (!in.i32(price)) return fail(why, "damaged: a field runs past its end");
     if (!decodeSavedGame(start.data(), start.size(), record.start) ||

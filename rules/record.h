@@ -44,6 +44,14 @@ struct WarRecord {
     bool operator==(const WarRecord&) const = default;
 };
 
+// Whether a text of a record holds printable characters only: plain ones from the space to '~',
+// and whole UTF-8 characters from U+00A0 on. No control character (a NUL, an escape, a newline, a
+// delete, the controls above them), no byte of a broken, overlong or impossible character.
+bool printableText(const std::string& text);
+// The text with every byte that is not part of a printable character made a '?', cut first to at
+// most `longest` bytes: what a record writes for a text, and what may be printed of one.
+std::string printableCopy(const std::string& text, std::size_t longest = std::string::npos);
+
 // One command as the record and a war between two machines carry it: appends its bytes.
 void encodeCommand(const Command& command, std::vector<uint8_t>& out);
 // Reads one command from the bytes; returns how many it took, 0 when they do not start with a

@@ -394,6 +394,79 @@ TEST(RecordTest, RefusedFilesSayWhyAndChangeNothing) {
     }
 }
 
+// The record's texts laid into its bytes as they are, whatever encodeRecord would make of them: the
+// game's version, the map's path and the two commanders, each in place of a filler of its length.
+std::vector<uint8_t> withTexts(WarRecord r, const std::string (&texts)[4]) {
+    r.gameVersion = std::string(texts[0].size(), 'v');
+    r.mapPath = std::string(texts[1].size(), 'm');
+    r.commanders[0] = std::string(texts[2].size(), 'r');
+    r.commanders[1] = std::string(texts[3].size(), 'b');
+    std::vector<uint8_t> bytes = encodeRecord(r);
+    std::size_t at = 10;
+    const std::size_t before[4] = {1, 2, 1, 1}; // the length in front of each text
+    for (int field = 0; field < 4; ++field) {
+        at += before[field];
+        std::copy(texts[field].begin(), texts[field].end(), bytes.begin() + static_cast<long>(at));
+        at += texts[field].size();
+        if (field == 1) at += 4 + r.map.size() + 4 + 1 + 4; // the map and the settings
+    }
+    return resealed(bytes);
+}
+
+// Whatever a record's texts hold is shown to the player and may be printed to a terminal: only
+// printable characters are taken, plain ones or whole UTF-8 ones beyond the controls.
+TEST(RecordTest, TextsHoldPrintableCharactersOnly) {
+    const WarRecord played = playedRecord();
+    const std::string path = "maps/small.zem";
+    struct Case {
+        const char* name;
+        std::string texts[4];
+        std::string reason; // empty: read
+    };
+    const std::string notShown = " is not printable text";
+    const Case cases[] = {
+        {"as the game writes it", {"Dravik 1.0", path, "human", "computer:hard"}, ""},
+        {"letters beyond ASCII", {"Dravik 1.0", "/home/j\xC3\xBCrgen/Karten/\xE5\x9C\xB0\xE5\x9B\xB3 (2).zem", "human", "human"}, ""},
+        {"a NUL ending the path", {"Dravik 1.0", path + std::string(1, '\0'), "human", "human"}, "damaged: its map path" + notShown},
+        {"an escape in the path", {"Dravik 1.0", "maps/\x1B]0;owned\x07small.zem", "human", "human"}, "damaged: its map path" + notShown},
+        {"a newline in a name", {"Dravik 1.0", path, "human\nFAIL", "human"}, "damaged: a commander's name" + notShown},
+        {"a delete in a name", {"Dravik 1.0", path, "human", "hu\x7Fman"}, "damaged: a commander's name" + notShown},
+        {"a tab in the version", {"Dravik\t1.0", path, "human", "human"}, "damaged: its game version" + notShown},
+        {"a lone control byte above ASCII", {"Dravik 1.0", "maps/\x9B" "2Jsmall.zem", "human", "human"}, "damaged: its map path" + notShown},
+        {"a control written in UTF-8", {"Dravik 1.0", "maps/\xC2\x9B" "2Jsmall.zem", "human", "human"}, "damaged: its map path" + notShown},
+        {"an overlong slash", {"Dravik 1.0", "maps/..\xC0\xAFsmall.zem", "human", "human"}, "damaged: its map path" + notShown},
+        {"a character cut short", {"Dravik 1.0", "maps/\xC3", "human", "human"}, "damaged: its map path" + notShown},
+        {"a surrogate", {"Dravik 1.0", "maps/\xED\xA0\x80.zem", "human", "human"}, "damaged: its map path" + notShown},
+        {"past the last character", {"Dravik 1.0", "maps/\xF4\x90\x80\x80.zem", "human", "human"}, "damaged: its map path" + notShown},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes = withTexts(played, c.texts);
+        WarRecord read = played;
+        std::string why;
+        const bool taken = decodeRecord(bytes.data(), bytes.size(), read, why);
+        if (c.reason.empty()) {
+            EXPECT_TRUE(taken) << c.name << ": " << why;
+            EXPECT_EQ(read.mapPath, c.texts[1]) << c.name;
+        } else {
+            EXPECT_FALSE(taken) << c.name;
+            EXPECT_EQ(why, c.reason) << c.name;
+            EXPECT_EQ(read, played) << c.name;
+        }
+    }
+
+    // What the game writes it can read: a path the player gave with controls in it is written with
+    // '?' for each byte of them, and a name longer than its field is cut, never inside a character.
+    WarRecord odd = played;
+    odd.mapPath = "maps/a\nb\x1B[31m.zem";
+    odd.commanders[0] = std::string(254, 'x') + "\xC3\xBC";
+    const std::vector<uint8_t> bytes = encodeRecord(odd);
+    WarRecord read;
+    std::string why;
+    ASSERT_TRUE(decodeRecord(bytes.data(), bytes.size(), read, why)) << why;
+    EXPECT_EQ(read.mapPath, "maps/a?b?[31m.zem");
+    EXPECT_EQ(read.commanders[0], std::string(254, 'x') + "?");
+}
+
 // The digest changes with every field the rules read, and not with the target of a strike.
 TEST(RecordTest, TheDigestCoversEveryFieldTheRulesRead) {
     struct Case {
