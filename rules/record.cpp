@@ -2,6 +2,7 @@
 // length and a checksum so that a file cut short or damaged is told apart from a war that differs.
 #include "rules/record.h"
 
+#include "rules/counts.h"
 #include "rules/digest.h"
 
 #include <algorithm>
@@ -253,6 +254,15 @@ bool startFits(const WarRecord& record, std::string& why) {
     return true;
 }
 
+// How many hand-overs a war can still make from the start: with a day limit, until the hand-over
+// that passes it (any one does once the day is past it); without one, or with one the day never
+// passes (it stops at latestDay), as many as it likes.
+std::size_t turnsToPlay(const SavedGame& start) {
+    if (start.dayLimit <= 0 || start.dayLimit >= latestDay) return SIZE_MAX;
+    if (start.day > start.dayLimit) return 1;
+    return 2 * static_cast<std::size_t>(start.dayLimit - start.day + 1) - (start.currentPlayer == 1 ? 1 : 0);
+}
+
 bool endFits(const WarRecord& record, bool goingOn) {
     switch (record.end) {
     case RecordEnd::CastleTaken:
@@ -498,15 +508,24 @@ bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& out, std::st
     // make room for it.
     if (!in.u32(commandCount)) return fail(why, "damaged: a field runs past its end");
     if (commandCount > in.left()) return fail(why, "damaged: it counts more commands than it holds");
-    record.commands.reserve(commandCount);
+    // Nor is room made for the count: the commands are kept as they are read, each turn and the
+    // whole no longer than a war can make them.
+    if (commandCount > record::largestRecord) return fail(why, "damaged: it holds more commands than any war plays");
+    const std::size_t turns = turnsToPlay(record.start);
+    std::size_t turn = 0;
     for (uint32_t i = 0; i < commandCount; ++i) {
         Command command;
         if (!in.command(command)) return fail(why, "damaged: a command it holds is not one the game knows");
+        if (command.kind != CommandKind::EndTurn && ++turn > record::largestTurn)
+            return fail(why, "damaged: a turn holds more commands than any turn plays");
         record.commands.push_back(command);
         uint64_t digest;
         if (command.kind == CommandKind::EndTurn) {
+            if (record.digests.size() == turns)
+                return fail(why, "damaged: it holds more turns than its day limit lets its war play");
             if (!in.u64(digest)) return fail(why, "damaged: a field runs past its end");
             record.digests.push_back(digest);
+            turn = 0;
         }
     }
     uint8_t end;

@@ -18,6 +18,16 @@ constexpr uint8_t magic[4] = {'D', 'V', 'R', 0x1A};
 constexpr int formatVersion = 1;
 // The game that made a record; a record of another version may play out otherwise.
 constexpr const char* gameVersion = "Dravik 1.0";
+// What a war can reach, which a record holds and no more. A turn the computer plays is ended for it
+// after 20,000 commands; a person's clicks would take hours to come near that.
+constexpr std::size_t largestTurn = 20'000;
+// A day is two turns. The busiest turns of the computers take about 200 commands (40 days of war on
+// the largest shipped map: 15,492), and a person's turn with fifty units walking every point,
+// striking, taking buildings and buying stays under 1,000. 2^22 commands is 1,000 days of turns ten
+// times as busy as that, or 150 days (the longest day limit the setup offers) of turns of 14,000;
+// it is also the most a War of a war between two machines (4 MiB) could carry at a byte a command.
+// Held in memory it is 50 MB.
+constexpr std::size_t largestRecord = std::size_t{1} << 22;
 } // namespace record
 
 // How a recorded war ended: still going on (a record being kept), a castle taken, the day limit,

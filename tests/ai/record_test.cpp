@@ -20,6 +20,9 @@ std::unique_ptr<Board> shippedMap(const std::string& name) {
     return board;
 }
 
+// A turn the computer plays to the end of its patience is one a record still holds.
+static_assert(record::largestTurn == static_cast<std::size_t>(commandsPerTurnLimit));
+
 TEST(ArenaRecord, EveryShippedMapsWarPlaysAgainToTheSameEnd) {
     for (const char* map : {"MicroZem", "TwinFords", "Delta", "Frontier", "Highlands", "Kingdoms"}) {
         auto red = makePlayer(PlayerKind::Computer, 3), blue = makePlayer(PlayerKind::Greedy, 4);

@@ -467,6 +467,74 @@ TEST(RecordTest, TextsHoldPrintableCharactersOnly) {
     EXPECT_EQ(read.commanders[0], std::string(254, 'x') + "?");
 }
 
+// A record holds no more than a war can reach: no turn longer than the computer's longest, no more
+// turns than its day limit lets it play, no more commands than any war plays. The limits are told
+// by their reasons, before the commands are read.
+TEST(RecordTest, ARecordHoldsNoMoreThanAWarCanReach) {
+    const WarRecord played = playedRecord();
+    // The played war's six turns as the first of a war of `days` days.
+    auto limited = [&](int days) {
+        WarRecord r = played;
+        r.dayLimit = r.start.dayLimit = days;
+        return r;
+    };
+    auto withEndTurns = [](WarRecord r, std::size_t more) {
+        r.commands.pop_back(); // Leave
+        for (std::size_t i = 0; i < more; ++i) {
+            r.commands.push_back(Command::endTurn());
+            r.digests.push_back(i);
+        }
+        r.commands.push_back(Command::leave());
+        return r;
+    };
+    // Turns of the given length, each closed by an EndTurn, up to the given number of commands.
+    auto filled = [&](std::size_t turn, std::size_t commands) {
+        WarRecord r = played;
+        r.commands.clear();
+        r.digests.clear();
+        while (r.commands.size() < commands) {
+            const std::size_t length = std::min(turn, commands - r.commands.size() - 1);
+            r.commands.insert(r.commands.end(), length, Command::select(2, 1));
+            r.commands.push_back(Command::endTurn());
+            r.digests.push_back(0);
+        }
+        return r;
+    };
+    struct Case {
+        const char* name;
+        WarRecord record;
+        std::string reason; // empty: read
+    };
+    const std::string tooMany = "damaged: it holds more commands than any war plays";
+    const Case cases[] = {
+        {"three days to the limit", limited(3), ""},
+        {"a turn past the limit", withEndTurns(limited(3), 1), "damaged: it holds more turns than its day limit lets its war play"},
+        {"no limit", withEndTurns(played, 1000), ""},
+        {"a blue start a turn short", [&] {
+             WarRecord r = limited(3);
+             r.start.currentPlayer = 1;
+             return r;
+         }(), "damaged: it holds more turns than its day limit lets its war play"},
+        {"the longest turn", filled(record::largestTurn, record::largestTurn + 1), ""},
+        {"a turn longer", filled(record::largestTurn + 1, record::largestTurn + 2), "damaged: a turn holds more commands than any turn plays"},
+        {"as many commands as a war plays", filled(1000, record::largestRecord), ""},
+        {"one more", filled(1000, record::largestRecord + 1), tooMany},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes = encodeRecord(c.record);
+        WarRecord read = played;
+        std::string why;
+        const bool taken = decodeRecord(bytes.data(), bytes.size(), read, why);
+        if (c.reason.empty()) {
+            EXPECT_TRUE(taken) << c.name << ": " << why;
+        } else {
+            EXPECT_FALSE(taken) << c.name;
+            EXPECT_EQ(why, c.reason) << c.name;
+            EXPECT_EQ(read, played) << c.name;
+        }
+    }
+}
+
 // The digest changes with every field the rules read, and not with the target of a strike.
 TEST(RecordTest, TheDigestCoversEveryFieldTheRulesRead) {
     struct Case {
