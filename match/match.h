@@ -303,8 +303,8 @@ void drawFightPreview(const Match& m, bool withPanel);
 void drawMatchScreen(Match& m);
 
 // Saving and loading. takeOverName is where taking over a record shown saves its war: the saved game
-// of the recorded map when that map file is at hand (the same bytes at the recorded path), else the
-// map's file name with ".sav" in the player's data folder.
+// of a map of the recorded map's file name (made safe, savefolder::cleanMapName) in the game's maps;
+// the recorded path itself is never opened.
 std::string saveFileName(const std::string& mapPath);
 void saveMatch(Match& m, const std::string& mapPath);
 void saveMatchAs(Match& m, const std::string& fileName);

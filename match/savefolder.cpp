@@ -1,6 +1,7 @@
 // The folder of a saved game: beside its map, or Dravik's folder in the player's data folder.
 #include "match/savefolder.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -25,6 +26,16 @@ std::string playerFolder(const char* xdgDataHome, const char* home) {
 std::string saveNameIn(const std::string& mapPath, bool besideMap, const std::string& playerFolder) {
     if (besideMap) return mapPath + ".sav";
     return playerFolder + "/" + mapPath.substr(mapPath.find_last_of('/') + 1) + ".sav";
+}
+
+std::string cleanMapName(const std::string& mapPath) {
+    std::string name = mapPath.substr(mapPath.find_last_of('/') + 1);
+    const bool zem = name.size() > 4 && name.compare(name.size() - 4, 4, ".zem") == 0;
+    if (zem) name.resize(name.size() - 4);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+    if (name.empty()) name = "war";
+    return zem ? name + ".zem" : name;
 }
 
 bool makeFolders(const std::string& folder) {

@@ -20,6 +20,11 @@ std::string playerFolder(const char* xdgDataHome, const char* home);
 // ".sav" in the player's folder.
 std::string saveNameIn(const std::string& mapPath, bool besideMap, const std::string& playerFolder);
 
+// A map's file name from a path that came from elsewhere (another machine, a record): the last part
+// of the path, each character but a letter, a digit, '-' and '_' made a '_', the ".zem" ending kept;
+// "war" when nothing is left. It never leads out of the folder it is put in.
+std::string cleanMapName(const std::string& mapPath);
+
 // Creates the folder and every missing parent, private to the player; true when it is there.
 bool makeFolders(const std::string& folder);
 

@@ -7,7 +7,6 @@
 #include "shell/shell.h"
 #include "shell/widgets.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -87,12 +86,8 @@ void loadMatch(Match& m, const std::string& mapPath) {
 }
 
 std::string takeOverName(const WarRecord& record) {
-    // The recorded map at hand: the file at the recorded path holds the recorded map's bytes.
-    std::vector<uint8_t> bytes;
-    if (readPrefix(record.mapPath, largestMapFileSize, bytes) && bytes.size() >= record.map.size() &&
-        std::equal(record.map.begin(), record.map.end(), bytes.begin()))
-        return saveFileName(record.mapPath);
-    const std::string player = savefolder::playerFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    if (player.empty() || !savefolder::makeFolders(player)) return saveFileName(record.mapPath);
-    return savefolder::saveNameIn(record.mapPath, false, player);
+    // The record's path is whoever made the file's to choose: it is never opened, and only its file
+    // name, made safe, names the saved game, kept where the game keeps the saved games of its own
+    // maps (beside them, or in the player's data folder when they are installed read-only).
+    return saveFileName("maps/" + savefolder::cleanMapName(record.mapPath));
 }

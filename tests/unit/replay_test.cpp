@@ -13,8 +13,12 @@
 #include "war_fixture.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -307,24 +311,41 @@ TEST_F(Replay, NoKeyOfTheWarActsAndEscLeaves) {
     EXPECT_TRUE(boxes.messages.empty()) << "Esc goes back without a question";
 }
 
-// Ctrl+S saves the war as it stands; a match on the map loads it with Ctrl+O into the same war.
+// Runs the body in the folder, and comes back to the runnable folder after it.
+template <class Body> void inFolder(const fs::path& folder, Body body) {
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    body();
+    fs::current_path(before);
+}
+
+// A folder of the game's own: a maps folder the player may write, as in the runnable folder.
+fs::path gameFolder(const char* name) {
+    const fs::path folder = fs::temp_directory_path() / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder / "maps");
+    return folder;
+}
+
+// Ctrl+S saves the war as it stands, as the saved game of a map of the record's map file name in
+// the game's maps; a match on that map loads it with Ctrl+O into the same war.
 TEST_F(Replay, TakingOverSavesTheWarAsItStands) {
     WarRecord record = playedWar().record;
-    const fs::path folder = fs::temp_directory_path() / "dravik-takeover";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string mapPath = (folder / "Micro.zem").string();
+    const fs::path folder = gameFolder("dravik-takeover");
+    const std::string mapPath = (folder / "maps" / "Micro.zem").string();
     std::ofstream(mapPath, std::ios::binary)
         .write(reinterpret_cast<const char*>(record.map.data()),
                static_cast<std::streamsize>(record.map.size()));
-    record.mapPath = mapPath;
+    record.mapPath = "/where/the/war/was/fought/Micro.zem";
     start(record);
     jumpToCommand(m, m.replay.turnStarts[5] + 3);
-    EXPECT_EQ(takeOverName(m.record), mapPath + ".sav") << "beside the recorded map, which is at hand";
-    press(KEY_LCONTROL);
-    press(KEY_S);
-    takeOverChord(m);
-    releaseAll();
+    inFolder(folder, [&] {
+        EXPECT_EQ(takeOverName(m.record), "maps/Micro.zem.sav");
+        press(KEY_LCONTROL);
+        press(KEY_S);
+        takeOverChord(m);
+        releaseAll();
+    });
     EXPECT_EQ(boxes.messages, std::vector<std::string>{"Game saved."});
     const SavedGame taken = captureMatch(m);
 
@@ -336,10 +357,57 @@ TEST_F(Replay, TakingOverSavesTheWarAsItStands) {
     releaseAll();
     EXPECT_EQ(captureMatch(other), taken);
     finishMatch(other);
+    fs::remove_all(folder);
+}
 
-    // The map gone, the saved game goes to the player's data folder under the map's file name.
-    fs::remove(mapPath);
-    EXPECT_EQ(takeOverName(m.record), std::string(std::getenv("XDG_DATA_HOME")) + "/dravik/Micro.zem.sav");
+// The record's path comes from whoever made the file: taking over never opens it, and writes only
+// a saved game named after its file name, each character but a letter, a digit, '-' and '_' made a
+// '_', in the game's maps (or the player's data folder, where those are kept).
+TEST_F(Replay, TakingOverOpensAndWritesNoPathOfTheRecord) {
+    const fs::path folder = gameFolder("dravik-takeover-paths");
+    WarRecord record = playedWar().record;
+    const std::string map(record.map.begin(), record.map.end());
+    const fs::path mapFile = folder / "maps" / "Micro.zem";
+    std::ofstream(mapFile, std::ios::binary) << map;
+    // A pipe where the map should be would hold the screen until someone writes to it.
+    const fs::path pipe = folder / "pipe.zem";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"maps/MicroZem.zem", "maps/MicroZem.zem.sav"},
+        {"/home/someone/maps/Twin Fords.zem", "maps/Twin_Fords.zem.sav"},
+        {"../../etc/x;rm -rf", "maps/x_rm_-rf.sav"},
+        {"/", "maps/war.sav"},
+        {pipe.string(), "maps/pipe.zem.sav"},
+        // The map itself, its path ended early by a NUL: no name may lead back to the map file.
+        {mapFile.string() + std::string(1, '\0'), "maps/Micro_zem_.sav"},
+    };
+    start(record);
+    jumpToCommand(m, m.replay.turnStarts[3]);
+    inFolder(folder, [&] {
+        for (const auto& [path, name] : cases) {
+            m.record.mapPath = path;
+            auto taking = std::async(std::launch::async, [&] { return takeOverName(m.record); });
+            if (taking.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+                // Let the reader of the pipe go, so that the test ends.
+                const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) close(writer);
+                ADD_FAILURE() << "taking over opened the record's path " << path;
+                taking.get();
+                continue;
+            }
+            EXPECT_EQ(taking.get(), name) << path;
+            boxes.messages.clear();
+            boxes.answers = {true};
+            press(KEY_LCONTROL);
+            press(KEY_S);
+            takeOverChord(m);
+            releaseAll();
+            EXPECT_EQ(boxes.messages.back(), "Game saved.") << path;
+        }
+    });
+    std::ifstream kept(mapFile, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == map) << "the map file is the map still";
+    EXPECT_TRUE(fs::is_fifo(pipe));
     fs::remove_all(folder);
 }
 
