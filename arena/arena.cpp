@@ -154,10 +154,13 @@ std::string endOf(const WarRecord& record) {
 // Plays each record again: one line per file, and 0 only when every one agrees with its war.
 int checkRecords(const std::vector<std::string>& files) {
     int status = 0;
-    for (const std::string& file : files) {
+    for (const std::string& path : files) {
+        // A file's name is printed with a '?' for each byte that is not part of a printable character,
+        // so that no escape in it reaches the terminal.
+        const std::string file = printableCopy(path);
         WarRecord record;
         std::string why;
-        if (!readRecordFile(file, record, why)) {
+        if (!readRecordFile(path, record, why)) {
             std::printf("%s: %s\n", file.c_str(), why.c_str());
             status = 1;
             continue;
@@ -363,7 +366,7 @@ int joinWars(const std::string& address, uint16_t port, bool sideGiven, int side
         if (offer.match == 0) {
             if (rows.matches > 0) rows.print();
             rows = MapRows();
-            rows.name = mapName(offer.record.mapPath);
+            rows.name = mapName(printableCopy(offer.record.mapPath)); // the host's, as printable as a record's
         }
         dayLimit = offer.record.dayLimit;
         seed = offer.runSeed;

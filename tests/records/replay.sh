@@ -83,6 +83,33 @@ text.dvr: not a Dravik record
 differs.dvr: the war differs from the record at the end of red's turn on day 1 (recorded: red won on day 21)"
 [ "$lines" = "$expected" ] || fail "the lines differ from:
 $expected"
+# A path or a name that reaches the terminal from a file never carries a control character: a file
+# named with an escape and a newline is named with a '?' for each, and a record whose map path holds
+# an escape is refused.
+odd=$'odd\e]0;taken\a\nname.dvr'
+cp "$good" "$odd"
+python3 - "$good" escape.dvr <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+def fnv(b):
+    h = 14695981039346656037
+    for x in b:
+        h = ((h ^ x) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return h
+# The map path follows the version text: "maps/MicroZem.zem" becomes "maps/\x1b[2JoZem.zem".
+at = 10
+at += 1 + data[at]
+assert data[at + 2:at + 2 + 7] == b"maps/Mi"
+data[at + 2 + 5:at + 2 + 9] = b"\x1b[2J"
+struct.pack_into("<Q", data, len(data) - 8, fnv(data[:-8]))
+open(sys.argv[2], "wb").write(data)
+PY
+set +e
+lines="$("$arena" --replay "$odd" escape.dvr)"
+set -e
+echo "$lines"
+[ "$lines" = "odd?]0;taken??name.dvr: red won on day 21, 1254 commands, every turn agrees
+escape.dvr: damaged: its map path is not printable text" ] || fail "a file's name or path reached the terminal as it is"
 "$arena" --replay "$good" >/dev/null || fail "one record that agrees exits with $?"
 if "$arena" --replay differs.dvr >/dev/null; then fail "a record that differs exits with 0"; fi
 
