@@ -1,8 +1,9 @@
 // Fuzz target for the record reader: any bytes are read whole or refused with a reason of one line,
-// a refused file leaves the record it was to fill as it was, a record read whole reads back the
-// same once written again, and is refused once a byte more stands after its last field. Each input
-// is read as a whole file, and again as the body of one sealed with a right head and checksum, so
-// that the fuzzer reaches the fields behind the checksum.
+// a refused file leaves the record it was to fill as it was, a record read whole holds printable
+// texts and no more commands than a war reaches, reads back the same once written again, and is
+// refused once a byte more stands after its last field. Each input is read as a whole file, and
+// again as the body of one sealed with a right head and checksum, so that the fuzzer reaches the
+// fields behind the checksum.
 #include "rules/digest.h"
 #include "rules/record.h"
 
@@ -52,6 +53,10 @@ void readOnce(const uint8_t* data, std::size_t size) {
         if (!(record == untouched()) || why.empty() || why.find('\n') != std::string::npos) std::abort();
         return;
     }
+    // What a record read whole holds can be shown and printed, and is no more than a war reaches.
+    for (const std::string* text : {&record.gameVersion, &record.mapPath, &record.commanders[0], &record.commanders[1]})
+        if (!printableText(*text)) std::abort();
+    if (record.commands.size() > record::largestRecord) std::abort();
     refuseOneByteMore(data, size);
     const std::vector<uint8_t> again = encodeRecord(record);
     WarRecord reread;
