@@ -172,17 +172,26 @@ Figures playOnce(uint64_t aloneDigest) {
 }
 } // namespace
 
-// Usage: net_bench [--max-latency-ms=MS] [--max-traffic-share=F] [--tries=N], in the runnable folder.
-// With the bounds it fails when the worst command took longer than MS to arrive, or the traffic
-// beyond the map and the start came to more than F times the record; it fails too when the war did
-// not end on both machines as it does in one process. A war that misses a bound is played again, up
-// to N times in all (default 1), and the run passes on the first that keeps them: on this shared
-// machine a stall of the whole machine now and then holds one command back for 100 ms or more.
+// Usage: net_bench [--max-median-ms=MS] [--max-p99-ms=MS] [--max-latency-ms=MS]
+//                  [--max-traffic-share=F] [--tries=N], in the runnable folder.
+// With the bounds it fails when the median or the 99th percentile of the commands' delays came to
+// more than its MS, when the worst command took longer than --max-latency-ms to arrive, or when the
+// traffic beyond the map and the start came to more than F times the record; it fails too when the
+// war did not end on both machines as it does in one process. The median and the 99th percentile
+// are held by every war played: a stall of the whole machine holds back one run of commands, far
+// fewer than a hundredth of the war's, while a session that holds every command back moves them all. Only a war
+// whose worst command or traffic misses its bound is played again, up to N times in all (default
+// 1), and the run passes on the first that keeps them: on this shared machine a stall of the whole
+// machine now and then holds one run of commands back for 100 ms or more.
 int main(int argc, char** argv) {
-    double maxLatencyMs = 0, maxShare = 0;
+    double maxMedianMs = 0, maxP99Ms = 0, maxLatencyMs = 0, maxShare = 0;
     int tries = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--max-latency-ms=", 17) == 0)
+        if (std::strncmp(argv[i], "--max-median-ms=", 16) == 0)
+            maxMedianMs = std::atof(argv[i] + 16);
+        else if (std::strncmp(argv[i], "--max-p99-ms=", 13) == 0)
+            maxP99Ms = std::atof(argv[i] + 13);
+        else if (std::strncmp(argv[i], "--max-latency-ms=", 17) == 0)
             maxLatencyMs = std::atof(argv[i] + 17);
         else if (std::strncmp(argv[i], "--max-traffic-share=", 20) == 0)
             maxShare = std::atof(argv[i] + 20);
@@ -190,7 +199,8 @@ int main(int argc, char** argv) {
             tries = std::max(1, std::atoi(argv[i] + 8));
         else {
             std::fprintf(stderr,
-                         "usage: net_bench [--max-latency-ms=MS] [--max-traffic-share=F] [--tries=N]\n");
+                         "usage: net_bench [--max-median-ms=MS] [--max-p99-ms=MS] [--max-latency-ms=MS] "
+                         "[--max-traffic-share=F] [--tries=N]\n");
             return 2;
         }
     }
@@ -238,6 +248,16 @@ int main(int argc, char** argv) {
         if (f.timed == 0 || f.timed != f.sentAlone) {
             std::printf("FAILED: %zu of the war's %zu commands sent one by one were timed\n", f.timed,
                         f.sentAlone);
+            return 1;
+        }
+        // Never played again: these hold in every war.
+        if (maxMedianMs > 0 && f.median > maxMedianMs) {
+            std::printf("FAILED: the median command took more than %.1f ms to arrive\n", maxMedianMs);
+            return 1;
+        }
+        if (maxP99Ms > 0 && f.p99 > maxP99Ms) {
+            std::printf("FAILED: the 99th percentile of the commands took more than %.1f ms to arrive\n",
+                        maxP99Ms);
             return 1;
         }
         if (maxLatencyMs > 0 && f.worst > maxLatencyMs) {
