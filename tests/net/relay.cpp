@@ -228,15 +228,15 @@ int main(int argc, char** argv) {
                 }
     }
     const char* ways[2] = {"toward the target", "back"};
-    for (int way = 0; way < 2; ++way)
-        std::fprintf(stderr,
-                     "link_relay: %s: %llu datagrams, %llu passed (%llu after the cut), %llu lost, %llu cut, "
-                     "%llu held back\n",
+    for (int way = 0; way < 2; ++way) {
+        const std::string afterCut =
+            setting.cutAtMs >= 0 ? " (" + std::to_string(tally[way].passedAfterCut) + " after the cut)" : "";
+        std::fprintf(stderr, "link_relay: %s: %llu datagrams, %llu passed%s, %llu lost, %llu cut, %llu held back\n",
                      ways[way], static_cast<unsigned long long>(tally[way].arrived),
-                     static_cast<unsigned long long>(tally[way].passed),
-                     static_cast<unsigned long long>(tally[way].passedAfterCut),
+                     static_cast<unsigned long long>(tally[way].passed), afterCut.c_str(),
                      static_cast<unsigned long long>(tally[way].lost),
                      static_cast<unsigned long long>(tally[way].cut),
                      static_cast<unsigned long long>(tally[way].held));
+    }
     return 0;
 }
