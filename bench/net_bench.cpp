@@ -190,10 +190,10 @@ Figures playOnce(uint64_t aloneDigest) {
 // traffic beyond the map and the start came to more than F times the record; it fails too when the
 // war did not end on both machines as it does in one process. The median and the 99th percentile
 // are held by every war played: a stall of the whole machine holds back one run of commands, far
-// fewer than a hundredth of the war's, while a session that holds every command back moves them all. Only a war
-// whose worst command or traffic misses its bound is played again, up to N times in all (default
-// 1), and the run passes on the first that keeps them: on this shared machine a stall of the whole
-// machine now and then holds one run of commands back for 100 ms or more.
+// fewer than a hundredth of the war's, while a session that holds every command back moves them
+// all. Only a war whose worst command or traffic misses its bound is played again, up to N times in
+// all (default 1), and the run passes on the first that keeps them: on this shared machine a stall
+// of the whole machine now and then holds one run of commands back for 100 ms or more.
 int main(int argc, char** argv) {
     double maxMedianMs = 0, maxP99Ms = 0, maxLatencyMs = 0, maxShare = 0;
     int tries = 1;
@@ -249,8 +249,8 @@ int main(int argc, char** argv) {
         std::printf("war %d: %d days on Kingdoms over %s, computer against computer%s, %zu commands in "
                     "%.1f s\n",
                     attempt, dayLimit, joinPort != 0 ? "the link" : "loopback",
-                    paceMs > 0 ? (", a command every " + std::to_string(paceMs) + " ms").c_str() : "", f.commands,
-                    f.seconds);
+                    paceMs > 0 ? (", a command every " + std::to_string(paceMs) + " ms").c_str() : "",
+                    f.commands, f.seconds);
         std::printf("  a command from one machine to the other: median %.3f ms, 99th percentile %.3f ms, "
                     "worst %.3f ms\n",
                     f.median, f.p99, f.worst);
@@ -259,9 +259,11 @@ int main(int argc, char** argv) {
             "and the start, %.2f times the record\n",
             f.traffic / 1024.0, f.recordSize / 1024.0, f.mapSize / 1024.0, f.startSize / 1024.0, f.share);
         if (f.turns > 0)
-            std::printf("  %zu turns: %.0f bytes a turn both ways beyond the map and the start, %.1f commands a turn\n",
+            std::printf("  %zu turns: %.0f bytes a turn both ways beyond the map and the start, %.1f "
+                        "commands a turn\n",
                         f.turns,
-                        (static_cast<double>(f.traffic) - f.mapSize - f.startSize) / static_cast<double>(f.turns),
+                        (static_cast<double>(f.traffic) - f.mapSize - f.startSize) /
+                            static_cast<double>(f.turns),
                         static_cast<double>(f.commands) / static_cast<double>(f.turns));
         std::printf("  a loop of ticks at rest: %.2f ms of processor time a second alone, %.2f ms with two "
                     "connected sessions serviced every tick\n",

@@ -30,7 +30,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 volatile std::sig_atomic_t stopping = 0;
-void stop(int) { stopping = 1; }
+void stop(int) {
+    stopping = 1;
+}
 
 // A machine that sends to the relay: its address, and the socket the relay speaks to the target
 // from on its behalf, so that the target sees each sender as a machine of its own.
@@ -132,7 +134,8 @@ int main(int argc, char** argv) {
     socklen_t length = sizeof here;
     if (listening < 0 || bind(listening, reinterpret_cast<sockaddr*>(&here), sizeof here) != 0 ||
         getsockname(listening, reinterpret_cast<sockaddr*>(&here), &length) != 0) {
-        std::fprintf(stderr, "link_relay: cannot listen on UDP port %.0f: %s\n", listenPort, std::strerror(errno));
+        std::fprintf(stderr, "link_relay: cannot listen on UDP port %.0f: %s\n", listenPort,
+                     std::strerror(errno));
         return 1;
     }
     std::signal(SIGTERM, stop);
@@ -202,7 +205,8 @@ int main(int argc, char** argv) {
                 ++counts.cut;
             } else {
                 ++counts.passed;
-                if (setting.cutAtMs >= 0 && due.dueMs >= setting.cutAtMs + setting.cutForMs) ++counts.passedAfterCut;
+                if (setting.cutAtMs >= 0 && due.dueMs >= setting.cutAtMs + setting.cutForMs)
+                    ++counts.passedAfterCut;
                 if (due.towardTarget)
                     send(due.socket, due.bytes.data(), due.bytes.size(), MSG_DONTWAIT);
                 else
@@ -231,12 +235,12 @@ int main(int argc, char** argv) {
     for (int way = 0; way < 2; ++way) {
         const std::string afterCut =
             setting.cutAtMs >= 0 ? " (" + std::to_string(tally[way].passedAfterCut) + " after the cut)" : "";
-        std::fprintf(stderr, "link_relay: %s: %llu datagrams, %llu passed%s, %llu lost, %llu cut, %llu held back\n",
-                     ways[way], static_cast<unsigned long long>(tally[way].arrived),
-                     static_cast<unsigned long long>(tally[way].passed), afterCut.c_str(),
-                     static_cast<unsigned long long>(tally[way].lost),
-                     static_cast<unsigned long long>(tally[way].cut),
-                     static_cast<unsigned long long>(tally[way].held));
+        std::fprintf(
+            stderr, "link_relay: %s: %llu datagrams, %llu passed%s, %llu lost, %llu cut, %llu held back\n",
+            ways[way], static_cast<unsigned long long>(tally[way].arrived),
+            static_cast<unsigned long long>(tally[way].passed), afterCut.c_str(),
+            static_cast<unsigned long long>(tally[way].lost), static_cast<unsigned long long>(tally[way].cut),
+            static_cast<unsigned long long>(tally[way].held));
     }
     return 0;
 }

@@ -9,19 +9,19 @@
 
 namespace relay {
 struct LinkSetting {
-    int64_t delayMs = 100;     // each way
-    double loss = 0.05;        // the share of datagrams lost, each way
-    double reorder = 0.02;     // the share held back a little longer, behind those that follow
-    int64_t reorderMs = 30;    // held back by up to this much more than the delay
-    int64_t cutAtMs = -1;      // the cut begins this long after the relay started (-1: no cut)
-    int64_t cutForMs = 10000;  // and lasts this long
+    int64_t delayMs = 100;    // each way
+    double loss = 0.05;       // the share of datagrams lost, each way
+    double reorder = 0.02;    // the share held back a little longer, behind those that follow
+    int64_t reorderMs = 30;   // held back by up to this much more than the delay
+    int64_t cutAtMs = -1;     // the cut begins this long after the relay started (-1: no cut)
+    int64_t cutForMs = 10000; // and lasts this long
     uint32_t seed = 1;
 };
 
 // The fate of one datagram: lost, or due at a moment (ms since the relay started).
 struct Fate {
     bool lost = false;
-    bool cut = false; // lost because the link was cut
+    bool cut = false;  // lost because the link was cut
     bool held = false; // held back behind those that follow
     int64_t dueMs = 0;
 };
@@ -31,7 +31,8 @@ class Link {
     explicit Link(const LinkSetting& setting) : setting_(setting), random_(setting.seed) {}
 
     bool cutAt(int64_t nowMs) const {
-        return setting_.cutAtMs >= 0 && nowMs >= setting_.cutAtMs && nowMs < setting_.cutAtMs + setting_.cutForMs;
+        return setting_.cutAtMs >= 0 && nowMs >= setting_.cutAtMs &&
+               nowMs < setting_.cutAtMs + setting_.cutForMs;
     }
 
     // A datagram that arrived at nowMs, either way. The random draws are made for every datagram,

@@ -56,11 +56,13 @@ TEST(RelayLink, TheCutTakesEverythingEitherWayForItsWholeLength) {
         int64_t at;
         bool arrivesCut, passes;
     } cases[] = {
-        {19899, false, true}, // due 19,999, before the cut
+        {19899, false, true},  // due 19,999, before the cut
         {19950, false, false}, // on the way when the cut begins
-        {20000, true, false},   {25000, true, false}, {29999, true, false},
-        {29950, true, false},   // arrived in the cut, due after it: lost all the same
-        {30000, false, true},   // the cut is over
+        {20000, true, false},  // the cut begins
+        {25000, true, false},  // in the middle of it
+        {29950, true, false},  // arrived in the cut, due after it: lost all the same
+        {29999, true, false},  // the last moment of the cut
+        {30000, false, true},  // the cut is over
     };
     for (const Case& c : cases) {
         relay::Fate fate;
