@@ -21,6 +21,10 @@ class Player {
     // Plans dropped over the war so far, because a command of theirs would have been refused: a
     // player that plans several commands ahead checks each before it hands it out.
     virtual int droppedPlans() const { return 0; }
+    // The war it plays was replaced by another (the host sent its own again): the next command it
+    // is asked for begins a turn, even one of the same number, and nothing planned or done for the
+    // old one counts.
+    virtual void forgetTurn() {}
 };
 
 // The turn's number, counting both players' turns: a player, or the match driving one, sees a new

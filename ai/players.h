@@ -21,6 +21,7 @@ class IdlePlayer : public Player {
 class PlanningBaseline : public Player {
   public:
     Command next(const War& war) override;
+    void forgetTurn() override { turn_ = -1; }
 
   protected:
     virtual void plan(const War& war) = 0;
@@ -51,6 +52,7 @@ class RandomPlayer : public Player {
   public:
     explicit RandomPlayer(uint32_t seed) : random_(seed) {}
     Command next(const War& war) override;
+    void forgetTurn() override { turn_ = -1; }
 
   private:
     std::mt19937 random_;
@@ -86,7 +88,7 @@ class ComputerPlayer : public Player {
     const ComputerStyle& style() const { return style_; }
     // The next command it is asked for begins a turn, even one of the same number (a war played
     // out again from another start).
-    void forgetTurn() { turn_ = -1; }
+    void forgetTurn() override { turn_ = -1; }
     // Looks its walking distances up in the one given, shared with other players.
     void shareDistances(std::shared_ptr<DistanceFields> fields) { fields_ = std::move(fields); }
     const DistanceFields& distances() const { return *fields_; }
@@ -146,6 +148,7 @@ class HardPlayer : public Player {
     explicit HardPlayer(uint32_t seed = 1, double budgetSeconds = 0.6, int plans = 6);
     Command next(const War& war) override;
     int droppedPlans() const override { return dropped_ + fallback_.droppedPlans(); }
+    void forgetTurn() override { turn_ = -1; }
     // The weights of the turn it chose last, and how many it weighed of the most it may.
     const ComputerStyle& chosenStyle() const { return chosen_; }
     int weighed() const { return weighed_; }

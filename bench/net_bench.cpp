@@ -22,7 +22,14 @@ using Clock = std::chrono::steady_clock;
 
 // The arena's third match of seed 1 on Kingdoms, computer against computer: it goes to the day limit.
 constexpr uint32_t redSeed = 2 + 2 * 7919, blueSeed = 3 + 2 * 7919;
-constexpr int income = incomeChoices[3], dayLimit = 150;
+constexpr int income = incomeChoices[3];
+// The war's length, and how the two machines reach each other: by default straight over loopback,
+// the host on a port the system chooses; with --host-port and --join-port the joining machine goes
+// through whatever listens on the second (link_relay, a poor link), which passes it to the first.
+int dayLimit = 150;
+uint16_t hostPort = 0, joinPort = 0;
+// Each command a machine's own player gives is followed by this pause: a person's pace.
+int paceMs = 0;
 constexpr std::size_t mostCommands = 1 << 20;
 
 // When each command of the war was applied on the machine that gave it, and when it came out of
@@ -52,6 +59,7 @@ class Timed : public net::Session {
         if (ours && count_ < mostCommands) sentAt[count_] = Clock::now();
         ++count_;
         inner_->applied(command, ours, day, digest);
+        if (ours && paceMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
     }
     bool nextCommand(const War& war, Command& command) override {
         const bool next = inner_->nextCommand(war, command);
@@ -97,7 +105,7 @@ double millisecondsOf(Clock::duration duration) {
 struct Figures {
     bool agreed = false; // both machines ended the war as it ends in one process
     std::string why;
-    std::size_t commands = 0, timed = 0, sentAlone = 0;
+    std::size_t commands = 0, timed = 0, sentAlone = 0, turns = 0;
     double seconds = 0, median = 0, p99 = 0, worst = 0;
     uint64_t traffic = 0;
     std::size_t recordSize = 0, mapSize = 0, startSize = 0;
@@ -111,8 +119,8 @@ Figures playOnce(uint64_t aloneDigest) {
     std::fill(arrivedAt.begin(), arrivedAt.end(), Clock::time_point());
     Figures figures;
     std::string why;
-    Timed host(net::Session::host(0, why));
-    Timed joiner(net::Session::join("127.0.0.1", host.port(), why));
+    Timed host(net::Session::host(hostPort, why));
+    Timed joiner(net::Session::join("127.0.0.1", joinPort != 0 ? joinPort : host.port(), why));
     net::HalfWar hosted, joined;
     const auto started = Clock::now();
     std::thread hostMachine([&] {
@@ -144,6 +152,7 @@ Figures playOnce(uint64_t aloneDigest) {
 
     // Red's first commands may have gone with the war itself, before the joining machine took it.
     figures.commands = hosted.record.commands.size();
+    figures.turns = hosted.record.digests.size();
     const std::size_t first = offer.record.commands.size();
     figures.sentAlone = figures.commands - first;
     std::vector<double> delays;
@@ -172,25 +181,46 @@ Figures playOnce(uint64_t aloneDigest) {
 }
 } // namespace
 
-// Usage: net_bench [--max-latency-ms=MS] [--max-traffic-share=F] [--tries=N], in the runnable folder.
-// With the bounds it fails when the worst command took longer than MS to arrive, or the traffic
-// beyond the map and the start came to more than F times the record; it fails too when the war did
-// not end on both machines as it does in one process. A war that misses a bound is played again, up
-// to N times in all (default 1), and the run passes on the first that keeps them: on this shared
-// machine a stall of the whole machine now and then holds one command back for 100 ms or more.
+// Usage: net_bench [--max-median-ms=MS] [--max-p99-ms=MS] [--max-latency-ms=MS]
+//                  [--max-traffic-share=F] [--tries=N] [--days=D] [--host-port=P --join-port=P]
+//                  [--pace-ms=MS], in the runnable folder (tests/net/link_measure.sh plays it over
+//                  link_relay).
+// With the bounds it fails when the median or the 99th percentile of the commands' delays came to
+// more than its MS, when the worst command took longer than --max-latency-ms to arrive, or when the
+// traffic beyond the map and the start came to more than F times the record; it fails too when the
+// war did not end on both machines as it does in one process. The median and the 99th percentile
+// are held by every war played: a stall of the whole machine holds back one run of commands, far
+// fewer than a hundredth of the war's, while a session that holds every command back moves them
+// all. Only a war whose worst command or traffic misses its bound is played again, up to N times in
+// all (default 1), and the run passes on the first that keeps them: on this shared machine a stall
+// of the whole machine now and then holds one run of commands back for 100 ms or more.
 int main(int argc, char** argv) {
-    double maxLatencyMs = 0, maxShare = 0;
+    double maxMedianMs = 0, maxP99Ms = 0, maxLatencyMs = 0, maxShare = 0;
     int tries = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--max-latency-ms=", 17) == 0)
+        if (std::strncmp(argv[i], "--max-median-ms=", 16) == 0)
+            maxMedianMs = std::atof(argv[i] + 16);
+        else if (std::strncmp(argv[i], "--max-p99-ms=", 13) == 0)
+            maxP99Ms = std::atof(argv[i] + 13);
+        else if (std::strncmp(argv[i], "--max-latency-ms=", 17) == 0)
             maxLatencyMs = std::atof(argv[i] + 17);
         else if (std::strncmp(argv[i], "--max-traffic-share=", 20) == 0)
             maxShare = std::atof(argv[i] + 20);
         else if (std::strncmp(argv[i], "--tries=", 8) == 0)
             tries = std::max(1, std::atoi(argv[i] + 8));
+        else if (std::strncmp(argv[i], "--days=", 7) == 0)
+            dayLimit = std::max(1, std::atoi(argv[i] + 7));
+        else if (std::strncmp(argv[i], "--host-port=", 12) == 0)
+            hostPort = static_cast<uint16_t>(std::atoi(argv[i] + 12));
+        else if (std::strncmp(argv[i], "--join-port=", 12) == 0)
+            joinPort = static_cast<uint16_t>(std::atoi(argv[i] + 12));
+        else if (std::strncmp(argv[i], "--pace-ms=", 10) == 0)
+            paceMs = std::max(0, std::atoi(argv[i] + 10));
         else {
             std::fprintf(stderr,
-                         "usage: net_bench [--max-latency-ms=MS] [--max-traffic-share=F] [--tries=N]\n");
+                         "usage: net_bench [--max-median-ms=MS] [--max-p99-ms=MS] [--max-latency-ms=MS] "
+                         "[--max-traffic-share=F] [--tries=N] [--days=D] [--host-port=P --join-port=P] "
+                         "[--pace-ms=MS]\n");
             return 2;
         }
     }
@@ -216,9 +246,11 @@ int main(int argc, char** argv) {
     bool within = false;
     for (int attempt = 1; attempt <= tries && !within; ++attempt) {
         const Figures f = playOnce(aloneDigest);
-        std::printf("war %d: 150 days on Kingdoms over loopback, computer against computer, %zu commands in "
+        std::printf("war %d: %d days on Kingdoms over %s, computer against computer%s, %zu commands in "
                     "%.1f s\n",
-                    attempt, f.commands, f.seconds);
+                    attempt, dayLimit, joinPort != 0 ? "the link" : "loopback",
+                    paceMs > 0 ? (", a command every " + std::to_string(paceMs) + " ms").c_str() : "",
+                    f.commands, f.seconds);
         std::printf("  a command from one machine to the other: median %.3f ms, 99th percentile %.3f ms, "
                     "worst %.3f ms\n",
                     f.median, f.p99, f.worst);
@@ -226,6 +258,13 @@ int main(int argc, char** argv) {
             "  traffic %.1f KB both ways; record %.1f KB (map %.1f KB, start %.1f KB); beyond the map "
             "and the start, %.2f times the record\n",
             f.traffic / 1024.0, f.recordSize / 1024.0, f.mapSize / 1024.0, f.startSize / 1024.0, f.share);
+        if (f.turns > 0)
+            std::printf("  %zu turns: %.0f bytes a turn both ways beyond the map and the start, %.1f "
+                        "commands a turn\n",
+                        f.turns,
+                        (static_cast<double>(f.traffic) - f.mapSize - f.startSize) /
+                            static_cast<double>(f.turns),
+                        static_cast<double>(f.commands) / static_cast<double>(f.turns));
         std::printf("  a loop of ticks at rest: %.2f ms of processor time a second alone, %.2f ms with two "
                     "connected sessions serviced every tick\n",
                     aloneRestMs, f.restMs);
@@ -238,6 +277,16 @@ int main(int argc, char** argv) {
         if (f.timed == 0 || f.timed != f.sentAlone) {
             std::printf("FAILED: %zu of the war's %zu commands sent one by one were timed\n", f.timed,
                         f.sentAlone);
+            return 1;
+        }
+        // Never played again: these hold in every war.
+        if (maxMedianMs > 0 && f.median > maxMedianMs) {
+            std::printf("FAILED: the median command took more than %.1f ms to arrive\n", maxMedianMs);
+            return 1;
+        }
+        if (maxP99Ms > 0 && f.p99 > maxP99Ms) {
+            std::printf("FAILED: the 99th percentile of the commands took more than %.1f ms to arrive\n",
+                        maxP99Ms);
             return 1;
         }
         if (maxLatencyMs > 0 && f.worst > maxLatencyMs) {

@@ -33,6 +33,8 @@ void playOn(Session& session, War& war, int ourSide, Player& local, const HalfOp
         WarOffer offer;
         if (session.isHost() || !session.takeOffer(offer)) return false;
         half.record = offer.record;
+        // What the player planned or did for the war it had is void: its turn begins again.
+        local.forgetTurn();
         return warFromRecord(offer.record, war, half.why);
     };
     while (war.warEnd == WarEnd::GoingOn && !stop) {

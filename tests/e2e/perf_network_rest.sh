@@ -2,11 +2,15 @@
 # A war between two machines at rest costs no more than a war at one screen at rest: on Kingdoms, a
 # hot-seat match and then a host and a joining machine on loopback are each left alone for 10 s.
 # For each game: the processor time of all its threads (the session's thread that keeps the
-# connection alive included) and the wake-ups of its main thread. Prints the figures. The bounds:
-# each network game's main thread wakes at most 1.25 times a tick of the game's clock, as the
-# hot-seat match's must, and each takes at most 3 points of a core more than the hot-seat match
-# took on the same machine a moment before (the processor time of a busy shared machine moves by
-# about that much; a session that polled would take far more).
+# connection alive included), the wake-ups of its main thread and those of all its threads together.
+# Prints the figures, and each thread's wake-ups into the artifacts. The bounds: each network game's
+# main thread wakes at most 1.25 times a tick of the game's clock, as the hot-seat match's must; all
+# its threads together wake at most 1.5 times as often as all the hot-seat match's did a moment
+# before (the library's own threads wake about 1,000 times a second in either game and move by a
+# sixth between runs on a busy machine; the session's thread adds about 7, and a session thread that
+# woke every millisecond would double the count); and each takes at most 3 points of a core more
+# than the hot-seat match took (the processor time of a busy shared machine moves by about that
+# much; a session that polled would take far more).
 source "$(dirname "$0")/lib/common.sh"
 
 rest=${REST_SECONDS:-10}
@@ -20,20 +24,36 @@ trap 'stop_process "$JOIN_PID"; stop_process "$HOST_PID"; kill "$HOST_XVFB" 2>/d
 
 clock_ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# The wake-ups of every thread of the game so far: each time one of them went to sleep.
 main_sleeps() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/task/$1/status"; }
-# Measures the games given over the rest: "PID CPU% WAKEUPS/s" per game, one line each.
+all_sleeps() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n }'; }
+# Per thread, "TID NAME SLEEPS", for the log.
+thread_sleeps() {
+  local status
+  for status in /proc/"$1"/task/*/status; do
+    awk '/^Name:/ { name = $2 } /^Pid:/ { tid = $2 } /^voluntary_ctxt_switches:/ { n = $2 } END { print tid, name, n }' "$status" 2>/dev/null || true
+  done
+}
+# Measures the games given over the rest: "PID CPU% MAIN-WAKEUPS/s ALL-WAKEUPS/s" per game, one line
+# each, once all are measured.
 measure() {
-  local pid t0 t1
-  declare -A cpu sleeps
-  for pid in "$@"; do cpu[$pid]=$(cpu_ticks "$pid") sleeps[$pid]=$(main_sleeps "$pid"); done
+  local pid t0 t1 lines=""
+  declare -A cpu sleeps main
+  for pid in "$@"; do
+    thread_sleeps "$pid" >"$ARTIFACTS/threads-$pid-before.txt"
+    cpu[$pid]=$(cpu_ticks "$pid") main[$pid]=$(main_sleeps "$pid") sleeps[$pid]=$(all_sleeps "$pid")
+  done
   t0=$(date +%s.%N)
   sleep "$rest"
   t1=$(date +%s.%N)
   for pid in "$@"; do
     kill -0 "$pid" 2>/dev/null || fail "a game ended during the rest"
-    awk -v p="$pid" -v a="$(cpu_ticks "$pid")" -v b="${cpu[$pid]}" -v sa="$(main_sleeps "$pid")" -v sb="${sleeps[$pid]}" \
-      -v hz="$clock_ticks" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%s %.2f %.1f\n", p, (a - b) / hz / (t1 - t0) * 100, (sa - sb) / (t1 - t0) }'
+    thread_sleeps "$pid" >"$ARTIFACTS/threads-$pid-after.txt"
+    lines+=$(awk -v p="$pid" -v a="$(cpu_ticks "$pid")" -v b="${cpu[$pid]}" -v ma="$(main_sleeps "$pid")" \
+      -v mb="${main[$pid]}" -v sa="$(all_sleeps "$pid")" -v sb="${sleeps[$pid]}" -v hz="$clock_ticks" -v t0="$t0" -v t1="$t1" \
+      'BEGIN { printf "%s %.2f %.1f %.1f\n", p, (a - b) / hz / (t1 - t0) * 100, (ma - mb) / (t1 - t0), (sa - sb) / (t1 - t0) }')$'\n'
   done
+  printf '%s' "$lines"
 }
 at_most() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
 
@@ -44,10 +64,12 @@ shot_when 01-setup on_setup >/dev/null
 xdotool mousemove --window "$WID" 790 300
 press Return
 shot_when 02-hot-seat in_match >/dev/null
-read -r _ hot_cpu hot_wakeups < <(measure "$GAME_PID")
+read -r _ hot_cpu hot_wakeups hot_all < <(measure "$GAME_PID")
 stop_process "$GAME_PID"
 GAME_PID=""
-printf 'a war at one screen at rest: %.2f %% of one core, %.1f wake-ups a second\n' "$hot_cpu" "$hot_wakeups"
+printf 'a war at one screen at rest: %.2f %% of one core, %.1f wake-ups a second (main thread), %.1f (all threads)\n' \
+  "$hot_cpu" "$hot_wakeups" "$hot_all"
+max_all=$(awk -v h="$hot_all" 'BEGIN { print h * 1.5 }')
 
 # The same war between two machines: the host on this display, the joining machine on another.
 HOST_XVFB=$XVFB_PID XVFB_PID=""
@@ -67,12 +89,14 @@ shot_when 04-joiner in_others_turn >/dev/null
 DISPLAY=$HOST_DISPLAY
 shot_when 05-host in_match >/dev/null
 GAME_PID=""
-while read -r pid cpu wakeups; do
+while read -r pid cpu wakeups all; do
   who=host
   [ "$pid" = "$JOIN_PID" ] && who="joining machine"
-  printf 'the %s at rest: %.2f %% of one core, %.1f wake-ups a second (bound %s a second, %s %% of a core)\n' \
-    "$who" "$cpu" "$wakeups" "$max_wakeups" "$(awk -v h="$hot_cpu" -v s="$slack" 'BEGIN { print h + s }')"
-  at_most "$wakeups" "$max_wakeups" || fail "the $who woke up $wakeups times a second at rest"
+  printf 'the %s at rest: %.2f %% of one core, %.1f wake-ups a second (main thread), %.1f (all threads) (bounds %s, %s a second, %s %% of a core)\n' \
+    "$who" "$cpu" "$wakeups" "$all" "$max_wakeups" "$max_all" "$(awk -v h="$hot_cpu" -v s="$slack" 'BEGIN { print h + s }')"
+  at_most "$wakeups" "$max_wakeups" || fail "the $who's main thread woke up $wakeups times a second at rest"
+  at_most "$all" "$max_all" ||
+    fail "the $who's threads woke up $all times a second at rest, the war at one screen's $hot_all"
   at_most "$cpu" "$(awk -v h="$hot_cpu" -v s="$slack" 'BEGIN { print h + s }')" ||
     fail "the $who took $cpu % of a core at rest, the war at one screen $hot_cpu %"
 done < <(measure "$HOST_PID" "$JOIN_PID")
