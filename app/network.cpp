@@ -12,157 +12,131 @@
 
 #include <optional>
 
-namespace {
-// One line of text typed in: a click on its box gives it the keys; only the characters it admits
-// are taken, up to its length.
-struct TextField {
-    int x = 0, y = 0, width = 0;
-    std::string text;
-    std::size_t longest = 0;
-    bool digitsOnly = false;
+NetworkPage::NetworkPage()
+    : background_(makeBackground()), host_(165, 315, 420, 460, "host1.tga", "host2.tga"),
+      join_(485, 635, 420, 460, "join1.tga", "join2.tga") {
+    fields_[0] = {170, 330, 140, "7780", 5, true};
+    fields_[1] = {490, 250, 220, "", 60, false};
+    fields_[2] = {490, 330, 140, "7780", 5, true};
+    clear_keybuf();
+}
 
-    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + 24; }
-    void type(int ascii, int scancode) {
-        if (scancode == KEY_BACKSPACE) {
-            if (!text.empty()) text.pop_back();
-            return;
-        }
-        const bool digit = ascii >= '0' && ascii <= '9';
-        const bool name = (ascii >= 'a' && ascii <= 'z') || (ascii >= 'A' && ascii <= 'Z') || ascii == '.' ||
-                          ascii == '-';
-        if ((digit || (!digitsOnly && name)) && text.size() < longest) text += static_cast<char>(ascii);
-    }
-    void draw(bool focused) const {
-        rectfill(backBuffer, x, y, x + width - 1, y + 23, makecol(248, 238, 210));
-        rect(backBuffer, x, y, x + width - 1, y + 23, focused ? colourBrown() : makecol(120, 84, 40));
-        textout_ex(backBuffer, uiFont, text.c_str(), x + 6, y + 4, colourBrown(), -1);
-        if (focused && (retrace_count / 18) % 2 == 0) {
-            const int caret = x + 6 + text_length(uiFont, text.c_str());
-            vline(backBuffer, caret + 1, y + 4, y + 19, colourBrown());
-        }
-    }
-};
+NetworkPage::~NetworkPage() {
+    join_.release();
+    host_.release();
+}
 
-// Hosting on the left, joining on the right; the ports and the host's address typed in.
-class NetworkPage : public Screen {
-  public:
-    enum class Choice { Back, Host, Join };
+void NetworkPage::close() {
+    mouseClicked = 0;
+}
 
-    NetworkPage()
-        : background_(makeBackground()), host_(165, 315, 420, 460, "host1.tga", "host2.tga"),
-          join_(485, 635, 420, 460, "join1.tga", "join2.tga") {
-        fields_[0] = {170, 330, 140, "7780", 5, true};
-        fields_[1] = {490, 250, 220, "", 60, false};
-        fields_[2] = {490, 330, 140, "7780", 5, true};
-        clear_keybuf();
+void TextField::type(int ascii, int scancode) {
+    if (scancode == KEY_BACKSPACE) {
+        if (!text.empty()) text.pop_back();
+        return;
     }
-    ~NetworkPage() override {
-        join_.release();
-        host_.release();
-    }
+    const bool digit = ascii >= '0' && ascii <= '9';
+    const bool name =
+        (ascii >= 'a' && ascii <= 'z') || (ascii >= 'A' && ascii <= 'Z') || ascii == '.' || ascii == '-';
+    if ((digit || (!digitsOnly && name)) && text.size() < longest) text += static_cast<char>(ascii);
+}
 
-    void step() override {
-        pollOnTick();
-        while (keypressed()) {
-            const int pressed = readkey();
-            const int ascii = pressed & 0xff, scancode = pressed >> 8;
-            if (scancode == KEY_TAB)
-                focus_ = (focus_ + 1) % 3;
-            else if (scancode != KEY_ESC && scancode != KEY_ENTER)
-                fields_[focus_].type(ascii, scancode);
-        }
-        if (key[KEY_ESC] && escLatch == 0) {
-            escLatch = 1;
-            choice_ = Choice::Back;
-            return;
-        }
-        if (!key[KEY_ESC]) escLatch = 0;
-        const bool enter = key[KEY_ENTER] && enterLatch == 0;
-        if (key[KEY_ENTER]) enterLatch = 1;
-        else enterLatch = 0;
-        if (mouseClicked == 1)
-            for (int i = 0; i < 3; ++i)
-                if (fields_[i].contains(mouse_x, mouse_y)) focus_ = i;
-        if (host_.clicked() || (enter && focus_ == 0))
-            choose(Choice::Host);
-        else if (join_.clicked() || (enter && focus_ > 0))
-            choose(Choice::Join);
+void TextField::draw(bool focused) const {
+    rectfill(backBuffer, x, y, x + width - 1, y + 23, makecol(248, 238, 210));
+    rect(backBuffer, x, y, x + width - 1, y + 23, focused ? colourBrown() : makecol(120, 84, 40));
+    textout_ex(backBuffer, uiFont, text.c_str(), x + 6, y + 4, colourBrown(), -1);
+    if (focused && (retrace_count / 18) % 2 == 0) {
+        const int caret = x + 6 + text_length(uiFont, text.c_str());
+        vline(backBuffer, caret + 1, y + 4, y + 19, colourBrown());
     }
+}
 
-    void draw() override {
-        blitScreen(background_.get(), backBuffer);
+void NetworkPage::step() {
+    pollOnTick();
+    while (keypressed()) {
+        const int pressed = readkey();
+        const int ascii = pressed & 0xff, scancode = pressed >> 8;
+        if (scancode == KEY_TAB)
+            focus_ = (focus_ + 1) % 3;
+        else if (scancode != KEY_ESC && scancode != KEY_ENTER)
+            fields_[focus_].type(ascii, scancode);
+    }
+    if (key[KEY_ESC] && escLatch == 0) {
+        escLatch = 1;
+        choice_ = Choice::Back;
+        return;
+    }
+    if (!key[KEY_ESC]) escLatch = 0;
+    const bool enter = key[KEY_ENTER] && enterLatch == 0;
+    if (key[KEY_ENTER])
+        enterLatch = 1;
+    else
+        enterLatch = 0;
+    if (mouseClicked == 1)
         for (int i = 0; i < 3; ++i)
-            fields_[i].draw(focus_ == i);
-        host_.draw();
-        join_.draw();
-        if (!said_.empty()) textout_centre_ex(backBuffer, uiFont, said_.c_str(), 400, 500, colourRed(), -1);
-        drawCursor();
-        present(0);
+            if (fields_[i].contains(mouse_x, mouse_y)) focus_ = i;
+    if (host_.clicked() || (enter && focus_ == 0))
+        choose(Choice::Host);
+    else if (join_.clicked() || (enter && focus_ > 0))
+        choose(Choice::Join);
+}
+
+void NetworkPage::draw() {
+    blitScreen(background_.get(), backBuffer);
+    for (int i = 0; i < 3; ++i)
+        fields_[i].draw(focus_ == i);
+    host_.draw();
+    join_.draw();
+    if (!said_.empty()) textout_centre_ex(backBuffer, uiFont, said_.c_str(), 400, 500, colourRed(), -1);
+    drawCursor();
+    present(0);
+}
+
+void NetworkPage::choose(Choice choice) {
+    const std::string& port = fields_[choice == Choice::Host ? 0 : 2].text;
+    if (!parsePort(port, port_)) {
+        said_ = "The port is a number from 1 to 65535.";
+        return;
     }
-    bool finished() const override { return choice_.has_value(); }
-    void close() override { mouseClicked = 0; }
-
-    Choice choice() const { return *choice_; }
-    uint16_t port() const { return port_; }
-    const std::string& address() const { return address_; }
-
-  private:
-    // A choice whose fields do not read well stays on the page and says why.
-    void choose(Choice choice) {
-        const std::string& port = fields_[choice == Choice::Host ? 0 : 2].text;
-        if (!parsePort(port, port_)) {
-            said_ = "The port is a number from 1 to 65535.";
+    if (choice == Choice::Join) {
+        uint16_t ignored = 0;
+        const std::string& text = fields_[1].text;
+        if (!parseAddress(text, address_, ignored)) {
+            said_ = text.empty() ? "Type in the address of the host."
+                                 : "The address is a name or a number like 192.168.1.20.";
             return;
         }
-        if (choice == Choice::Join) {
-            uint16_t ignored = 0;
-            const std::string& text = fields_[1].text;
-            if (!parseAddress(text, address_, ignored)) {
-                said_ = text.empty() ? "Type in the address of the host."
-                                     : "The address is a name or a number like 192.168.1.20.";
-                return;
-            }
-        }
-        choice_ = choice;
     }
+    choice_ = choice;
+}
 
-    static Picture makeBackground() {
-        Picture picture(createScreenBitmap());
-        blitScreen(::background, picture.get());
-        BITMAP* page = picture.get();
-        const int gold = colourGold(), brown = colourBrown();
-        textout_centre_ex(page, uiFont, "Two machines, one war", 400, 60, gold, -1);
-        textout_centre_ex(page, uiFont, "Host a war", 240, 130, gold, -1);
-        textout_centre_ex(page, uiFont, "Join a war", 600, 130, gold, -1);
-        int y = 170;
-        for (const char* line : {"This machine holds the war:", "you choose the map and the",
-                                 "setup, and the other machine", "joins it."}) {
-            textout_ex(page, uiFont, line, 120, y, brown, -1);
-            y += 18;
-        }
-        y = 170;
-        for (const char* line : {"The host's map and setup", "come to this machine."}) {
-            textout_ex(page, uiFont, line, 490, y, brown, -1);
-            y += 18;
-        }
-        textout_ex(page, uiFont, "Port", 120, 334, brown, -1);
-        textout_ex(page, uiFont, "Address", 420, 254, brown, -1);
-        textout_ex(page, uiFont, "Port", 420, 334, brown, -1);
-        textout_centre_ex(page, uiFont, "Tab: next field     Enter: host or join     Esc: back", 400, 550, brown,
-                          -1);
-        return picture;
+Picture NetworkPage::makeBackground() {
+    Picture picture(createScreenBitmap());
+    blitScreen(::background, picture.get());
+    BITMAP* page = picture.get();
+    const int gold = colourGold(), brown = colourBrown();
+    textout_centre_ex(page, uiFont, "Two machines, one war", 400, 60, gold, -1);
+    textout_centre_ex(page, uiFont, "Host a war", 240, 130, gold, -1);
+    textout_centre_ex(page, uiFont, "Join a war", 600, 130, gold, -1);
+    int y = 170;
+    for (const char* line : {"This machine holds the war:", "you choose the map and the", "setup, and the other machine",
+                             "joins it."}) {
+        textout_ex(page, uiFont, line, 120, y, brown, -1);
+        y += 18;
     }
+    y = 170;
+    for (const char* line : {"The host's map and setup", "come to this machine."}) {
+        textout_ex(page, uiFont, line, 490, y, brown, -1);
+        y += 18;
+    }
+    textout_ex(page, uiFont, "Port", 120, 334, brown, -1);
+    textout_ex(page, uiFont, "Address", 420, 254, brown, -1);
+    textout_ex(page, uiFont, "Port", 420, 334, brown, -1);
+    textout_centre_ex(page, uiFont, "Tab: next field     Enter: host or join     Esc: back", 400, 550, brown, -1);
+    return picture;
+}
 
-    Picture background_;
-    ImageButton host_, join_;
-    TextField fields_[3]; // the host's port, the address to join, its port
-    int focus_ = 1;
-    std::string said_;
-    std::optional<Choice> choice_;
-    uint16_t port_ = net::defaultPort;
-    std::string address_;
-};
-
+namespace {
 // The joining machine until the host's war comes: served every tick, Esc gives up.
 class WaitingForHost : public Screen {
   public:

@@ -5,10 +5,61 @@
 
 #include "net/session.h"
 #include "rules/settings.h"
+#include "shell/screen.h"
+#include "shell/widgets.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+// One line of text typed in: a click on its box gives it the keys; only the characters it admits
+// are taken, up to its length.
+struct TextField {
+    int x = 0, y = 0, width = 0;
+    std::string text;
+    std::size_t longest = 0;
+    bool digitsOnly = false;
+
+    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + 24; }
+    void type(int ascii, int scancode);
+    void draw(bool focused) const;
+};
+
+// The Network page: hosting on the left, joining on the right; the ports and the host's address
+// typed in. Tab goes from field to field; Enter hosts from the host's port, joins from the others.
+class NetworkPage : public Screen {
+  public:
+    enum class Choice { Back, Host, Join };
+
+    NetworkPage();
+    ~NetworkPage() override;
+
+    void step() override;
+    void draw() override;
+    bool finished() const override { return choice_.has_value(); }
+    void close() override;
+
+    Choice choice() const { return *choice_; }
+    uint16_t port() const { return port_; }
+    const std::string& address() const { return address_; }
+    // Why the last choice stayed on the page (empty when none did).
+    const std::string& said() const { return said_; }
+
+  private:
+    // A choice whose fields do not read well stays on the page and says why.
+    void choose(Choice choice);
+    static Picture makeBackground();
+
+    Picture background_;
+    ImageButton host_, join_;
+    TextField fields_[3]; // the host's port, the address to join, its port
+    int focus_ = 1;
+    std::string said_;
+    std::optional<Choice> choice_;
+    uint16_t port_ = net::defaultPort;
+    std::string address_;
+};
 
 // The Network page, until Esc or a war played from it ends.
 void networkPage();
