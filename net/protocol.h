@@ -3,7 +3,7 @@
 // in docs/network.md.
 #pragma once
 
-#include "net/session.h"
+#include "net/types.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -89,7 +89,8 @@ struct Event {
 
 class EnetSession final : public Session {
   public:
-    EnetSession(bool host, const Versions& versions) : host_(host), versions_(versions) {}
+    EnetSession(bool host, const Versions& versions, std::string code)
+        : host_(host), versions_(versions), code_(std::move(code)) {}
     ~EnetSession() override;
 
     bool listen(uint16_t port, std::string& why);
@@ -97,6 +98,11 @@ class EnetSession final : public Session {
 
     bool isHost() const override { return host_; }
     uint16_t port() const override { return port_; }
+    const std::string& code() const override { return code_; }
+    int roundTripMs() const override {
+        std::lock_guard lock(mutex_);
+        return roundTripMs_;
+    }
     void service(int waitMs) override;
     SessionState state() const override {
         std::lock_guard lock(mutex_);
@@ -164,7 +170,9 @@ class EnetSession final : public Session {
 
     const bool host_;
     const Versions versions_;
+    const std::string code_;
     uint16_t port_ = 0;
+    int roundTripMs_ = -1;
 
     mutable std::mutex mutex_;
     std::thread thread_;
@@ -365,6 +373,8 @@ void EnetSession::pump() {
             break;
         }
     }
+    if (ENetPeer* peer = peerOf(other_); peer && peer->state == ENET_PEER_STATE_CONNECTED)
+        roundTripMs_ = static_cast<int>(peer->roundTripTime);
     sent_ += enet_->totalSentData;
     received_ += enet_->totalReceivedData;
     enet_->totalSentData = enet_->totalReceivedData = 0;
@@ -842,15 +852,20 @@ bool EnetSession::takeTally(Tally& tally) {
 }
 } // namespace
 
-std::unique_ptr<Session> Session::host(uint16_t port, std::string& why, const Versions& versions) {
-    auto session = std::make_unique<EnetSession>(true, versions);
+std::unique_ptr<Session> Session::host(uint16_t port, std::string& why, const Versions& versions,
+                                       const std::string& code) {
+    if (!code.empty() && !validCode(code)) {
+        why = "a join code is letters and digits, 1 to " + std::to_string(maxCodeLength) + " of them";
+        return nullptr;
+    }
+    auto session = std::make_unique<EnetSession>(true, versions, code.empty() ? madeUpCode() : normalCode(code));
     if (!session->listen(port, why)) return nullptr;
     return session;
 }
 
-std::unique_ptr<Session> Session::join(const std::string& address, uint16_t port, std::string& why,
-                                       const Versions& versions) {
-    auto session = std::make_unique<EnetSession>(false, versions);
+std::unique_ptr<Session> Session::join(const std::string& address, uint16_t port, const std::string& code,
+                                       std::string& why, const Versions& versions) {
+    auto session = std::make_unique<EnetSession>(false, versions, normalCode(code));
     if (!session->connect(address, port, why)) return nullptr;
     return session;
 }

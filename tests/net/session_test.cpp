@@ -19,16 +19,20 @@ using net::SessionState;
 using nettest::RawMachine;
 using nettest::serviceUntil;
 
+// The join code every test's host asks for and its joiners present.
+const std::string testCode = "W4R";
+
 std::unique_ptr<Session> newHost(uint16_t port = 0, const net::Versions& versions = {}) {
     std::string why;
-    auto host = Session::host(port, why, versions);
+    auto host = Session::host(port, why, versions, testCode);
     EXPECT_TRUE(host) << why;
     return host;
 }
 
-std::unique_ptr<Session> newJoiner(uint16_t port, const net::Versions& versions = {}) {
+std::unique_ptr<Session> newJoiner(uint16_t port, const net::Versions& versions = {},
+                                   const std::string& code = testCode) {
     std::string why;
-    auto joiner = Session::join("127.0.0.1", port, why, versions);
+    auto joiner = Session::join("127.0.0.1", port, code, why, versions);
     EXPECT_TRUE(joiner) << why;
     return joiner;
 }
