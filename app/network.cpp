@@ -206,7 +206,7 @@ void hostWar(uint16_t port, const std::string* mapPath, const Seats& seats) {
 
 void joinWar(const std::string& address, uint16_t port) {
     std::string why;
-    std::unique_ptr<net::Session> session = net::Session::join(address, port, why);
+    std::unique_ptr<net::Session> session = net::Session::join(address, port, "", why);
     if (!session) {
         showNotice(why.c_str());
         return;

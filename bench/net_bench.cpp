@@ -111,8 +111,8 @@ Figures playOnce(uint64_t aloneDigest) {
     std::fill(arrivedAt.begin(), arrivedAt.end(), Clock::time_point());
     Figures figures;
     std::string why;
-    Timed host(net::Session::host(0, why));
-    Timed joiner(net::Session::join("127.0.0.1", host.port(), why));
+    Timed host(net::Session::host(0, why, {}, "BENCH"));
+    Timed joiner(net::Session::join("127.0.0.1", host.port(), "BENCH", why));
     net::HalfWar hosted, joined;
     const auto started = Clock::now();
     std::thread hostMachine([&] {
