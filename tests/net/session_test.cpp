@@ -153,6 +153,51 @@ TEST(Session, AGoodCommandIsTakenAndOneOfAnEarlierEpochIsNot) {
     EXPECT_EQ(taken, (std::vector<Command>{Command::select(3, 3)})) << "a park with no unit is refused";
 }
 
+// More commands than may wait, for the epoch given.
+void overflow(RawMachine& raw, uint32_t epoch) {
+    for (uint32_t run = 0; run < 9; ++run)
+        raw.queue(net::encodeMessage(
+            commands(epoch, 1 + run * 512, std::vector<Command>(net::maxCommandsPerMessage, Command::park()))));
+}
+
+TEST(Session, AJoinerForcingTheWarAgainAndAgainIsDroppedAndOneWarAtATimeIsInFlight) {
+    HostAndRaw machines(true);
+    // Too many waiting commands for each epoch the one before begins, all at once: each would have
+    // the host queue its whole war again.
+    for (uint32_t epoch = 1; epoch <= 20; ++epoch)
+        overflow(*machines.raw, epoch);
+    machines.raw->send(std::vector<uint8_t>{static_cast<uint8_t>(MessageKind::Leave)});
+    int wars = 0;
+    Message message;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (machines.raw->connected() && std::chrono::steady_clock::now() < until) {
+        machines.host->service(5);
+        while (machines.raw->receive(message, 1))
+            wars += message.kind == MessageKind::War;
+    }
+    EXPECT_FALSE(machines.raw->connected()) << "the joiner was never dropped";
+    EXPECT_LE(wars, 2) << "Wars sent to the joiner";
+    EXPECT_TRUE(serviceUntil(*machines.host, [&] { return machines.host->state() == SessionState::PeerGone; }));
+}
+
+TEST(Session, WaitingCommandsPastTheCapAreDroppedAndTheWarIsSentAgain) {
+    HostAndRaw machines(true);
+    // More commands than may wait, none of them taken: the host is not asked for its next command.
+    overflow(*machines.raw, 1);
+    machines.raw->send(std::vector<uint8_t>{static_cast<uint8_t>(MessageKind::Leave)});
+    std::vector<Message> got;
+    bool sentAgain = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!sentAgain && std::chrono::steady_clock::now() < until) {
+        machines.host->service(5);
+        Message message;
+        sentAgain = machines.raw->receive(message, 5) && message.kind == MessageKind::War && message.epoch == 2;
+    }
+    EXPECT_TRUE(sentAgain);
+    Command command;
+    EXPECT_FALSE(machines.host->nextCommand(machines.war, command)) << "none of them waits any more";
+}
+
 TEST(Session, AMessageLongerThanAnyIsNeverPutTogether) {
     HostAndRaw machines(true);
     const uint64_t before = warDigest(machines.war);
