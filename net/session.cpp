@@ -54,6 +54,9 @@ constexpr std::size_t eventCost = 128;
 // Commands of the other machine waiting to be taken, and digests waiting for their pair.
 constexpr std::size_t waitingCommandsLimit = 4096;
 constexpr std::size_t waitingDigestsLimit = 64;
+// The other machine's digests are taken only for EndTurns this near to the war as it stands here:
+// neither machine gets more than a turn or so ahead of the other.
+constexpr uint32_t digestWindow = 16;
 constexpr std::size_t waitingTalliesLimit = 64;
 // A joiner that makes the host send its war again more often than this in this long is dropped: a
 // person's game needs it after a load or a rare race, never many times in a row.
@@ -811,9 +814,12 @@ void EnetSession::takeCommands(const Message& message) {
 
 void EnetSession::takeDigest(const Message& message) {
     if (!haveWar_ || message.epoch != epoch_) return;
+    const uint32_t ours = static_cast<uint32_t>(war_.record.digests.size());
+    if (message.endTurn > ours + digestWindow || message.endTurn + digestWindow < ours) return;
     theirDigests_[message.endTurn] = {message.day, message.digest};
+    // The farthest ahead go first: the next to be compared stay.
     while (theirDigests_.size() > waitingDigestsLimit)
-        theirDigests_.erase(theirDigests_.begin());
+        theirDigests_.erase(std::prev(theirDigests_.end()));
     compareDigests();
 }
 

@@ -384,6 +384,39 @@ TEST(Session, DigestsThatDifferAfterAnEndTurnStopTheWarOnBothMachines) {
     EXPECT_EQ(pair.host->reason(), "The two machines disagree about the war (day 1).");
 }
 
+TEST(Session, DigestsThatDifferOnlyInTheDayAreADisagreement) {
+    Pair pair;
+    playCommand(pair.hostWar, Command::endTurn());
+    pair.host->applied(Command::endTurn(), true, pair.hostWar.day, warDigest(pair.hostWar));
+    Command command;
+    ASSERT_TRUE(pair.serviceBoth([&] { return pair.joiner->nextCommand(pair.joinerWar, command); }));
+    playCommand(pair.joinerWar, command);
+    pair.joiner->applied(command, false, pair.joinerWar.day + 1, warDigest(pair.joinerWar));
+    EXPECT_TRUE(pair.serviceBoth([&] {
+        return pair.host->state() == SessionState::Disagreed &&
+               pair.joiner->state() == SessionState::Disagreed;
+    }));
+}
+
+TEST(Session, DigestsFarInTheFuturePushNoRealOneOutBeforeItIsCompared) {
+    HostAndRaw machines(true);
+    // The joiner's digest of the second EndTurn, which the host has not reached yet, and a wrong one.
+    Message claim;
+    claim.kind = MessageKind::Digest;
+    claim.epoch = 1;
+    claim.endTurn = 2;
+    claim.day = 2;
+    claim.digest = 12345;
+    machines.raw->queue(net::encodeMessage(claim));
+    for (uint32_t endTurn = 1000; endTurn < 1100; ++endTurn) {
+        claim.endTurn = endTurn;
+        machines.raw->queue(net::encodeMessage(claim));
+    }
+    // Blue ends its turn: the host's digest of the second EndTurn meets the claim.
+    machines.deliver(net::encodeMessage(commands(1, 1, {Command::endTurn()})));
+    EXPECT_EQ(machines.host->state(), SessionState::Disagreed);
+}
+
 TEST(Session, AHostsCommandThatTheJoinersWarRefusesIsADisagreement) {
     Pair pair;
     // Red steps with nothing selected: the host's caller would never apply it, but the joiner has
