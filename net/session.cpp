@@ -54,7 +54,14 @@ constexpr std::size_t eventCost = 128;
 // Commands of the other machine waiting to be taken, and digests waiting for their pair.
 constexpr std::size_t waitingCommandsLimit = 4096;
 constexpr std::size_t waitingDigestsLimit = 64;
+// The other machine's digests are taken only for EndTurns this near to the war as it stands here:
+// neither machine gets more than a turn or so ahead of the other.
+constexpr uint32_t digestWindow = 16;
 constexpr std::size_t waitingTalliesLimit = 64;
+// A joiner that makes the host send its war again more often than this in this long is dropped: a
+// person's game needs it after a load or a rare race, never many times in a row.
+constexpr std::size_t warsAgainLimit = 5;
+constexpr auto warsAgainWithin = std::chrono::seconds(10);
 
 std::once_flag enetStarted;
 bool enetReady = false;
@@ -176,6 +183,8 @@ class EnetSession final : public Session {
     void takeDigest(const Message& message);
     void compareDigests();
     void sendWar();
+    void sendWarAgain();
+    static void warAcknowledged(ENetPacket* packet);
     void beginEpoch();
     void setState(SessionState state, std::string why);
     void retry();
@@ -228,6 +237,10 @@ class EnetSession final : public Session {
     WarOffer war_;
     uint32_t epoch_ = 0;
     bool epochSent_ = false; // the host: a joiner had the war of this epoch
+    // The host: a War sent and not yet acknowledged (at most one is in flight); one more to send
+    // once it is, the war as it stands then; when the last ones were sent again.
+    bool warInFlight_ = false, warWanted_ = false;
+    std::deque<Clock::time_point> warsAgain_;
     std::optional<WarOffer> fresh_;
     struct Waiting {
         uint32_t index;
@@ -414,7 +427,10 @@ void EnetSession::pump() {
     sent_ += enet_->totalSentData;
     received_ += enet_->totalReceivedData;
     enet_->totalSentData = enet_->totalReceivedData = 0;
-    if (host_) dropLateGreetings();
+    if (host_) {
+        dropLateGreetings();
+        if (warWanted_ && !warInFlight_) sendWar();
+    }
     if (any && std::this_thread::get_id() == thread_.get_id()) notify(arrivedFd_);
 }
 
@@ -792,18 +808,18 @@ void EnetSession::takeCommands(const Message& message) {
         incoming_.push_back({message.index + static_cast<uint32_t>(i), message.commands[i]});
     if (incoming_.size() > waitingCommandsLimit) {
         incoming_.clear();
-        if (host_) {
-            beginEpoch();
-            sendWar();
-        }
+        if (host_) sendWarAgain();
     }
 }
 
 void EnetSession::takeDigest(const Message& message) {
     if (!haveWar_ || message.epoch != epoch_) return;
+    const uint32_t ours = static_cast<uint32_t>(war_.record.digests.size());
+    if (message.endTurn > ours + digestWindow || message.endTurn + digestWindow < ours) return;
     theirDigests_[message.endTurn] = {message.day, message.digest};
+    // The farthest ahead go first: the next to be compared stay.
     while (theirDigests_.size() > waitingDigestsLimit)
-        theirDigests_.erase(theirDigests_.begin());
+        theirDigests_.erase(std::prev(theirDigests_.end()));
     compareDigests();
 }
 
@@ -835,12 +851,49 @@ void EnetSession::beginEpoch() {
 
 void EnetSession::sendWar() {
     if (other_ == 0 || !haveWar_) return;
+    if (warInFlight_) {
+        warWanted_ = true;
+        return;
+    }
+    ENetPeer* peer = peerOf(other_);
+    if (!peer) return;
+    sendHeld();
     Message war;
     war.kind = MessageKind::War;
     war.epoch = epoch_;
     war.offer = war_;
-    send(other_, war);
+    const std::vector<uint8_t> bytes = encodeMessage(war);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (!packet) return;
+    // ENet lets the packet go once the joiner acknowledged all of it (or the connection is gone).
+    packet->userData = this;
+    packet->freeCallback = warAcknowledged;
+    warInFlight_ = true;
+    warWanted_ = false;
+    if (enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+    enet_host_flush(enet_);
     epochSent_ = true;
+}
+
+// Called by ENet with the lock held, from within the connection's calls.
+void EnetSession::warAcknowledged(ENetPacket* packet) {
+    static_cast<EnetSession*>(packet->userData)->warInFlight_ = false;
+}
+
+// The joiner's war is not the host's: it gets the host's again in a new epoch, and what it sent for
+// the other one is void. One that forces this more often than a person's game could is dropped.
+void EnetSession::sendWarAgain() {
+    const auto now = Clock::now();
+    while (!warsAgain_.empty() && now - warsAgain_.front() > warsAgainWithin)
+        warsAgain_.pop_front();
+    warsAgain_.push_back(now);
+    beginEpoch();
+    if (warsAgain_.size() > warsAgainLimit) {
+        warsAgain_.clear();
+        if (ENetPeer* peer = peerOf(other_)) cutOff(peer);
+        return;
+    }
+    sendWar();
 }
 
 void EnetSession::offer(const WarOffer& offer) {
@@ -908,10 +961,7 @@ bool EnetSession::nextCommand(const War& war, Command& command) {
         return true;
     }
     if (host_) {
-        // The joiner's war is not the host's: it gets the host's again, and what it sent for the
-        // other one is void.
-        beginEpoch();
-        sendWar();
+        sendWarAgain();
     } else {
         // The host is the authority: a command of its that this war refuses means the two wars differ.
         disagreedDay_ = war.day;

@@ -153,6 +153,51 @@ TEST(Session, AGoodCommandIsTakenAndOneOfAnEarlierEpochIsNot) {
     EXPECT_EQ(taken, (std::vector<Command>{Command::select(3, 3)})) << "a park with no unit is refused";
 }
 
+// More commands than may wait, for the epoch given.
+void overflow(RawMachine& raw, uint32_t epoch) {
+    for (uint32_t run = 0; run < 9; ++run)
+        raw.queue(net::encodeMessage(
+            commands(epoch, 1 + run * 512, std::vector<Command>(net::maxCommandsPerMessage, Command::park()))));
+}
+
+TEST(Session, AJoinerForcingTheWarAgainAndAgainIsDroppedAndOneWarAtATimeIsInFlight) {
+    HostAndRaw machines(true);
+    // Too many waiting commands for each epoch the one before begins, all at once: each would have
+    // the host queue its whole war again.
+    for (uint32_t epoch = 1; epoch <= 20; ++epoch)
+        overflow(*machines.raw, epoch);
+    machines.raw->send(std::vector<uint8_t>{static_cast<uint8_t>(MessageKind::Leave)});
+    int wars = 0;
+    Message message;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (machines.raw->connected() && std::chrono::steady_clock::now() < until) {
+        machines.host->service(5);
+        while (machines.raw->receive(message, 1))
+            wars += message.kind == MessageKind::War;
+    }
+    EXPECT_FALSE(machines.raw->connected()) << "the joiner was never dropped";
+    EXPECT_LE(wars, 2) << "Wars sent to the joiner";
+    EXPECT_TRUE(serviceUntil(*machines.host, [&] { return machines.host->state() == SessionState::PeerGone; }));
+}
+
+TEST(Session, WaitingCommandsPastTheCapAreDroppedAndTheWarIsSentAgain) {
+    HostAndRaw machines(true);
+    // More commands than may wait, none of them taken: the host is not asked for its next command.
+    overflow(*machines.raw, 1);
+    machines.raw->send(std::vector<uint8_t>{static_cast<uint8_t>(MessageKind::Leave)});
+    std::vector<Message> got;
+    bool sentAgain = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!sentAgain && std::chrono::steady_clock::now() < until) {
+        machines.host->service(5);
+        Message message;
+        sentAgain = machines.raw->receive(message, 5) && message.kind == MessageKind::War && message.epoch == 2;
+    }
+    EXPECT_TRUE(sentAgain);
+    Command command;
+    EXPECT_FALSE(machines.host->nextCommand(machines.war, command)) << "none of them waits any more";
+}
+
 TEST(Session, AMessageLongerThanAnyIsNeverPutTogether) {
     HostAndRaw machines(true);
     const uint64_t before = warDigest(machines.war);
@@ -337,6 +382,39 @@ TEST(Session, DigestsThatDifferAfterAnEndTurnStopTheWarOnBothMachines) {
     EXPECT_EQ(pair.host->disagreedDay(), 1);
     EXPECT_EQ(pair.joiner->disagreedDay(), 1);
     EXPECT_EQ(pair.host->reason(), "The two machines disagree about the war (day 1).");
+}
+
+TEST(Session, DigestsThatDifferOnlyInTheDayAreADisagreement) {
+    Pair pair;
+    playCommand(pair.hostWar, Command::endTurn());
+    pair.host->applied(Command::endTurn(), true, pair.hostWar.day, warDigest(pair.hostWar));
+    Command command;
+    ASSERT_TRUE(pair.serviceBoth([&] { return pair.joiner->nextCommand(pair.joinerWar, command); }));
+    playCommand(pair.joinerWar, command);
+    pair.joiner->applied(command, false, pair.joinerWar.day + 1, warDigest(pair.joinerWar));
+    EXPECT_TRUE(pair.serviceBoth([&] {
+        return pair.host->state() == SessionState::Disagreed &&
+               pair.joiner->state() == SessionState::Disagreed;
+    }));
+}
+
+TEST(Session, DigestsFarInTheFuturePushNoRealOneOutBeforeItIsCompared) {
+    HostAndRaw machines(true);
+    // The joiner's digest of the second EndTurn, which the host has not reached yet, and a wrong one.
+    Message claim;
+    claim.kind = MessageKind::Digest;
+    claim.epoch = 1;
+    claim.endTurn = 2;
+    claim.day = 2;
+    claim.digest = 12345;
+    machines.raw->queue(net::encodeMessage(claim));
+    for (uint32_t endTurn = 1000; endTurn < 1100; ++endTurn) {
+        claim.endTurn = endTurn;
+        machines.raw->queue(net::encodeMessage(claim));
+    }
+    // Blue ends its turn: the host's digest of the second EndTurn meets the claim.
+    machines.deliver(net::encodeMessage(commands(1, 1, {Command::endTurn()})));
+    EXPECT_EQ(machines.host->state(), SessionState::Disagreed);
 }
 
 TEST(Session, AHostsCommandThatTheJoinersWarRefusesIsADisagreement) {
