@@ -292,6 +292,18 @@ TEST(Session, AJoinerComingBackWithTheCodeTakesItsSeatBeforeTheHostSawTheDrop) {
     EXPECT_FALSE(machines.raw->connected());
 }
 
+TEST(Session, AMachineThatCannotBeFoundEndsTheJoinWithoutHoldingTheCaller) {
+    for (const std::string name : {"no-such-machine.invalid", ""}) {
+        std::string why;
+        const auto started = std::chrono::steady_clock::now();
+        auto joiner = Session::join(name, net::defaultPort, testCode, why);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.2) << name;
+        ASSERT_TRUE(joiner) << why;
+        EXPECT_TRUE(serviceUntil(*joiner, [&] { return joiner->state() == SessionState::Refused; }, 20000)) << name;
+        EXPECT_EQ(joiner->reason(), "cannot find the machine " + name);
+    }
+}
+
 TEST(Session, TheJoinCodeIsTakenInAnyCase) {
     auto host = newHost();
     War war;
