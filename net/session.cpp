@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -188,6 +189,7 @@ class EnetSession final : public Session {
     void beginEpoch();
     void setState(SessionState state, std::string why);
     void retry();
+    void looked();
 
     const bool host_;
     const Versions versions_;
@@ -227,6 +229,17 @@ class EnetSession final : public Session {
     std::map<uint32_t, Greeting> greeting_;
     ENetPeer* attempt_ = nullptr;
     ENetAddress address_{};
+    struct Lookup {
+        std::mutex mutex;
+        std::string name;
+        bool done = false, found = false;
+        ENetAddress address{};
+        int wakeFd = -1; // tells a caller waiting in service() that the lookup is over
+        ~Lookup() {
+            if (wakeFd >= 0) close(wakeFd);
+        }
+    };
+    std::shared_ptr<Lookup> lookup_;
     Clock::time_point lastAttempt_;
     bool welcomed_ = false;
     bool left_ = false, finished_ = false, joinedOnce_ = false;
@@ -312,20 +325,44 @@ bool EnetSession::connect(const std::string& address, uint16_t port, std::string
         why = "the network library could not start";
         return false;
     }
-    if (address.empty() || enet_address_set_host(&address_, address.c_str()) != 0) {
-        why = "cannot find the machine " + address;
-        return false;
-    }
-    address_.port = port;
     enet_ = enet_host_create(nullptr, 1, 1, 0, 0);
     if (!enet_) {
         why = "cannot open a UDP socket";
         return false;
     }
     std::lock_guard lock(mutex_);
-    retry();
     start();
+    // The name is looked up on a thread of its own, which may outlive the session: a lookup can
+    // take seconds, and neither the caller nor the session's end waits for it.
+    lookup_ = std::make_shared<Lookup>();
+    lookup_->name = address;
+    lookup_->wakeFd = dup(arrivedFd_);
+    std::thread([lookup = lookup_, port] {
+        ENetAddress found{};
+        const bool ok = !lookup->name.empty() && enet_address_set_host(&found, lookup->name.c_str()) == 0;
+        found.port = port;
+        {
+            std::lock_guard lock(lookup->mutex);
+            lookup->done = true;
+            lookup->found = ok;
+            lookup->address = found;
+        }
+        notify(lookup->wakeFd);
+    }).detach();
     return true;
+}
+
+// The joiner: once the host's name is looked up, the first attempt, or the end of the join.
+void EnetSession::looked() {
+    std::lock_guard lock(lookup_->mutex);
+    if (!lookup_->done) return;
+    if (lookup_->found) {
+        address_ = lookup_->address;
+        retry();
+    } else {
+        setState(SessionState::Refused, "cannot find the machine " + lookup_->name);
+    }
+    lookup_.reset();
 }
 
 void EnetSession::start() {
@@ -660,7 +697,8 @@ void EnetSession::work() {
             joinerEvent(event);
     }
     const auto now = Clock::now();
-    if (!host_ && other_ == 0 && !left_ && !over(state_) && now - lastAttempt_ >= retryEvery) {
+    if (lookup_) looked();
+    if (!host_ && !lookup_ && other_ == 0 && !left_ && !over(state_) && now - lastAttempt_ >= retryEvery) {
         retry();
     }
 }

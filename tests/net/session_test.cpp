@@ -205,11 +205,14 @@ TEST(Session, AMessageLongerThanAnyIsNeverPutTogether) {
     huge[0] = static_cast<uint8_t>(MessageKind::Commands);
     machines.raw->send(huge);
     Command command;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (std::chrono::steady_clock::now() < until) {
-        machines.host->service(10);
+        machines.host->service(5);
+        machines.raw->serve(5);
         EXPECT_FALSE(machines.host->nextCommand(machines.war, command));
     }
+    // The host refuses every piece of it: none is ever acknowledged, none put together.
+    EXPECT_FALSE(machines.raw->allAcknowledged()) << "the host took the whole of it in";
     EXPECT_EQ(warDigest(machines.war), before);
 }
 
@@ -290,6 +293,18 @@ TEST(Session, AJoinerComingBackWithTheCodeTakesItsSeatBeforeTheHostSawTheDrop) {
     while (machines.raw->receive(message, 500)) {
     }
     EXPECT_FALSE(machines.raw->connected());
+}
+
+TEST(Session, AMachineThatCannotBeFoundEndsTheJoinWithoutHoldingTheCaller) {
+    for (const std::string name : {"no-such-machine.invalid", ""}) {
+        std::string why;
+        const auto started = std::chrono::steady_clock::now();
+        auto joiner = Session::join(name, net::defaultPort, testCode, why);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.2) << name;
+        ASSERT_TRUE(joiner) << why;
+        EXPECT_TRUE(serviceUntil(*joiner, [&] { return joiner->state() == SessionState::Refused; }, 20000)) << name;
+        EXPECT_EQ(joiner->reason(), "cannot find the machine " + name);
+    }
 }
 
 TEST(Session, TheJoinCodeIsTakenInAnyCase) {
@@ -415,6 +430,48 @@ TEST(Session, DigestsFarInTheFuturePushNoRealOneOutBeforeItIsCompared) {
     // Blue ends its turn: the host's digest of the second EndTurn meets the claim.
     machines.deliver(net::encodeMessage(commands(1, 1, {Command::endTurn()})));
     EXPECT_EQ(machines.host->state(), SessionState::Disagreed);
+}
+
+TEST(Session, AJoinerSentTheWarAgainCarriesOnWithIt) {
+    Pair pair;
+    // The joiner applies a command of its side on red's turn: the host refuses it and sends its war
+    // again, as it stands.
+    pair.joiner->applied(Command::select(2, 2), true, pair.joinerWar.day, 0);
+    Command command;
+    net::WarOffer again;
+    ASSERT_TRUE(pair.serviceBoth([&] {
+        pair.host->nextCommand(pair.hostWar, command);
+        return pair.joiner->takeOffer(again);
+    }));
+    EXPECT_EQ(again, pair.offer);
+    EXPECT_EQ(pair.joiner->state(), SessionState::Playing);
+    War joinerWar;
+    nettest::newWar(joinerWar, "MicroZem");
+    // Red ends its turn; the joiner takes it and blue's first command reaches the host.
+    playCommand(pair.hostWar, Command::endTurn());
+    pair.host->applied(Command::endTurn(), true, pair.hostWar.day, warDigest(pair.hostWar));
+    ASSERT_TRUE(pair.serviceBoth([&] { return pair.joiner->nextCommand(joinerWar, command); }));
+    EXPECT_EQ(command, Command::endTurn());
+    playCommand(joinerWar, command);
+    pair.joiner->applied(command, false, joinerWar.day, warDigest(joinerWar));
+    playCommand(joinerWar, Command::select(2, 2));
+    pair.joiner->applied(Command::select(2, 2), true, joinerWar.day, 0);
+    EXPECT_TRUE(pair.serviceBoth([&] { return pair.host->nextCommand(pair.hostWar, command); }));
+    EXPECT_EQ(command, Command::select(2, 2));
+    EXPECT_EQ(pair.host->state(), SessionState::Playing);
+    EXPECT_EQ(pair.joiner->state(), SessionState::Playing);
+}
+
+TEST(Session, AMachineJoiningAWarThatIsOverIsToldSo) {
+    Pair pair;
+    pair.joiner->leave();
+    ASSERT_TRUE(pair.serviceBoth([&] { return pair.host->state() == SessionState::PeerLeft; }));
+    auto late = newJoiner(pair.host->port());
+    EXPECT_TRUE(pair.serviceBoth([&] {
+        late->service(2);
+        return late->state() == SessionState::Refused;
+    }));
+    EXPECT_EQ(late->reason(), "This war is over.");
 }
 
 TEST(Session, AHostsCommandThatTheJoinersWarRefusesIsADisagreement) {

@@ -102,6 +102,10 @@ class RawMachine {
         }
         return connected_;
     }
+    // Whether the host acknowledged everything this machine sent it.
+    bool allAcknowledged() const {
+        return enet_list_empty(&peer_->sentReliableCommands) && enet_list_empty(&peer_->outgoingCommands);
+    }
     // Queues the bytes without sending them yet (a flood goes out in few datagrams).
     void queue(const std::vector<uint8_t>& bytes) {
         enet_peer_send(peer_, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
