@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <unistd.h>
+
 namespace {
 // The page reads its typing from the keyboard buffer. Without a display the library has no
 // keyboard driver and readkey gives 0: an empty driver, there only for the test, lets it read the
@@ -99,6 +102,27 @@ TEST_F(NetworkPageTest, TheCodesAreLettersAndDigitsInUpperCase) {
     type(page, "\t\t\t\n");
     ASSERT_TRUE(page.finished());
     EXPECT_TRUE(net::validCode(page.code())) << "made up: " << page.code();
+}
+
+// A host's name is looked up while the waiting screen goes on drawing; one that cannot be found is
+// told in a notice as a refusal is, once the screen has been up.
+TEST_F(NetworkPageTest, AHostsNameIsLookedUpWhileTheWaitingScreenDraws) {
+    BoxLog boxes;
+    scriptBoxes(boxes);
+    int passes = 0; // of the waiting screen, before the notice
+    const auto start = std::chrono::steady_clock::now();
+    seam::idle = [&] {
+        if (boxes.messages.empty()) ++passes;
+        tickCount = 1;
+        // A lookup that never ends leaves the screen, and the test fails on the missing notice.
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) press(KEY_ESC);
+        usleep(1000);
+    };
+    joinWar("no-such-host.invalid", 7780, "K7QF");
+    seam::idle = nullptr;
+    ASSERT_EQ(boxes.messages.size(), 1u) << "no word that the name cannot be found";
+    EXPECT_FALSE(boxes.messages[0].empty());
+    EXPECT_GT(passes, 0) << "the notice came before the waiting screen was drawn: " << boxes.messages[0];
 }
 
 // The host's side lists this machine's addresses where the joining side takes the host's.
