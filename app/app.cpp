@@ -181,7 +181,7 @@ int runGame(int argc, char** argv) {
     if (line.hostPort && !line.joinAddress) {
         // The port is taken before any window opens: one that cannot be used ends the game at once.
         std::string why;
-        hosting = net::Session::host(*line.hostPort, why);
+        hosting = net::Session::host(*line.hostPort, why, {}, line.code);
         if (!hosting) {
             std::fprintf(stderr, "Dravik: %s\n", why.c_str());
             return 1;
@@ -198,7 +198,7 @@ int runGame(int argc, char** argv) {
         startMidi(menuMusic, true);
         std::string chosen;
         if (line.joinAddress)
-            joinWar(*line.joinAddress, line.joinPort);
+            joinWar(*line.joinAddress, line.joinPort, line.code);
         else if (line.mapPath || chooseMap(chosen))
             setupScreen(line.mapPath ? *line.mapPath : chosen, line.seats, std::move(hosting));
         destroy_midi(menuMusic);

@@ -47,6 +47,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
     line.hostPort.reset();
     line.joinAddress.reset();
     line.joinPort = 0;
+    line.code.clear();
     bool sideGiven = false, blueGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
@@ -64,6 +65,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
             uint16_t port = net::defaultPort;
             if (argument != "--host" && !parsePort(std::string(argument.substr(7)), port)) return false;
             line.hostPort = port;
+            continue;
+        }
+        if (argument.starts_with("--code")) {
+            // Only as a word of its own: letters and digits, nothing a terminal or a path could read.
+            if (!argument.starts_with("--code=")) return false;
+            const std::string code(argument.substr(7));
+            if (!net::validCode(code)) return false;
+            line.code = net::normalCode(code);
             continue;
         }
         if (argument.starts_with("--join")) {
@@ -95,8 +104,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
     if (line.edit && (line.replayPath || line.hostPort || line.joinAddress)) return false;
     const bool redRemote = line.seats.side[0] == Controller::Remote;
     const bool blueRemote = line.seats.side[1] == Controller::Remote;
-    if (line.joinAddress) return !line.hostPort && !line.mapPath && !line.replayPath && !sideGiven;
-    if (!line.hostPort) return !redRemote && !blueRemote;
+    // A joining machine without the host's code would never be let in.
+    if (line.joinAddress)
+        return !line.hostPort && !line.mapPath && !line.replayPath && !sideGiven && !line.code.empty();
+    if (!line.hostPort) return !redRemote && !blueRemote && line.code.empty();
     if (line.replayPath || (redRemote && blueRemote)) return false;
     // Blue plays at the other machine, unless blue was given a controller here: then red does.
     if (!redRemote && !blueRemote) line.seats.side[blueGiven ? 0 : 1] = Controller::Remote;

@@ -11,8 +11,8 @@
 constexpr const char* commandLineUsage =
     "usage: Dravik [--red=human|computer[:easy|normal|hard]] [--blue=...] [mapfile | --replay recordfile]\n"
     "       Dravik --edit [mapfile.txt | mapfile.zem]\n"
-    "       Dravik --host[=PORT] [--red=...|remote] [--blue=...|remote] [mapfile]\n"
-    "       Dravik --join=HOST[:PORT]";
+    "       Dravik --host[=PORT] [--code=WORD] [--red=...|remote] [--blue=...|remote] [mapfile]\n"
+    "       Dravik --join=HOST[:PORT] --code=WORD";
 
 struct CommandLine {
     Seats seats;
@@ -23,16 +23,18 @@ struct CommandLine {
     std::optional<uint16_t> hostPort;      // --host: the port this machine listens on for the other
     std::optional<std::string> joinAddress; // --join: the machine that hosts the war
     uint16_t joinPort = 0;
+    std::string code; // --code: the host's join code (empty: one made up), or the one the joiner presents
 };
 
 // Reads --red and --blue with human, computer (with an optional level: computer:easy,
 // computer:normal, computer:hard) or remote (the last one given counts), the map path, --replay with
 // the record that follows it, --edit with the map that follows it, if one does (an argument not
-// starting with --), --host with its port and --join with the host's address and port (7780 when
-// none is given); any other argument after the first path is ignored, as it always was. False for an
-// option with any other value, for --replay without a record, for --edit with --replay, --host or
-// --join, for remote without --host, for --host with both sides remote (with none, blue is remote, or
-// red when blue was given a controller), and for
+// starting with --), --host with its port, --join with the host's address and port (7780 when none
+// is given) and --code with the join code (kept in upper case); any other argument after the first
+// path is ignored, as it always was. False for an option with any other value, for --replay without
+// a record, for --edit with --replay, --host or --join, for remote without --host, for --host with
+// both sides remote (with none, blue is remote, or red when blue was given a controller), for a code
+// that is not one (net::validCode), for --code without --host or --join, and for --join without it.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line);
 
 // A port from 1 to 65535, the whole text a number.

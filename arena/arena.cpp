@@ -22,9 +22,9 @@ namespace {
 constexpr const char* usage =
     "usage: dravik-arena [--red=PLAYER] [--blue=PLAYER] [--matches=N] [--seed=S] [--day-limit=D]\n"
     "                    [--record=DIR] [--digests] MAP.zem...\n"
-    "       dravik-arena --host=PORT [--red=PLAYER] [--blue=PLAYER] [--matches=N] [--seed=S]\n"
+    "       dravik-arena --host=PORT [--code=WORD] [--red=PLAYER] [--blue=PLAYER] [--matches=N] [--seed=S]\n"
     "                    [--day-limit=D] [--record=DIR] [--digests] MAP.zem...\n"
-    "       dravik-arena --join=HOST[:PORT] [--red=PLAYER | --blue=PLAYER] [--digests]\n"
+    "       dravik-arena --join=HOST[:PORT] --code=WORD [--red=PLAYER | --blue=PLAYER] [--digests]\n"
     "       dravik-arena --replay RECORD.dvr...\n"
     "  PLAYER: easy, computer (also normal), hard, greedy, rush, random or idle (default: computer\n"
     "  against greedy)\n"
@@ -36,6 +36,8 @@ constexpr const char* usage =
     "  that joins, and plays every war with it; it plays the side named remote (default: blue)\n"
     "  --join: plays the side the host left remote, by PLAYER (default computer), on the host's\n"
     "  maps with its settings and seeds; PORT defaults to 7780\n"
+    "  --code: the join code, letters and digits, 1 to 16 of them; the host makes one up when none\n"
+    "  is given and tells it on standard error\n"
     "  --replay: plays each record again and checks the war's digest after every turn\n";
 
 int refuse(const char* why) {
@@ -245,15 +247,15 @@ bool exchangeTallies(net::Session& session, const net::Tally& ours, WarResult& r
 }
 
 // The host's wars: each offered to the machine that joined and played with it, one side each.
-int hostWars(const Run& run, uint16_t port, int remoteSide) {
+int hostWars(const Run& run, uint16_t port, const std::string& code, int remoteSide) {
     std::string why;
-    const auto session = net::Session::host(port, why);
+    const auto session = net::Session::host(port, why, {}, code);
     if (!session) {
         std::fprintf(stderr, "dravik-arena: %s\n", why.c_str());
         return 1;
     }
-    std::fprintf(stderr, "dravik-arena: waiting on UDP port %u for the machine that plays %s\n",
-                 session->port(), sideName(remoteSide));
+    std::fprintf(stderr, "dravik-arena: waiting on UDP port %u (join code %s) for the machine that plays %s\n",
+                 session->port(), session->code().c_str(), sideName(remoteSide));
     while (session->state() != net::SessionState::Playing) {
         if (session->state() == net::SessionState::Refused) {
             std::fprintf(stderr, "dravik-arena: %s\n", session->reason().c_str());
@@ -321,10 +323,10 @@ int hostWars(const Run& run, uint16_t port, int remoteSide) {
 
 // The joining machine's wars: every war the host offers, this machine's side by its own player,
 // until the host has no more.
-int joinWars(const std::string& address, uint16_t port, bool sideGiven, int side, PlayerKind kind,
-             bool digests) {
+int joinWars(const std::string& address, uint16_t port, const std::string& code, bool sideGiven, int side,
+             PlayerKind kind, bool digests) {
     std::string why;
-    const auto session = net::Session::join(address, port, why);
+    const auto session = net::Session::join(address, port, code, why);
     if (!session) {
         std::fprintf(stderr, "dravik-arena: %s\n", why.c_str());
         return 1;
@@ -414,7 +416,8 @@ int main(int argc, char** argv) {
     bool replay = false, playOptions = false, settingsGiven = false, given[2] = {false, false};
     int remoteSide = -1;
     long hostPort = -1;
-    std::string joinAddress;
+    std::string joinAddress, code;
+    bool codeGiven = false;
     uint16_t joinPort = 0;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -458,6 +461,10 @@ int main(int argc, char** argv) {
         } else if (const char* value = option("--host=")) {
             if (!readNumber(value, 0, hostPort) || hostPort > 65535)
                 return refuse("--host takes a port from 0 to 65535");
+        } else if (const char* value = option("--code=")) {
+            if (!net::validCode(value)) return refuse("--code takes letters and digits, 1 to 16 of them");
+            code = value;
+            codeGiven = true;
         } else if (const char* value = option("--join=")) {
             if (!readAddress(value, joinAddress, joinPort)) return refuse("--join takes HOST or HOST:PORT");
         } else if (std::strcmp(arg, "--help") == 0) {
@@ -480,11 +487,13 @@ int main(int argc, char** argv) {
             return refuse("--join takes the maps and settings from the host");
         if (remoteSide >= 0) return refuse("--join plays its own side; the host's is remote to it");
         if (given[0] && given[1]) return refuse("--join plays one side: --red or --blue");
+        if (!codeGiven) return refuse("--join needs the host's join code: --code=WORD");
         const int side = given[0] ? 0 : 1;
         const PlayerKind kind = given[0] || given[1] ? run.kinds[side] : PlayerKind::Computer;
-        return joinWars(joinAddress, joinPort, given[0] || given[1], side, kind, run.digests);
+        return joinWars(joinAddress, joinPort, code, given[0] || given[1], side, kind, run.digests);
     }
     if (run.maps.empty()) return refuse("no map given");
+    if (hostPort < 0 && codeGiven) return refuse("--code goes with --host or --join");
     if (hostPort < 0 && remoteSide >= 0) return refuse("a remote side plays only with --host");
     if (hostPort >= 0 && remoteSide < 0) {
         if (given[1])
@@ -506,7 +515,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (hostPort >= 0) return hostWars(run, static_cast<uint16_t>(hostPort), remoteSide);
+    if (hostPort >= 0) return hostWars(run, static_cast<uint16_t>(hostPort), code, remoteSide);
 
     bool recordsKept = true;
     const auto started = std::chrono::steady_clock::now();

@@ -119,8 +119,8 @@ Figures playOnce(uint64_t aloneDigest) {
     std::fill(arrivedAt.begin(), arrivedAt.end(), Clock::time_point());
     Figures figures;
     std::string why;
-    Timed host(net::Session::host(hostPort, why));
-    Timed joiner(net::Session::join("127.0.0.1", joinPort != 0 ? joinPort : host.port(), why));
+    Timed host(net::Session::host(hostPort, why, {}, "BENCH"));
+    Timed joiner(net::Session::join("127.0.0.1", joinPort != 0 ? joinPort : host.port(), "BENCH", why));
     net::HalfWar hosted, joined;
     const auto started = Clock::now();
     std::thread hostMachine([&] {

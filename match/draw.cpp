@@ -8,8 +8,11 @@
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr int tileSize = 40;
@@ -122,21 +125,49 @@ void drawComputerNote(const Match& m, const Palette& c) {
     textout_ex(backBuffer, uiFont, m.computer.hurried ? "hurrying" : "H: hurry", 530, 496, c.brown, -1);
 }
 
-// While the other machine plays the side to move, the same parchment says whose side it is.
+// While the other machine plays the side to move, the same parchment says whose side it is, and how
+// long a message takes there and back, once the connection has measured it.
 void drawRemoteNote(const Match& m, const Palette& c) {
     if (!remoteToMove(m)) return;
     textout_ex(backBuffer, uiFont, m.war.currentPlayer == 0 ? "Red plays" : "Blue plays", 530, 458,
                c.ofPlayer(m.war.currentPlayer), -1);
     textout_ex(backBuffer, uiFont, "on the other", 530, 476, c.brown, -1);
     textout_ex(backBuffer, uiFont, "machine", 530, 496, c.brown, -1);
+    const int roundTrip = m.net.session->roundTripMs();
+    if (roundTrip >= 0)
+        textprintf_ex(backBuffer, uiFont, 530, 516, c.brown, -1, "Ping %i ms", std::min(roundTrip, 9999));
 }
 
-// While the other machine is away, a sheet over the middle of the map says so, and how to leave.
+// What the other player needs to join the host: this machine's addresses (looked up again every
+// few seconds, not every frame), the port and the join code.
+std::vector<std::string> joinCard(const Match& m) {
+    if (!m.net.session || !m.net.session->isHost()) return {};
+    static std::vector<std::string> addresses;
+    static std::chrono::steady_clock::time_point lookedUp;
+    const auto now = std::chrono::steady_clock::now();
+    if (addresses.empty() || now - lookedUp > std::chrono::seconds(3)) {
+        addresses = net::localAddresses();
+        lookedUp = now;
+    }
+    std::string where = "Address ";
+    for (std::size_t i = 0; i < addresses.size() && i < 4; ++i)
+        where += (i ? ", " : "") + addresses[i];
+    where += "   Port " + std::to_string(m.net.session->port());
+    return {where, "Join code " + m.net.session->code()};
+}
+
+// While the other machine is away, a sheet over the middle of the map says so, and how to leave;
+// on the host, what the other player needs to join.
 void drawWaitingSheet(const Match& m, const Palette& c) {
     if (!networkPaused(m)) return;
     const char* wait = networkWaitText();
-    const int width = text_length(uiFont, wait) + 48;
-    const int x0 = 400 - width / 2, x1 = 400 + width / 2, y0 = 180, y1 = m.net.saved ? 262 : 240;
+    const std::vector<std::string> card = joinCard(m);
+    int width = text_length(uiFont, wait) + 48;
+    for (const std::string& line : card)
+        width = std::max(width, text_length(uiFont, line.c_str()) + 48);
+    const int cardTop = m.net.saved ? 78 : 50;
+    const int x0 = 400 - width / 2, x1 = 400 + width / 2, y0 = 180,
+              y1 = (m.net.saved ? 262 : 240) + (card.empty() ? 0 : 8 + 20 * static_cast<int>(card.size()));
     rectfill(backBuffer, x0, y0, x1, y1, makecol(248, 238, 210));
     rect(backBuffer, x0, y0, x1, y1, c.brown);
     rect(backBuffer, x0 + 2, y0 + 2, x1 - 2, y1 - 2, c.gold);
@@ -144,6 +175,9 @@ void drawWaitingSheet(const Match& m, const Palette& c) {
     if (m.net.saved)
         textout_centre_ex(backBuffer, uiFont, m.net.savedWell ? "The war was saved." : "The war could not be saved.",
                           400, y0 + 50, c.gold, -1);
+    for (std::size_t i = 0; i < card.size(); ++i)
+        textout_centre_ex(backBuffer, uiFont, card[i].c_str(), 400, y0 + cardTop + 20 * static_cast<int>(i),
+                          i ? c.gold : c.brown, -1);
 }
 
 // While a record is shown, the same parchment says so: the day and the record's last day, and the

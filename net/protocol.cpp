@@ -2,6 +2,7 @@
 // past the end and nothing left over.
 #include "net/protocol.h"
 
+#include "net/joincode.h"
 #include "rules/counts.h"
 
 #include <utility>
@@ -122,6 +123,9 @@ bool printable(uint8_t c) {
 bool lowerLetter(uint8_t c) {
     return c >= 'a' && c <= 'z';
 }
+bool letterOrDigit(uint8_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 constexpr uint32_t largestIndex = 0x7FFFFFFF;
 
@@ -191,6 +195,7 @@ std::vector<uint8_t> encodeMessage(const Message& m) {
         w.text(m.text);
         break;
     case MessageKind::Refusal:
+    case MessageKind::Code:
         w.text(m.text);
         break;
     case MessageKind::War:
@@ -245,6 +250,10 @@ bool decodeMessage(const uint8_t* data, std::size_t size, Message& out) {
         break;
     case MessageKind::Refusal:
         read = in.text(m.text, 1, maxReasonText, printable);
+        break;
+    case MessageKind::Code:
+        // None at all: a joiner that was given no code still greets, and is told it is wrong.
+        read = in.text(m.text, 0, maxCodeLength, letterOrDigit);
         break;
     case MessageKind::War:
         read = readWar(in, m);

@@ -3,7 +3,7 @@
 // in docs/network.md.
 #pragma once
 
-#include "net/session.h"
+#include "net/types.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,11 +37,12 @@ enum class MessageKind : uint8_t {
     Leave = 7,    // the sender left the war
     Finish = 8,   // the host has no more wars
     Tally = 9,    // the arena: how the sender's player fared in a war
+    Code = 10,    // the joiner presents the host's join code, right after its Hello
 };
 
 struct Message {
     MessageKind kind = MessageKind::Leave;
-    // Hello, Welcome: the versions. Refusal: the reason in text.
+    // Hello, Welcome: the versions. Refusal: the reason in text. Code: the join code, as typed.
     uint32_t protocol = 0;
     std::string text;
     // War, Commands, Digest: the war's epoch; it begins at 1 and each war the host sends begins a new one.

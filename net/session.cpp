@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -38,16 +39,30 @@ constexpr auto holdFor = Milliseconds(2);
 // acknowledged (ENet resends it, or gives the peer up), and at least this often when all is quiet
 // (keep-alive asks every pingInterval).
 constexpr int busyWakeMs = 5, idleWakeMs = 250;
-// The joiner and up to three machines at a time being told why not.
-constexpr std::size_t peerSlots = 4;
-// A machine that connects must greet within this.
+// The joiner, its old connection lingering after a rejoin, and machines greeting or being told why
+// not. One slot is always kept free: when a newcomer takes the last but one, the machine that has
+// been greeting longest is dropped, so that machines that never greet cannot keep the joiner out.
+constexpr std::size_t peerSlots = 8;
+// At most this many connections from one address: the joiner coming back while its old connection
+// lingers, and no more.
+constexpr std::size_t connectionsPerAddress = 2;
+// A machine that connects must greet, and present the join code, within this.
 constexpr auto greetingLimit = std::chrono::seconds(5);
-// What may pile up unread before the machine that sends it is cut off.
+// What may pile up unread before the machine that sends it is cut off; each event costs its bytes
+// and this much besides, so that empty or tiny packets are not free.
 constexpr std::size_t inboxLimit = 4 * maxMessageSize;
+constexpr std::size_t eventCost = 128;
 // Commands of the other machine waiting to be taken, and digests waiting for their pair.
 constexpr std::size_t waitingCommandsLimit = 4096;
 constexpr std::size_t waitingDigestsLimit = 64;
+// The other machine's digests are taken only for EndTurns this near to the war as it stands here:
+// neither machine gets more than a turn or so ahead of the other.
+constexpr uint32_t digestWindow = 16;
 constexpr std::size_t waitingTalliesLimit = 64;
+// A joiner that makes the host send its war again more often than this in this long is dropped: a
+// person's game needs it after a load or a rare race, never many times in a row.
+constexpr std::size_t warsAgainLimit = 5;
+constexpr auto warsAgainWithin = std::chrono::seconds(10);
 
 std::once_flag enetStarted;
 bool enetReady = false;
@@ -89,7 +104,8 @@ struct Event {
 
 class EnetSession final : public Session {
   public:
-    EnetSession(bool host, const Versions& versions) : host_(host), versions_(versions) {}
+    EnetSession(bool host, const Versions& versions, std::string code)
+        : host_(host), versions_(versions), code_(std::move(code)) {}
     ~EnetSession() override;
 
     bool listen(uint16_t port, std::string& why);
@@ -97,6 +113,11 @@ class EnetSession final : public Session {
 
     bool isHost() const override { return host_; }
     uint16_t port() const override { return port_; }
+    const std::string& code() const override { return code_; }
+    int roundTripMs() const override {
+        std::lock_guard lock(mutex_);
+        return roundTripMs_;
+    }
     void service(int waitMs) override;
     SessionState state() const override {
         std::lock_guard lock(mutex_);
@@ -153,18 +174,28 @@ class EnetSession final : public Session {
     void fromHost(const Message& message);
     bool fromEither(const Message& message);
     Message greeting(MessageKind kind) const;
-    void greet(uint32_t connection, ENetPeer* peer, const Message& message);
+    void handshake(uint32_t connection, ENetPeer* peer, const uint8_t* data, std::size_t size);
+    void seat(uint32_t connection, ENetPeer* peer);
+    void cutOff(ENetPeer* peer);
+    void dropLateGreetings();
+    void hostConnected(ENetPeer* peer, enet_uint32 data);
+    ENetPeer* longestGreeting(uint32_t but, const enet_uint32* address) const;
     void takeCommands(const Message& message);
     void takeDigest(const Message& message);
     void compareDigests();
     void sendWar();
+    void sendWarAgain();
+    static void warAcknowledged(ENetPacket* packet);
     void beginEpoch();
     void setState(SessionState state, std::string why);
     void retry();
+    void looked();
 
     const bool host_;
     const Versions versions_;
+    const std::string code_;
     uint16_t port_ = 0;
+    int roundTripMs_ = -1;
 
     mutable std::mutex mutex_;
     std::thread thread_;
@@ -186,9 +217,29 @@ class EnetSession final : public Session {
     // The host: the joiner, once it greeted; machines that connected and have not greeted yet.
     // The joiner: the host, once connected, and the attempt under way.
     uint32_t other_ = 0;
-    std::map<uint32_t, Clock::time_point> greeting_;
+    // A machine connected to the host, until it has the joiner's seat: the handshake in order.
+    struct Greeting {
+        enum Stage {
+            Hello, // it must greet first, with its versions
+            Code,  // then present the join code
+            Told,  // refused, and told why: whatever else it sends is dropped until it is gone
+        } stage = Hello;
+        Clock::time_point since;
+    };
+    std::map<uint32_t, Greeting> greeting_;
     ENetPeer* attempt_ = nullptr;
     ENetAddress address_{};
+    struct Lookup {
+        std::mutex mutex;
+        std::string name;
+        bool done = false, found = false;
+        ENetAddress address{};
+        int wakeFd = -1; // tells a caller waiting in service() that the lookup is over
+        ~Lookup() {
+            if (wakeFd >= 0) close(wakeFd);
+        }
+    };
+    std::shared_ptr<Lookup> lookup_;
     Clock::time_point lastAttempt_;
     bool welcomed_ = false;
     bool left_ = false, finished_ = false, joinedOnce_ = false;
@@ -199,6 +250,10 @@ class EnetSession final : public Session {
     WarOffer war_;
     uint32_t epoch_ = 0;
     bool epochSent_ = false; // the host: a joiner had the war of this epoch
+    // The host: a War sent and not yet acknowledged (at most one is in flight); one more to send
+    // once it is, the war as it stands then; when the last ones were sent again.
+    bool warInFlight_ = false, warWanted_ = false;
+    std::deque<Clock::time_point> warsAgain_;
     std::optional<WarOffer> fresh_;
     struct Waiting {
         uint32_t index;
@@ -270,20 +325,44 @@ bool EnetSession::connect(const std::string& address, uint16_t port, std::string
         why = "the network library could not start";
         return false;
     }
-    if (address.empty() || enet_address_set_host(&address_, address.c_str()) != 0) {
-        why = "cannot find the machine " + address;
-        return false;
-    }
-    address_.port = port;
     enet_ = enet_host_create(nullptr, 1, 1, 0, 0);
     if (!enet_) {
         why = "cannot open a UDP socket";
         return false;
     }
     std::lock_guard lock(mutex_);
-    retry();
     start();
+    // The name is looked up on a thread of its own, which may outlive the session: a lookup can
+    // take seconds, and neither the caller nor the session's end waits for it.
+    lookup_ = std::make_shared<Lookup>();
+    lookup_->name = address;
+    lookup_->wakeFd = dup(arrivedFd_);
+    std::thread([lookup = lookup_, port] {
+        ENetAddress found{};
+        const bool ok = !lookup->name.empty() && enet_address_set_host(&found, lookup->name.c_str()) == 0;
+        found.port = port;
+        {
+            std::lock_guard lock(lookup->mutex);
+            lookup->done = true;
+            lookup->found = ok;
+            lookup->address = found;
+        }
+        notify(lookup->wakeFd);
+    }).detach();
     return true;
+}
+
+// The joiner: once the host's name is looked up, the first attempt, or the end of the join.
+void EnetSession::looked() {
+    std::lock_guard lock(lookup_->mutex);
+    if (!lookup_->done) return;
+    if (lookup_->found) {
+        address_ = lookup_->address;
+        retry();
+    } else {
+        setState(SessionState::Refused, "cannot find the machine " + lookup_->name);
+    }
+    lookup_.reset();
 }
 
 void EnetSession::start() {
@@ -331,6 +410,10 @@ void EnetSession::pump() {
         any = true;
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: {
+            if (host_) {
+                hostConnected(event.peer, event.data);
+                break;
+            }
             const uint32_t connection = ++connections_;
             connectionOf_[event.peer] = connection;
             enet_peer_timeout(event.peer, timeoutLimit, timeoutMinimum, timeoutMaximum);
@@ -341,15 +424,23 @@ void EnetSession::pump() {
         case ENET_EVENT_TYPE_RECEIVE: {
             const auto found = connectionOf_.find(event.peer);
             const std::size_t size = event.packet->dataLength;
-            if (found != connectionOf_.end() && inboxBytes_ + size <= inboxLimit) {
-                inboxBytes_ += size;
-                inbox_.push_back({Event::Received, found->second, event.peer, 0,
+            const uint32_t connection = found == connectionOf_.end() ? 0 : found->second;
+            if (connection == 0) {
+                // A machine already let go.
+            } else if (size == 0) {
+                // No message is empty: not a machine of this game.
+                cutOff(event.peer);
+            } else if (host_ && connection != other_) {
+                // A machine greeting: worked out here and now, whatever screen the game is on.
+                if (greeting_.count(connection)) handshake(connection, event.peer, event.packet->data, size);
+            } else if (inboxBytes_ + size + eventCost <= inboxLimit) {
+                inboxBytes_ += size + eventCost;
+                inbox_.push_back({Event::Received, connection, event.peer, 0,
                                   std::vector<uint8_t>(event.packet->data, event.packet->data + size)});
-            } else if (found != connectionOf_.end()) {
-                // A machine that floods faster than the game reads is cut off.
-                enet_peer_disconnect_now(event.peer, 0);
-                connectionOf_.erase(found);
-                inbox_.push_back({Event::Disconnected, found->second, event.peer, 0, {}});
+            } else {
+                // Only the other machine's messages wait in the inbox: it floods faster than the
+                // game reads, and is cut off.
+                cutOff(event.peer);
             }
             enet_packet_destroy(event.packet);
             break;
@@ -358,17 +449,145 @@ void EnetSession::pump() {
             const auto found = connectionOf_.find(event.peer);
             const uint32_t connection = found == connectionOf_.end() ? 0 : found->second;
             if (found != connectionOf_.end()) connectionOf_.erase(found);
-            inbox_.push_back({Event::Disconnected, connection, event.peer, 0, {}});
+            greeting_.erase(connection);
+            // The host hears only of its joiner's; the joiner of every attempt's.
+            if (!host_ || (connection != 0 && connection == other_))
+                inbox_.push_back({Event::Disconnected, connection, event.peer, 0, {}});
             break;
         }
         case ENET_EVENT_TYPE_NONE:
             break;
         }
     }
+    if (ENetPeer* peer = peerOf(other_); peer && peer->state == ENET_PEER_STATE_CONNECTED)
+        roundTripMs_ = static_cast<int>(peer->roundTripTime);
     sent_ += enet_->totalSentData;
     received_ += enet_->totalReceivedData;
     enet_->totalSentData = enet_->totalReceivedData = 0;
+    if (host_) {
+        dropLateGreetings();
+        if (warWanted_ && !warInFlight_) sendWar();
+    }
     if (any && std::this_thread::get_id() == thread_.get_id()) notify(arrivedFd_);
+}
+
+// The machine that has been greeting longest, of those from the address given (or of all), but
+// the connection given; null when there is none.
+ENetPeer* EnetSession::longestGreeting(uint32_t but, const enet_uint32* address) const {
+    ENetPeer* longest = nullptr;
+    Clock::time_point since;
+    for (const auto& [connection, greeting] : greeting_) {
+        ENetPeer* peer = peerOf(connection);
+        if (!peer || connection == but || (address && peer->address.host != *address)) continue;
+        if (!longest || greeting.since < since) {
+            longest = peer;
+            since = greeting.since;
+        }
+    }
+    return longest;
+}
+
+// A machine connects to the host: one without the game's mark is dropped at once. A third from one
+// address takes the place of the one of them that has been greeting longest (only one can hold the
+// seat), and the machine greeting longest makes way when the slots run short.
+void EnetSession::hostConnected(ENetPeer* peer, enet_uint32 data) {
+    if (data != connectionMark) {
+        enet_peer_disconnect_now(peer, 0);
+        return;
+    }
+    std::size_t sameAddress = 0;
+    for (const auto& [other, number] : connectionOf_)
+        if (other->address.host == peer->address.host) ++sameAddress;
+    if (sameAddress >= connectionsPerAddress) {
+        ENetPeer* longest = longestGreeting(0, &peer->address.host);
+        if (!longest) {
+            enet_peer_disconnect_now(peer, 0);
+            return;
+        }
+        cutOff(longest);
+    }
+    const uint32_t connection = ++connections_;
+    connectionOf_[peer] = connection;
+    enet_peer_timeout(peer, timeoutLimit, timeoutMinimum, timeoutMaximum);
+    enet_peer_ping_interval(peer, pingInterval);
+    greeting_[connection] = {Greeting::Hello, Clock::now()};
+    if (connectionOf_.size() + 1 >= peerSlots)
+        if (ENetPeer* longest = longestGreeting(connection, nullptr)) cutOff(longest);
+}
+
+// Lets a machine go at once, without a word.
+void EnetSession::cutOff(ENetPeer* peer) {
+    const auto found = connectionOf_.find(peer);
+    if (found == connectionOf_.end()) return;
+    const uint32_t connection = found->second;
+    connectionOf_.erase(found);
+    greeting_.erase(connection);
+    enet_peer_disconnect_now(peer, 0);
+    if (connection == other_) inbox_.push_back({Event::Disconnected, connection, peer, 0, {}});
+}
+
+void EnetSession::dropLateGreetings() {
+    const auto now = Clock::now();
+    std::vector<ENetPeer*> late;
+    for (const auto& [connection, greeting] : greeting_)
+        if (now - greeting.since > greetingLimit)
+            if (ENetPeer* peer = peerOf(connection)) late.push_back(peer);
+    for (ENetPeer* peer : late)
+        cutOff(peer);
+}
+
+// One message of a machine greeting: Hello first, with both versions the host's own, then the join
+// code; anything else, or anything out of order, and it is dropped. Told why when the versions or
+// the code differ; seated when all is right.
+void EnetSession::handshake(uint32_t connection, ENetPeer* peer, const uint8_t* data, std::size_t size) {
+    Greeting& greeting = greeting_[connection];
+    if (greeting.stage == Greeting::Told) return;
+    Message message;
+    const bool read = decodeMessage(data, size, message);
+    if (read && greeting.stage == Greeting::Hello && message.kind == MessageKind::Hello) {
+        const Versions theirs{message.protocol, message.text};
+        if (theirs != versions_) {
+            // The host goes on waiting for a machine of its own versions.
+            refuse(peer, versionsDiffer(theirs, versions_));
+            greeting.stage = Greeting::Told;
+        } else {
+            greeting.stage = Greeting::Code;
+        }
+    } else if (read && greeting.stage == Greeting::Code && message.kind == MessageKind::Code) {
+        if (normalCode(message.text) != code_) {
+            refuse(peer, "The join code is wrong.");
+            greeting.stage = Greeting::Told;
+        } else if (finished_ || over(state_)) {
+            refuse(peer, "This war is over.");
+            greeting.stage = Greeting::Told;
+        } else {
+            seat(connection, peer);
+        }
+    } else {
+        // Not a machine of this game, or one that does not greet first.
+        cutOff(peer);
+    }
+}
+
+// The machine with the code takes the joiner's seat, at once: a joiner coming back before the host
+// has seen its old connection drop takes the seat from it.
+void EnetSession::seat(uint32_t connection, ENetPeer* peer) {
+    greeting_.erase(connection);
+    if (ENetPeer* old = peerOf(other_)) {
+        connectionOf_.erase(old);
+        enet_peer_disconnect_now(old, 0);
+    }
+    other_ = connection;
+    dropHeld();
+    send(other_, greeting(MessageKind::Welcome));
+    // The caller's thread sets the state when it works the inbox out.
+    inbox_.push_back({Event::Connected, connection, peer, 0, {}});
+    // A joiner coming back gets the war as it stands in an epoch of its own: whatever it sent in the
+    // last one, before the drop, is void.
+    if (haveWar_) {
+        if (epochSent_) beginEpoch();
+        sendWar();
+    }
 }
 
 ENetPeer* EnetSession::peerOf(uint32_t connection) const {
@@ -471,24 +690,15 @@ void EnetSession::work() {
     while (!inbox_.empty()) {
         Event event = std::move(inbox_.front());
         inbox_.pop_front();
-        inboxBytes_ -= event.bytes.size();
+        if (event.type == Event::Received) inboxBytes_ -= event.bytes.size() + eventCost;
         if (host_)
             hostEvent(event);
         else
             joinerEvent(event);
     }
     const auto now = Clock::now();
-    if (host_) {
-        for (auto it = greeting_.begin(); it != greeting_.end();) {
-            ENetPeer* peer = peerOf(it->first);
-            const bool late = now - it->second > greetingLimit;
-            if (peer && late) {
-                enet_peer_disconnect_now(peer, 0);
-                connectionOf_.erase(peer);
-            }
-            it = !peer || late ? greeting_.erase(it) : std::next(it);
-        }
-    } else if (other_ == 0 && !left_ && !over(state_) && now - lastAttempt_ >= retryEvery) {
+    if (lookup_) looked();
+    if (!host_ && !lookup_ && other_ == 0 && !left_ && !over(state_) && now - lastAttempt_ >= retryEvery) {
         retry();
     }
 }
@@ -501,72 +711,27 @@ void EnetSession::retry() {
     wake();
 }
 
+// What the session's thread passes on from the joiner: its seat taken, its messages, its drop.
 void EnetSession::hostEvent(Event& event) {
+    if (event.connection == 0 || event.connection != other_) return; // one that has since made way
     switch (event.type) {
     case Event::Connected:
-        if (event.data != connectionMark) {
-            enet_peer_disconnect_now(event.peer, 0);
-            connectionOf_.erase(event.peer);
-            return;
-        }
-        greeting_[event.connection] = Clock::now();
+        joinedOnce_ = true;
+        if (!over(state_)) setState(SessionState::Playing, "");
         return;
     case Event::Disconnected:
-        greeting_.erase(event.connection);
-        if (event.connection != 0 && event.connection == other_) {
-            other_ = 0;
-            dropHeld();
-            if (state_ == SessionState::Playing)
-                setState(SessionState::PeerGone, "The connection to the other machine dropped.");
-        }
+        other_ = 0;
+        dropHeld();
+        if (state_ == SessionState::Playing)
+            setState(SessionState::PeerGone, "The connection to the other machine dropped.");
         return;
     case Event::Received:
         break;
     }
+    // Anything from the joiner that is not a message changes nothing: dropped. A command lost this
+    // way shows as the next one's index, which is refused, and the war is sent again.
     Message message;
-    const bool read = decodeMessage(event.bytes.data(), event.bytes.size(), message);
-    if (greeting_.count(event.connection)) {
-        greeting_.erase(event.connection);
-        if (read && message.kind == MessageKind::Hello) {
-            greet(event.connection, event.peer, message);
-        } else {
-            // Not a machine of this game, or one that does not greet first.
-            enet_peer_disconnect_now(event.peer, 0);
-            connectionOf_.erase(event.peer);
-        }
-        return;
-    }
-    // Anything else from the joiner that is not a message changes nothing: dropped. A command
-    // lost this way shows as the next one's index, which is refused, and the war is sent again.
-    if (read && event.connection == other_) fromJoiner(message);
-}
-
-void EnetSession::greet(uint32_t connection, ENetPeer* peer, const Message& hello) {
-    const Versions theirs{hello.protocol, hello.text};
-    if (theirs != versions_) {
-        refuse(peer, versionsDiffer(theirs, versions_));
-        if (!joinedOnce_ && (state_ == SessionState::Waiting || state_ == SessionState::Refused))
-            setState(SessionState::Refused, versionsDiffer(versions_, theirs));
-        return;
-    }
-    if (other_ != 0) {
-        refuse(peer, "This war already has two players.");
-        return;
-    }
-    if (finished_ || (over(state_) && state_ != SessionState::Refused)) {
-        refuse(peer, "This war is over.");
-        return;
-    }
-    other_ = connection;
-    joinedOnce_ = true;
-    send(other_, greeting(MessageKind::Welcome));
-    setState(SessionState::Playing, "");
-    // A joiner coming back gets the war as it stands in an epoch of its own: whatever it sent in the
-    // last one, before the drop, is void.
-    if (haveWar_) {
-        if (epochSent_) beginEpoch();
-        sendWar();
-    }
+    if (decodeMessage(event.bytes.data(), event.bytes.size(), message)) fromJoiner(message);
 }
 
 // The Hello a joiner greets with, or the host's Welcome: the versions this machine runs.
@@ -610,6 +775,12 @@ void EnetSession::joinerEvent(Event& event) {
         other_ = event.connection;
         welcomed_ = false;
         send(other_, greeting(MessageKind::Hello));
+        {
+            Message code;
+            code.kind = MessageKind::Code;
+            code.text = code_;
+            send(other_, code);
+        }
         return;
     case Event::Disconnected:
         if (event.peer == attempt_ && (event.connection == 0 || event.connection == other_)) {
@@ -675,18 +846,18 @@ void EnetSession::takeCommands(const Message& message) {
         incoming_.push_back({message.index + static_cast<uint32_t>(i), message.commands[i]});
     if (incoming_.size() > waitingCommandsLimit) {
         incoming_.clear();
-        if (host_) {
-            beginEpoch();
-            sendWar();
-        }
+        if (host_) sendWarAgain();
     }
 }
 
 void EnetSession::takeDigest(const Message& message) {
     if (!haveWar_ || message.epoch != epoch_) return;
+    const uint32_t ours = static_cast<uint32_t>(war_.record.digests.size());
+    if (message.endTurn > ours + digestWindow || message.endTurn + digestWindow < ours) return;
     theirDigests_[message.endTurn] = {message.day, message.digest};
+    // The farthest ahead go first: the next to be compared stay.
     while (theirDigests_.size() > waitingDigestsLimit)
-        theirDigests_.erase(theirDigests_.begin());
+        theirDigests_.erase(std::prev(theirDigests_.end()));
     compareDigests();
 }
 
@@ -718,12 +889,49 @@ void EnetSession::beginEpoch() {
 
 void EnetSession::sendWar() {
     if (other_ == 0 || !haveWar_) return;
+    if (warInFlight_) {
+        warWanted_ = true;
+        return;
+    }
+    ENetPeer* peer = peerOf(other_);
+    if (!peer) return;
+    sendHeld();
     Message war;
     war.kind = MessageKind::War;
     war.epoch = epoch_;
     war.offer = war_;
-    send(other_, war);
+    const std::vector<uint8_t> bytes = encodeMessage(war);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (!packet) return;
+    // ENet lets the packet go once the joiner acknowledged all of it (or the connection is gone).
+    packet->userData = this;
+    packet->freeCallback = warAcknowledged;
+    warInFlight_ = true;
+    warWanted_ = false;
+    if (enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+    enet_host_flush(enet_);
     epochSent_ = true;
+}
+
+// Called by ENet with the lock held, from within the connection's calls.
+void EnetSession::warAcknowledged(ENetPacket* packet) {
+    static_cast<EnetSession*>(packet->userData)->warInFlight_ = false;
+}
+
+// The joiner's war is not the host's: it gets the host's again in a new epoch, and what it sent for
+// the other one is void. One that forces this more often than a person's game could is dropped.
+void EnetSession::sendWarAgain() {
+    const auto now = Clock::now();
+    while (!warsAgain_.empty() && now - warsAgain_.front() > warsAgainWithin)
+        warsAgain_.pop_front();
+    warsAgain_.push_back(now);
+    beginEpoch();
+    if (warsAgain_.size() > warsAgainLimit) {
+        warsAgain_.clear();
+        if (ENetPeer* peer = peerOf(other_)) cutOff(peer);
+        return;
+    }
+    sendWar();
 }
 
 void EnetSession::offer(const WarOffer& offer) {
@@ -749,7 +957,8 @@ void EnetSession::applied(const Command& command, bool ours, int day, uint64_t d
     if (!haveWar_ || fresh_) return;
     const uint32_t index = static_cast<uint32_t>(war_.record.commands.size());
     war_.record.commands.push_back(command);
-    const bool sending = other_ != 0 && state_ == SessionState::Playing && (host_ || welcomed_);
+    // The host seats its joiner on the session's thread, a moment before the state says so.
+    const bool sending = other_ != 0 && !over(state_) && (host_ || welcomed_);
     if (ours && sending) {
         Message run;
         run.kind = MessageKind::Commands;
@@ -790,10 +999,7 @@ bool EnetSession::nextCommand(const War& war, Command& command) {
         return true;
     }
     if (host_) {
-        // The joiner's war is not the host's: it gets the host's again, and what it sent for the
-        // other one is void.
-        beginEpoch();
-        sendWar();
+        sendWarAgain();
     } else {
         // The host is the authority: a command of its that this war refuses means the two wars differ.
         disagreedDay_ = war.day;
@@ -842,15 +1048,20 @@ bool EnetSession::takeTally(Tally& tally) {
 }
 } // namespace
 
-std::unique_ptr<Session> Session::host(uint16_t port, std::string& why, const Versions& versions) {
-    auto session = std::make_unique<EnetSession>(true, versions);
+std::unique_ptr<Session> Session::host(uint16_t port, std::string& why, const Versions& versions,
+                                       const std::string& code) {
+    if (!code.empty() && !validCode(code)) {
+        why = "a join code is letters and digits, 1 to " + std::to_string(maxCodeLength) + " of them";
+        return nullptr;
+    }
+    auto session = std::make_unique<EnetSession>(true, versions, code.empty() ? madeUpCode() : normalCode(code));
     if (!session->listen(port, why)) return nullptr;
     return session;
 }
 
-std::unique_ptr<Session> Session::join(const std::string& address, uint16_t port, std::string& why,
-                                       const Versions& versions) {
-    auto session = std::make_unique<EnetSession>(false, versions);
+std::unique_ptr<Session> Session::join(const std::string& address, uint16_t port, const std::string& code,
+                                       std::string& why, const Versions& versions) {
+    auto session = std::make_unique<EnetSession>(false, versions, normalCode(code));
     if (!session->connect(address, port, why)) return nullptr;
     return session;
 }

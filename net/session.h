@@ -4,77 +4,36 @@
 // is told in docs/network.md.
 #pragma once
 
-#include "rules/commands.h"
-#include "rules/record.h"
+#include "net/joincode.h"
+#include "net/types.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace net {
-constexpr uint16_t defaultPort = 7780;
-// Changes whenever a message changes its meaning; both machines must speak the same one, and run
-// the same version of the game (record::gameVersion), or no war is played.
-constexpr uint32_t protocolVersion = 1;
-
-// A war as the host hands it to the joining machine: its record so far (map, settings, who commands
-// each side, the start, every command applied), the side the joining machine commands, and for the
-// arena the match's number and the seed of the joining side's player.
-struct WarOffer {
-    WarRecord record;
-    int remoteSide = 1;
-    uint32_t match = 0;
-    uint32_t seed = 0;
-    // The arena: how many matches each map plays and the seed the run was given, so that the
-    // joining machine prints the same table.
-    uint32_t matches = 0;
-    uint32_t runSeed = 0;
-
-    bool operator==(const WarOffer&) const = default;
-};
-
-// What a machine says it runs in its greeting. Always this game's own; a test makes a session claim
-// another to see the refusal.
-struct Versions {
-    uint32_t protocol = protocolVersion;
-    std::string game = record::gameVersion;
-    bool operator!=(const Versions& other) const { return protocol != other.protocol || game != other.game; }
-};
-
-// The arena: how one side's player fared in a war, told to the other machine once the war is over,
-// so that both print the same table.
-struct Tally {
-    uint32_t match = 0;
-    int side = 0;
-    std::string player; // "computer", "greedy", "random", "idle"
-    int32_t refused = 0, dropped = 0, cutShort = 0;
-
-    bool operator==(const Tally&) const = default;
-};
-
-enum class SessionState {
-    Waiting,   // the host: no machine has joined (yet, or again); the joiner: connecting, or no war yet
-    Playing,   // a war is being played on both machines
-    PeerGone,  // the connection dropped; the host listens for the joiner to come back, the joiner
-               // tries again every second
-    PeerLeft,  // the other machine left the war ("Back to main menu?")
-    Disagreed, // the two machines' digests differed after an EndTurn
-    Refused,   // no war: the versions differ, or the host has a war with another machine
-    Finished,  // the host said there are no more wars (the arena)
-};
-
 class Session {
   public:
-    // The host listens on the port given, on every address of this machine; the joiner connects to
-    // the address and port. Null, with the reason in one line, when that cannot be done.
-    static std::unique_ptr<Session> host(uint16_t port, std::string& why, const Versions& versions = {});
-    static std::unique_ptr<Session> join(const std::string& address, uint16_t port, std::string& why,
-                                         const Versions& versions = {});
+    // The host listens on the port given, on every address of this machine, and takes only a machine
+    // that presents its join code (the one given, or one made up when it is empty); the joiner
+    // connects to the address and port and presents the code. Null, with the reason in one line,
+    // when that cannot be done (a port in use, a code that is not letters and digits).
+    static std::unique_ptr<Session> host(uint16_t port, std::string& why, const Versions& versions = {},
+                                         const std::string& code = {});
+    static std::unique_ptr<Session> join(const std::string& address, uint16_t port, const std::string& code,
+                                         std::string& why, const Versions& versions = {});
     virtual ~Session() = default;
 
     virtual bool isHost() const = 0;
     // The host: the port it listens on (the one the system chose, when it was asked for port 0).
     virtual uint16_t port() const = 0;
+    // The host's join code; the joiner's, as it presents it. Upper case.
+    virtual const std::string& code() const {
+        static const std::string none;
+        return none;
+    }
+    // The last round trip to the other machine in milliseconds; -1 while there is none yet.
+    virtual int roundTripMs() const { return -1; }
     // Sends what is queued and reads what came in; waits up to waitMs for something to come in
     // (0: never blocks, the match's once-a-tick call).
     virtual void service(int waitMs = 0) = 0;

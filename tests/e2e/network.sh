@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # A war between two machines, in the real game: two game processes on loopback, each on a display of
-# its own. The host buys a militia and ends its turn while the joining machine watches it come; the
-# joining machine plays its own turn; it is killed, the host saves and waits, and it comes back with
-# the same --join to the war as it stood; "Back to main menu?" on one machine ends the war on both,
-# and both keep the same record.
+# its own. The host waits with its addresses and join code on its sheet, and the joining machine joins
+# with the same --code (its Network page is looked at first). The host buys a militia and ends its
+# turn while the joining machine watches it come; the joining machine plays its own turn; it is
+# killed, the host saves and waits, and it comes back with the same --join and --code to the war as
+# it stood; "Back to main menu?" on one machine ends the war on both, and both keep the same record.
 source "$(dirname "$0")/lib/common.sh"
 
 game_folder
 small_map maps/e2e.zem
 PORT=$((20000 + RANDOM % 20000))
+CODE=E2EWAR
 HOST_DATA="$SCRATCH/data"
 JOIN_DATA="$SCRATCH/data-join"
 HOST_PID="" JOIN_PID="" HOST_XVFB="" JOIN_XVFB=""
@@ -27,29 +29,57 @@ as_host() { DISPLAY=$HOST_DISPLAY WID=$HOST_WID GAME_PID=$HOST_PID; }
 as_joiner() { DISPLAY=$JOIN_DISPLAY WID=$JOIN_WID GAME_PID=$JOIN_PID; }
 start_joiner() {
   DISPLAY=$JOIN_DISPLAY
-  XDG_DATA_HOME=$JOIN_DATA ./Dravik --join=127.0.0.1:$PORT >"$ARTIFACTS/joiner-$1.txt" 2>&1 &
+  XDG_DATA_HOME=$JOIN_DATA ./Dravik "${@:2}" >"$ARTIFACTS/joiner-$1.txt" 2>&1 &
   JOIN_PID=$!
   GAME_PID=$JOIN_PID
   wait_game_window
   JOIN_WID=$WID
 }
+# The Network page: the joining side's fields (address, code, port) and the two buttons.
+on_network_page() {
+  pixel_near "$1" 600 262 248,238,210 && pixel_near "$1" 600 302 248,238,210 &&
+    shows "$1" 165 420 "$RUN_DIR/GFX/host1.tga" && shows "$1" 485 420 "$RUN_DIR/GFX/join1.tga"
+}
 
 # The host: the setup screen shows blue played at the other machine; then it waits for it.
 start_display
 HOST_DISPLAY=$DISPLAY HOST_XVFB=$XVFB_PID XVFB_PID=""
-XDG_DATA_HOME=$HOST_DATA ./Dravik --host=$PORT maps/e2e.zem >"$ARTIFACTS/host.txt" 2>&1 &
+XDG_DATA_HOME=$HOST_DATA ./Dravik --host=$PORT --code=$CODE maps/e2e.zem >"$ARTIFACTS/host.txt" 2>&1 &
 HOST_PID=$! GAME_PID=$!
 wait_game_window
 HOST_WID=$WID
 s=$(shot_when 00-host-setup on_setup)
 pixel_near "$s" 434 114 206,214,170 || fail "blue's row does not show the other machine chosen (see $s)"
 press Return
-shot_when 01-host-waits waiting >/dev/null
+h=$(shot_when 01-host-waits waiting)
+# Under the sheet's first line, what the other player needs: the addresses and port, and the code in gold.
+has_colour "$h" 300x16+250+230 99,36,16 || fail "the host's sheet shows no address (see $h)"
+has_colour "$h" 200x16+300+250 156,103,0 || fail "the host's sheet shows no join code (see $h)"
 
-# The joining machine: no map of its own; it shows red's turn played at the host.
+# The main menu's Network page on the joining machine's display, looked at once: this machine's
+# addresses and a made-up code on the host's side, the address, code and port fields on the other.
 start_display
 JOIN_DISPLAY=$DISPLAY JOIN_XVFB=$XVFB_PID XVFB_PID=""
-start_joiner 1
+start_joiner 0
+shot_when 02-joiner-logo on_logo >/dev/null
+press space
+shot_when 02-joiner-title on_title >/dev/null
+press space
+shot_when 02-joiner-menu on_menu >/dev/null
+click 112 300
+page=$(shot_when 02-network-page settled on_network_page)
+has_colour "$page" 180x16+176+254 99,36,16 || fail "the Network page shows none of this machine's addresses (see $page)"
+has_colour "$page" 180x16+176+294 99,36,16 || fail "the Network page's host side has no code made up (see $page)"
+press Escape
+shot_when 02-joiner-menu-again on_menu >/dev/null
+click 400 525
+shot_when 02-joiner-quit on_question >/dev/null
+press Return
+wait "$JOIN_PID" || fail "the game did not end well after the Network page"
+
+# The joining machine, with the host's address and code: no map of its own; it shows red's turn
+# played at the host.
+start_joiner 1 --join=127.0.0.1:$PORT --code=$CODE
 j1=$(shot_when 02-joiner-sees-red settled red_remote)
 as_host
 shot_when 03-host-plays-red in_match >/dev/null
@@ -92,9 +122,9 @@ ls "$GAME_DIR/maps/e2e.zem.sav" >/dev/null || fail "the host did not save the wa
 # Nothing of the war is played meanwhile: its buttons are drawn disabled.
 in_others_turn "$h" || fail "the host's war buttons are live while it waits (see $h)"
 
-# It comes back with the same --join and receives the war as it stands: red ends its turn, and blue's
-# own view shows its militia where it was bought.
-start_joiner 2
+# It comes back with --join and the same code and receives the war as it stands: red ends its turn,
+# and blue's own view shows its militia where it was bought.
+start_joiner 2 --join=127.0.0.1:$PORT --code=$CODE
 shot_when 14-joiner-back red_remote >/dev/null
 as_host
 shot_when 15-host-plays-on in_match >/dev/null

@@ -73,7 +73,7 @@ max_all=$(awk -v h="$hot_all" 'BEGIN { print h * 1.5 }')
 
 # The same war between two machines: the host on this display, the joining machine on another.
 HOST_XVFB=$XVFB_PID XVFB_PID=""
-./Dravik --host=$PORT maps/Kingdoms.zem >"$ARTIFACTS/host.txt" 2>&1 &
+./Dravik --host=$PORT --code=RESTWAR maps/Kingdoms.zem >"$ARTIFACTS/host.txt" 2>&1 &
 HOST_PID=$! GAME_PID=$!
 wait_game_window
 shot_when 03-host-setup on_setup >/dev/null
@@ -81,7 +81,7 @@ xdotool mousemove --window "$WID" 790 300
 press Return
 HOST_DISPLAY=$DISPLAY
 start_display
-XDG_DATA_HOME="$SCRATCH/data-join" ./Dravik --join=127.0.0.1:$PORT >"$ARTIFACTS/joiner.txt" 2>&1 &
+XDG_DATA_HOME="$SCRATCH/data-join" ./Dravik --join=127.0.0.1:$PORT --code=RESTWAR >"$ARTIFACTS/joiner.txt" 2>&1 &
 JOIN_PID=$! GAME_PID=$!
 wait_game_window
 xdotool mousemove --window "$WID" 790 300

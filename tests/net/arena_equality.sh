@@ -25,7 +25,7 @@ play() { # NAME MATCHES JOINER-SIDE-OPTION HOST-OPTIONS... -- LOCAL-OPTIONS...
   localOptions=("$@")
   "$arena" "${localOptions[@]}" --digests "${maps[@]}" >"$scratch/$name.local" 2>/dev/null ||
     fail "$name: the local run failed"
-  "$arena" --host=0 "${hostOptions[@]}" --digests "${maps[@]}" >"$scratch/$name.host" 2>"$scratch/$name.hostlog" &
+  "$arena" --host=0 --code=EQUAL "${hostOptions[@]}" --digests "${maps[@]}" >"$scratch/$name.host" 2>"$scratch/$name.hostlog" &
   local host=$!
   pids+=("$host")
   local port=""
@@ -35,7 +35,7 @@ play() { # NAME MATCHES JOINER-SIDE-OPTION HOST-OPTIONS... -- LOCAL-OPTIONS...
     sleep 0.1
   done
   [ -n "$port" ] || fail "$name: the host never said its port"
-  "$arena" --join="127.0.0.1:$port" "$joinerSide" --digests >"$scratch/$name.join" 2>"$scratch/$name.joinlog" ||
+  "$arena" --join="127.0.0.1:$port" --code=equal "$joinerSide" --digests >"$scratch/$name.join" 2>"$scratch/$name.joinlog" ||
     { cat "$scratch/$name.joinlog" >&2; fail "$name: the joining run failed"; }
   wait "$host" || { cat "$scratch/$name.hostlog" >&2; fail "$name: the host's run failed"; }
   for side in host join; do

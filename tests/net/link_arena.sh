@@ -20,8 +20,8 @@ fail() {
   exit 1
 }
 # What both machines of a run are given besides their own options (a join code, say).
-host_extra=()
-join_extra=()
+host_extra=(--code=LINKWAR)
+join_extra=(--code=LINKWAR)
 
 port_in() { # FILE: the port a line "... UDP port N ..." of the file tells, once it is there
   local port=""

@@ -22,7 +22,7 @@ std::vector<Message> everyKind() {
     offer.seed = 4000000000u;
     offer.runSeed = 7;
 
-    std::vector<Message> messages(9);
+    std::vector<Message> messages(10);
     messages[0].kind = MessageKind::Hello;
     messages[0].protocol = 1;
     messages[0].text = "Dravik 1.0";
@@ -47,6 +47,8 @@ std::vector<Message> everyKind() {
     messages[7].kind = MessageKind::Finish;
     messages[8].kind = MessageKind::Tally;
     messages[8].tally = {4, 1, "greedy", 12, 0, 1000000000};
+    messages[9].kind = MessageKind::Code;
+    messages[9].text = "w4rZ0123456789AB";
     return messages;
 }
 
@@ -89,7 +91,10 @@ TEST(Messages, TheDecoderRefusesWhatIsNotAMessageAndChangesNothing) {
     } cases[] = {
         {"nothing", {}},
         {"kind 0", {0}},
-        {"kind 10", {10, 0, 0}},
+        {"kind 11", {11, 0, 0}},
+        {"a code too long", bytesOf(9, [](Message& m) { m.text += "C"; })},
+        {"a code with a space", bytesOf(9, [](Message& m) { m.text = "W4R 2"; })},
+        {"a code with a NUL", bytesOf(9, [](Message& m) { m.text = std::string("W4R\0", 4); })},
         {"kind 255", {255}},
         {"a leave with a byte", {7, 0}},
         {"no version text", bytesOf(0, [](Message& m) { m.text.clear(); })},

@@ -17,21 +17,10 @@ using net::MessageKind;
 using net::Session;
 using net::SessionState;
 using nettest::RawMachine;
+using nettest::newHost;
+using nettest::newJoiner;
 using nettest::serviceUntil;
-
-std::unique_ptr<Session> newHost(uint16_t port = 0, const net::Versions& versions = {}) {
-    std::string why;
-    auto host = Session::host(port, why, versions);
-    EXPECT_TRUE(host) << why;
-    return host;
-}
-
-std::unique_ptr<Session> newJoiner(uint16_t port, const net::Versions& versions = {}) {
-    std::string why;
-    auto joiner = Session::join("127.0.0.1", port, why, versions);
-    EXPECT_TRUE(joiner) << why;
-    return joiner;
-}
+using nettest::testCode;
 
 Message commands(uint32_t epoch, uint32_t index, std::vector<Command> list) {
     Message message;
@@ -54,6 +43,7 @@ struct HostAndRaw {
         raw = std::make_unique<RawMachine>(host->port());
         EXPECT_TRUE(raw->connected());
         raw->hello();
+        raw->present(testCode);
         EXPECT_TRUE(serviceUntil(*host, [&] { return host->state() == SessionState::Playing; }));
         std::vector<Message> got;
         EXPECT_TRUE(raw->receiveUntil(MessageKind::War, got));
@@ -163,6 +153,51 @@ TEST(Session, AGoodCommandIsTakenAndOneOfAnEarlierEpochIsNot) {
     EXPECT_EQ(taken, (std::vector<Command>{Command::select(3, 3)})) << "a park with no unit is refused";
 }
 
+// More commands than may wait, for the epoch given.
+void overflow(RawMachine& raw, uint32_t epoch) {
+    for (uint32_t run = 0; run < 9; ++run)
+        raw.queue(net::encodeMessage(
+            commands(epoch, 1 + run * 512, std::vector<Command>(net::maxCommandsPerMessage, Command::park()))));
+}
+
+TEST(Session, AJoinerForcingTheWarAgainAndAgainIsDroppedAndOneWarAtATimeIsInFlight) {
+    HostAndRaw machines(true);
+    // Too many waiting commands for each epoch the one before begins, all at once: each would have
+    // the host queue its whole war again.
+    for (uint32_t epoch = 1; epoch <= 20; ++epoch)
+        overflow(*machines.raw, epoch);
+    machines.raw->send(std::vector<uint8_t>{static_cast<uint8_t>(MessageKind::Leave)});
+    int wars = 0;
+    Message message;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (machines.raw->connected() && std::chrono::steady_clock::now() < until) {
+        machines.host->service(5);
+        while (machines.raw->receive(message, 1))
+            wars += message.kind == MessageKind::War;
+    }
+    EXPECT_FALSE(machines.raw->connected()) << "the joiner was never dropped";
+    EXPECT_LE(wars, 2) << "Wars sent to the joiner";
+    EXPECT_TRUE(serviceUntil(*machines.host, [&] { return machines.host->state() == SessionState::PeerGone; }));
+}
+
+TEST(Session, WaitingCommandsPastTheCapAreDroppedAndTheWarIsSentAgain) {
+    HostAndRaw machines(true);
+    // More commands than may wait, none of them taken: the host is not asked for its next command.
+    overflow(*machines.raw, 1);
+    machines.raw->send(std::vector<uint8_t>{static_cast<uint8_t>(MessageKind::Leave)});
+    std::vector<Message> got;
+    bool sentAgain = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!sentAgain && std::chrono::steady_clock::now() < until) {
+        machines.host->service(5);
+        Message message;
+        sentAgain = machines.raw->receive(message, 5) && message.kind == MessageKind::War && message.epoch == 2;
+    }
+    EXPECT_TRUE(sentAgain);
+    Command command;
+    EXPECT_FALSE(machines.host->nextCommand(machines.war, command)) << "none of them waits any more";
+}
+
 TEST(Session, AMessageLongerThanAnyIsNeverPutTogether) {
     HostAndRaw machines(true);
     const uint64_t before = warDigest(machines.war);
@@ -170,31 +205,128 @@ TEST(Session, AMessageLongerThanAnyIsNeverPutTogether) {
     huge[0] = static_cast<uint8_t>(MessageKind::Commands);
     machines.raw->send(huge);
     Command command;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (std::chrono::steady_clock::now() < until) {
-        machines.host->service(10);
+        machines.host->service(5);
+        machines.raw->serve(5);
         EXPECT_FALSE(machines.host->nextCommand(machines.war, command));
     }
+    // The host refuses every piece of it: none is ever acknowledged, none put together.
+    EXPECT_FALSE(machines.raw->allAcknowledged()) << "the host took the whole of it in";
     EXPECT_EQ(warDigest(machines.war), before);
 }
 
-TEST(Session, ASecondMachineIsToldTheWarHasTwoPlayersAndTheWarGoesOn) {
-    HostAndRaw machines(true);
-    RawMachine second(machines.host->port());
-    ASSERT_TRUE(second.connected());
-    second.hello();
-    Message refusal;
-    bool answered = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!answered && std::chrono::steady_clock::now() < until) {
-        machines.host->service(10);
-        answered = second.receive(refusal, 10);
+// The first message a bare machine is sent, the host serviced meanwhile.
+bool firstAnswer(Session& host, RawMachine& machine, Message& message, int limitMs = 5000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (std::chrono::steady_clock::now() < until) {
+        host.service(5);
+        if (machine.receive(message, 5)) return true;
     }
-    ASSERT_TRUE(answered);
-    EXPECT_EQ(refusal.kind, MessageKind::Refusal);
-    EXPECT_EQ(refusal.text, "This war already has two players.");
+    return false;
+}
+
+TEST(Session, AMachineWithoutTheJoinCodeIsRefusedAndGetsNothingOfTheWar) {
+    const struct {
+        const char* name;
+        bool playing; // a joiner already in the war
+        std::vector<std::string> codes;
+    } cases[] = {
+        {"a wrong code", false, {"W4S"}},
+        {"an empty code", false, {""}},
+        {"the code's start", false, {"W4"}},
+        {"no code at all, a command instead", false, {}},
+        {"a wrong code while a war is played", true, {"NOPE"}},
+    };
+    for (const auto& c : cases) {
+        HostAndRaw machines(true);
+        std::unique_ptr<Session> fresh;
+        Session* host = machines.host.get();
+        if (!c.playing) {
+            fresh = newHost();
+            War war;
+            fresh->offer(nettest::newWar(war, "MicroZem"));
+            host = fresh.get();
+        }
+        RawMachine stranger(host->port());
+        ASSERT_TRUE(stranger.connected()) << c.name;
+        stranger.hello();
+        for (const std::string& code : c.codes)
+            stranger.present(code);
+        if (c.codes.empty()) stranger.send(commands(1, 0, {Command::select(2, 2)}));
+        Message answer;
+        std::vector<MessageKind> got;
+        while (got.size() < 4 && firstAnswer(*host, stranger, answer, got.empty() ? 5000 : 300))
+            got.push_back(answer.kind);
+        // Told why when it greeted; let go without a word when it did not.
+        EXPECT_EQ(got, c.codes.empty() ? std::vector<MessageKind>{} : std::vector<MessageKind>{MessageKind::Refusal})
+            << c.name;
+        if (!got.empty() && got.front() == MessageKind::Refusal && !c.codes.empty()) {
+            EXPECT_EQ(answer.text, "The join code is wrong.") << c.name;
+        }
+        EXPECT_EQ(host->state(), c.playing ? SessionState::Playing : SessionState::Waiting) << c.name;
+        if (c.playing) {
+            EXPECT_EQ(machines.deliver(net::encodeMessage(commands(1, 1, {Command::select(2, 2)}))).size(), 1u)
+                << c.name << ": the war goes on with its joiner";
+        }
+    }
+}
+
+TEST(Session, AJoinerComingBackWithTheCodeTakesItsSeatBeforeTheHostSawTheDrop) {
+    // The bare machine is the joiner whose game was killed: it answers nothing any more, and the
+    // host would take seconds to give it up.
+    HostAndRaw machines(true);
+    const auto started = std::chrono::steady_clock::now();
+    auto joiner = newJoiner(machines.host->port());
+    net::WarOffer offer;
+    while (!joiner->takeOffer(offer) && std::chrono::steady_clock::now() - started < std::chrono::seconds(5)) {
+        machines.host->service(5);
+        joiner->service(5);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(joiner->state(), SessionState::Playing) << joiner->reason();
+    EXPECT_LT(seconds, 1.0) << "the seat was taken at once";
+    EXPECT_EQ(offer.record.commands.size(), 1u) << "the war as it stands";
     EXPECT_EQ(machines.host->state(), SessionState::Playing);
-    EXPECT_EQ(machines.deliver(net::encodeMessage(commands(1, 1, {Command::select(2, 2)}))).size(), 1u);
+    // The old connection is dropped.
+    Message message;
+    while (machines.raw->receive(message, 500)) {
+    }
+    EXPECT_FALSE(machines.raw->connected());
+}
+
+TEST(Session, AMachineThatCannotBeFoundEndsTheJoinWithoutHoldingTheCaller) {
+    for (const std::string name : {"no-such-machine.invalid", ""}) {
+        std::string why;
+        const auto started = std::chrono::steady_clock::now();
+        auto joiner = Session::join(name, net::defaultPort, testCode, why);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.2) << name;
+        ASSERT_TRUE(joiner) << why;
+        EXPECT_TRUE(serviceUntil(*joiner, [&] { return joiner->state() == SessionState::Refused; }, 20000)) << name;
+        EXPECT_EQ(joiner->reason(), "cannot find the machine " + name);
+    }
+}
+
+TEST(Session, TheJoinCodeIsTakenInAnyCase) {
+    auto host = newHost();
+    War war;
+    host->offer(nettest::newWar(war, "MicroZem"));
+    EXPECT_EQ(host->code(), "W4R");
+    auto joiner = newJoiner(host->port(), {}, "w4r");
+    EXPECT_EQ(joiner->code(), "W4R");
+    net::WarOffer offer;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!joiner->takeOffer(offer) && std::chrono::steady_clock::now() < until) {
+        host->service(5);
+        joiner->service(5);
+    }
+    EXPECT_EQ(joiner->state(), SessionState::Playing);
+    std::string why;
+    EXPECT_FALSE(Session::host(0, why, {}, "no spaces")) << "a code of letters and digits only";
+    EXPECT_EQ(why, "a join code is letters and digits, 1 to 16 of them");
+    auto madeUp = Session::host(0, why);
+    ASSERT_TRUE(madeUp) << why;
+    EXPECT_EQ(madeUp->code().size(), net::madeUpCodeLength);
 }
 
 TEST(Session, MachinesOfDifferentVersionsAreBothToldBothVersions) {
@@ -212,14 +344,12 @@ TEST(Session, MachinesOfDifferentVersionsAreBothToldBothVersions) {
         host->offer(nettest::newWar(war, "MicroZem"));
         auto joiner = newJoiner(host->port(), c.joiner);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while ((host->state() != SessionState::Refused || joiner->state() != SessionState::Refused) &&
-               std::chrono::steady_clock::now() < until) {
+        while (joiner->state() != SessionState::Refused && std::chrono::steady_clock::now() < until) {
             host->service(5);
             joiner->service(5);
         }
-        ASSERT_EQ(host->state(), SessionState::Refused) << c.joiner.game;
         ASSERT_EQ(joiner->state(), SessionState::Refused) << c.joiner.game;
-        EXPECT_EQ(host->reason(), net::versionsDiffer(c.host, c.joiner));
+        EXPECT_EQ(host->state(), SessionState::Waiting) << c.joiner.game << ": the host goes on waiting";
         EXPECT_EQ(joiner->reason(), net::versionsDiffer(c.joiner, c.host));
         net::WarOffer offer;
         EXPECT_FALSE(joiner->takeOffer(offer)) << "no war";
@@ -267,6 +397,81 @@ TEST(Session, DigestsThatDifferAfterAnEndTurnStopTheWarOnBothMachines) {
     EXPECT_EQ(pair.host->disagreedDay(), 1);
     EXPECT_EQ(pair.joiner->disagreedDay(), 1);
     EXPECT_EQ(pair.host->reason(), "The two machines disagree about the war (day 1).");
+}
+
+TEST(Session, DigestsThatDifferOnlyInTheDayAreADisagreement) {
+    Pair pair;
+    playCommand(pair.hostWar, Command::endTurn());
+    pair.host->applied(Command::endTurn(), true, pair.hostWar.day, warDigest(pair.hostWar));
+    Command command;
+    ASSERT_TRUE(pair.serviceBoth([&] { return pair.joiner->nextCommand(pair.joinerWar, command); }));
+    playCommand(pair.joinerWar, command);
+    pair.joiner->applied(command, false, pair.joinerWar.day + 1, warDigest(pair.joinerWar));
+    EXPECT_TRUE(pair.serviceBoth([&] {
+        return pair.host->state() == SessionState::Disagreed &&
+               pair.joiner->state() == SessionState::Disagreed;
+    }));
+}
+
+TEST(Session, DigestsFarInTheFuturePushNoRealOneOutBeforeItIsCompared) {
+    HostAndRaw machines(true);
+    // The joiner's digest of the second EndTurn, which the host has not reached yet, and a wrong one.
+    Message claim;
+    claim.kind = MessageKind::Digest;
+    claim.epoch = 1;
+    claim.endTurn = 2;
+    claim.day = 2;
+    claim.digest = 12345;
+    machines.raw->queue(net::encodeMessage(claim));
+    for (uint32_t endTurn = 1000; endTurn < 1100; ++endTurn) {
+        claim.endTurn = endTurn;
+        machines.raw->queue(net::encodeMessage(claim));
+    }
+    // Blue ends its turn: the host's digest of the second EndTurn meets the claim.
+    machines.deliver(net::encodeMessage(commands(1, 1, {Command::endTurn()})));
+    EXPECT_EQ(machines.host->state(), SessionState::Disagreed);
+}
+
+TEST(Session, AJoinerSentTheWarAgainCarriesOnWithIt) {
+    Pair pair;
+    // The joiner applies a command of its side on red's turn: the host refuses it and sends its war
+    // again, as it stands.
+    pair.joiner->applied(Command::select(2, 2), true, pair.joinerWar.day, 0);
+    Command command;
+    net::WarOffer again;
+    ASSERT_TRUE(pair.serviceBoth([&] {
+        pair.host->nextCommand(pair.hostWar, command);
+        return pair.joiner->takeOffer(again);
+    }));
+    EXPECT_EQ(again, pair.offer);
+    EXPECT_EQ(pair.joiner->state(), SessionState::Playing);
+    War joinerWar;
+    nettest::newWar(joinerWar, "MicroZem");
+    // Red ends its turn; the joiner takes it and blue's first command reaches the host.
+    playCommand(pair.hostWar, Command::endTurn());
+    pair.host->applied(Command::endTurn(), true, pair.hostWar.day, warDigest(pair.hostWar));
+    ASSERT_TRUE(pair.serviceBoth([&] { return pair.joiner->nextCommand(joinerWar, command); }));
+    EXPECT_EQ(command, Command::endTurn());
+    playCommand(joinerWar, command);
+    pair.joiner->applied(command, false, joinerWar.day, warDigest(joinerWar));
+    playCommand(joinerWar, Command::select(2, 2));
+    pair.joiner->applied(Command::select(2, 2), true, joinerWar.day, 0);
+    EXPECT_TRUE(pair.serviceBoth([&] { return pair.host->nextCommand(pair.hostWar, command); }));
+    EXPECT_EQ(command, Command::select(2, 2));
+    EXPECT_EQ(pair.host->state(), SessionState::Playing);
+    EXPECT_EQ(pair.joiner->state(), SessionState::Playing);
+}
+
+TEST(Session, AMachineJoiningAWarThatIsOverIsToldSo) {
+    Pair pair;
+    pair.joiner->leave();
+    ASSERT_TRUE(pair.serviceBoth([&] { return pair.host->state() == SessionState::PeerLeft; }));
+    auto late = newJoiner(pair.host->port());
+    EXPECT_TRUE(pair.serviceBoth([&] {
+        late->service(2);
+        return late->state() == SessionState::Refused;
+    }));
+    EXPECT_EQ(late->reason(), "This war is over.");
 }
 
 TEST(Session, AHostsCommandThatTheJoinersWarRefusesIsADisagreement) {

@@ -27,7 +27,7 @@ TEST(CommandLine, ControllersAndMapPath) {
         {{"--red=computer:easy", "--blue=computer:hard"}, true, {{C, C}, {E, D}}, nullptr},
         {{"--blue=computer:normal"}, true, {{H, C}, {N, N}}, nullptr},
         {{"--blue=computer:hard", "--blue=computer"}, true, {{H, C}, {N, N}}, nullptr}, // plain is Normal
-        {{"a.zem", "b.zem"}, true, {{H, H}}, "a.zem"},                // as ever, the first path
+        {{"a.zem", "b.zem"}, true, {{H, H}}, "a.zem"}, // as ever, the first path
         {{""}, true, {{H, H}}, ""},
         {{"--blue=Computer", "maps/TwinFords.zem"}, false, {}, nullptr},
         {{"--blue=", "maps/TwinFords.zem"}, false, {}, nullptr},
@@ -40,8 +40,8 @@ TEST(CommandLine, ControllersAndMapPath) {
         {{"--host=7781", "--red=remote"}, true, {{R, H}}, nullptr},
         {{"--host", "--blue=computer"}, true, {{R, C}}, nullptr},
         {{"--host", "--red=computer"}, true, {{C, R}}, nullptr},
-        {{"--join=example.org"}, true, {{H, H}}, nullptr},
-        {{"--join=10.0.0.2:7781"}, true, {{H, H}}, nullptr},
+        {{"--join=example.org", "--code=K7QF"}, true, {{H, H}}, nullptr},
+        {{"--join=10.0.0.2:7781", "--code=K7QF"}, true, {{H, H}}, nullptr},
         {{"--blue=remote", "a.zem"}, false, {}, nullptr}, // remote only when hosting
         {{"--host", "--red=remote", "--blue=remote"}, false, {}, nullptr},
         {{"--host=0"}, false, {}, nullptr},
@@ -52,9 +52,9 @@ TEST(CommandLine, ControllersAndMapPath) {
         {{"--join="}, false, {}, nullptr},
         {{"--join=host:"}, false, {}, nullptr},
         {{"--join=a;rm -rf"}, false, {}, nullptr},
-        {{"--join=host", "a.zem"}, false, {}, nullptr}, // the host chooses the map
-        {{"--join=host", "--blue=computer"}, false, {}, nullptr},
-        {{"--join=host", "--host"}, false, {}, nullptr},
+        {{"--join=host", "--code=K7QF", "a.zem"}, false, {}, nullptr}, // the host chooses the map
+        {{"--join=host", "--code=K7QF", "--blue=computer"}, false, {}, nullptr},
+        {{"--join=host", "--code=K7QF", "--host"}, false, {}, nullptr},
         {{"--red=computer:"}, false, {}, nullptr},
         {{"--red=computer:Hard"}, false, {}, nullptr},
         {{"--red=computer:expert"}, false, {}, nullptr},
@@ -77,6 +77,50 @@ TEST(CommandLine, ControllersAndMapPath) {
         if (c.mapPath && line.mapPath) {
             EXPECT_EQ(*line.mapPath, c.mapPath) << shown;
         }
+    }
+}
+
+// --code: the host's own join code instead of a made-up one, or the code a joining machine presents;
+// a joining machine without one could never be let in. Only letters and digits, up to 16 of them,
+// kept in upper case as the host shows it.
+TEST(CommandLine, TheJoinCode) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* code; // nullptr: refused
+    } cases[] = {
+        {{"--host", "--code=K7QF2M", "a.zem"}, "K7QF2M"},
+        {{"--code=fort", "--host=7781"}, "FORT"},
+        {{"--host"}, ""}, // none given: the host makes one up
+        {{"--join=10.0.0.2", "--code=k7qf2m"}, "K7QF2M"},
+        {{"--join=host", "--code=1234567890ABCDEF"}, "1234567890ABCDEF"},
+        {{"--join=host", "--code=A", "--code=B"}, "B"}, // the last one counts
+        {{"--join=host"}, nullptr},
+        {{"--join=host", "--code="}, nullptr},
+        {{"--join=host", "--code"}, nullptr},
+        {{"--join=host", "--code", "K7QF"}, nullptr},
+        {{"--join=host", "--code=1234567890ABCDEFG"}, nullptr}, // one too long
+        {{"--join=host", "--code=K7-QF"}, nullptr},
+        {{"--join=host", "--code=K7 QF"}, nullptr},
+        {{"--join=host", "--code=K7QF\x1b[2J"}, nullptr},
+        {{"--join=host", "--code=K\xc3\x84QF"}, nullptr},
+        {{"--host", "--code=../etc"}, nullptr},
+        {{"--code=K7QF"}, nullptr}, // neither hosting nor joining
+        {{"--code=K7QF", "a.zem"}, nullptr},
+        {{"--replay", "r.dvr", "--code=K7QF"}, nullptr},
+        {{"--edit", "--code=K7QF"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"Dravik"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::string shown;
+        for (const char* argument : c.arguments)
+            shown += std::string(" ") + argument;
+        CommandLine line;
+        ASSERT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data(), line), c.code != nullptr)
+            << shown;
+        if (!c.code) continue;
+        EXPECT_EQ(line.code, c.code) << shown;
+        EXPECT_FALSE(line.mapPath && line.mapPath->starts_with("--")) << shown;
     }
 }
 
