@@ -52,6 +52,7 @@ constexpr auto greetingLimit = std::chrono::seconds(5);
 // and this much besides, so that empty or tiny packets are not free.
 constexpr std::size_t inboxLimit = 4 * maxMessageSize;
 constexpr std::size_t eventCost = 128;
+constexpr int eventsPerPump = 512;
 // Commands of the other machine waiting to be taken, and digests waiting for their pair.
 constexpr std::size_t waitingCommandsLimit = 4096;
 constexpr std::size_t waitingDigestsLimit = 64;
@@ -157,7 +158,7 @@ class EnetSession final : public Session {
     // The connection, with the lock held.
     void start();
     void run();
-    void pump();
+    bool pump();
     void wake();
     ENetPeer* peerOf(uint32_t connection) const;
     void send(uint32_t connection, const Message& message);
@@ -381,12 +382,12 @@ void EnetSession::run() {
         {
             std::lock_guard lock(mutex_);
             if (stop_) return;
-            pump();
+            if (pump()) timeout = 0;
             if (holding_ && Clock::now() >= holdUntil_) sendHeld();
             for (ENetPeer* peer = enet_->peers; peer < enet_->peers + enet_->peerCount; ++peer)
                 if (!enet_list_empty(&peer->sentReliableCommands) ||
                     !enet_list_empty(&peer->outgoingCommands))
-                    timeout = busyWakeMs;
+                    timeout = std::min(timeout, busyWakeMs);
             if (holding_) {
                 const auto left = std::chrono::ceil<Milliseconds>(holdUntil_ - Clock::now()).count();
                 timeout = static_cast<int>(std::max<long long>(0, std::min<long long>(left, timeout)));
@@ -403,11 +404,15 @@ void EnetSession::wake() {
 }
 
 // Everything ENet has for us, into the inbox; the traffic counted.
-void EnetSession::pump() {
+bool EnetSession::pump() {
     ENetEvent event;
     bool any = false;
-    while (enet_host_service(enet_, &event, 0) > 0) {
+    // A flood must not hold the lock, and with it the game's screen: at most this many events a
+    // call, the rest at the next.
+    int events = 0;
+    while (events < eventsPerPump && enet_host_service(enet_, &event, 0) > 0) {
         any = true;
+        ++events;
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: {
             if (host_) {
@@ -469,6 +474,7 @@ void EnetSession::pump() {
         if (warWanted_ && !warInFlight_) sendWar();
     }
     if (any && std::this_thread::get_id() == thread_.get_id()) notify(arrivedFd_);
+    return events == eventsPerPump;
 }
 
 // The machine that has been greeting longest, of those from the address given (or of all), but

@@ -86,15 +86,15 @@ TEST(Stranger, TheHostAnswersEveryMachineWithoutBeingServiced) {
 }
 
 // Empty packets as fast as a machine sends them, at a screen that does not service the session; the
-// flooding machine connects again each time it is cut off.
+// flooding machine connects again each time it is cut off. The real joiner comes while it goes on.
 TEST(Stranger, AFloodBeforeTheWarIsCutOffAndTheHostStaysSmall) {
     auto host = newHost();
     War war;
     host->offer(nettest::newWar(war, "MicroZem"));
     const long before = residentBytes();
     long sent = 0, cutOff = 0;
-    {
-        RawMachine flood(host->port());
+    std::thread flooder([&] {
+        RawMachine flood(host->port(), net::connectionMark, "127.0.0.2");
         const auto started = Clock::now();
         while (secondsSince(started) < 3.0) {
             if (!flood.connected()) {
@@ -107,15 +107,18 @@ TEST(Stranger, AFloodBeforeTheWarIsCutOffAndTheHostStaysSmall) {
             sent += 1000;
             flood.serve(0);
         }
-    }
-    const long grown = residentBytes() - before;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const long duringFlood = residentBytes() - before;
+    EXPECT_TRUE(joins(*host, 1400)) << "the real joiner takes its seat while the flood goes on";
+    flooder.join();
+    const long grown = std::max(residentBytes() - before, duringFlood);
     std::printf("%ld empty packets in 3 s, cut off %ld times, the process grew by %.1f MB\n", sent, cutOff,
                 grown / 1e6);
     RecordProperty("grown_kb", static_cast<int>(grown / 1024));
     EXPECT_GE(cutOff, 1) << "the flooding machine was never cut off";
     // The bound of 32 MB for ten seconds of flood, for the three seconds this one lasts.
     EXPECT_LT(grown, 8l << 20);
-    EXPECT_TRUE(joins(*host)) << "the real joiner still takes its seat";
 }
 
 // The host's peer slots held by silent machines of one address that connect again as soon as they
