@@ -39,7 +39,9 @@ TEST(JoinCode, ThisMachinesAddressesEndWithLoopback) {
     ASSERT_FALSE(addresses.empty());
     EXPECT_EQ(addresses.back().rfind("127.", 0), 0u) << addresses.back();
     for (std::size_t i = 0; i + 1 < addresses.size(); ++i) {
-        if (addresses[i].rfind("127.", 0) == 0) EXPECT_EQ(addresses[i + 1].rfind("127.", 0), 0u);
+        if (addresses[i].rfind("127.", 0) == 0) {
+            EXPECT_EQ(addresses[i + 1].rfind("127.", 0), 0u) << "loopback last";
+        }
     }
 }
 } // namespace

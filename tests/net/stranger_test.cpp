@@ -16,6 +16,20 @@ using nettest::newJoiner;
 using nettest::RawMachine;
 using Clock = std::chrono::steady_clock;
 
+// AddressSanitizer keeps freed memory aside for a while by design: the process's size says nothing
+// of the host's there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sizeMeasured = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sizeMeasured = false;
+#else
+constexpr bool sizeMeasured = true;
+#endif
+#else
+constexpr bool sizeMeasured = true;
+#endif
+
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -118,7 +132,9 @@ TEST(Stranger, AFloodBeforeTheWarIsCutOffAndTheHostStaysSmall) {
     RecordProperty("grown_kb", static_cast<int>(grown / 1024));
     EXPECT_GE(cutOff, 1) << "the flooding machine was never cut off";
     // The bound of 32 MB for ten seconds of flood, for the three seconds this one lasts.
-    EXPECT_LT(grown, 8l << 20);
+    if (sizeMeasured) {
+        EXPECT_LT(grown, 8l << 20);
+    }
 }
 
 // The host's peer slots held by silent machines of one address that connect again as soon as they
