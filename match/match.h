@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ struct Match {
     int struckKind = -1; // kind of the unit the running blow hits, as it was when the blow was worked out
     int strikeStep = 0;
     bool canAttack = false, recheckAttack = true;
+    // The Attack a person at this screen chose, checked and not yet applied: the Strike state's
+    // first tick asks its question, and only a yes applies it. The war and its record never hold
+    // an attack that was not fought.
+    std::optional<Command> attackAsked;
     bool canCapture = false, recheckCapture = true;
 
     // How each day ended, for the charts after the war.
@@ -174,13 +179,10 @@ Outcome applyKept(Match& m, const Command& command);
 // The war's record (recording.cpp). beginRecording starts it from the war as it stands, on the map's
 // bytes as read from its file; keepCommand adds a command the war has just applied, and writes the
 // record to the folder of records once the war has ended by it (a failure is told on standard
-// error and changes nothing else); withdrawAttack takes back the attack just applied when its
-// question was answered no, for the record holds only attacks that were fought; recordLoad writes
-// the record of the war a saved game has just replaced (it had come to dayBefore) and starts the
-// loaded war's own.
+// error and changes nothing else); recordLoad writes the record of the war a saved game has just
+// replaced (it had come to dayBefore) and starts the loaded war's own.
 void beginRecording(Match& m, std::vector<uint8_t> map);
 void keepCommand(Match& m, const Command& command);
-void withdrawAttack(Match& m);
 void recordLoad(Match& m, int dayBefore);
 // Where records are kept: $XDG_DATA_HOME/dravik/replays, or ~/.local/share/dravik/replays; empty
 // when neither names an absolute folder.
@@ -198,6 +200,8 @@ void moveTick(Match& m);
 // is the rule behind canAttack: recomputeAttack stores it at the start of a tick, and the attack
 // entry asks it again when it fires.
 void recomputeAttack(Match& m);
+// The unit the running strike hits, or the one a person's Attack still waiting for its question would.
+const Unit& strikeTarget(const Match& m);
 void pickTargetTick(Match& m);
 void strikeTick(Match& m);
 void counterStrikeTick(Match& m);

@@ -171,10 +171,6 @@ void networkFlush(Match& m) {
     const auto& commands = m.record.commands;
     for (; m.net.sent < commands.size(); ++m.net.sent) {
         const Command& command = commands[m.net.sent];
-        // A strike whose question is still to be asked may yet be taken back out of the record.
-        if (command.kind == CommandKind::Attack && m.net.sent + 1 == commands.size() &&
-            m.state == MatchState::Strike && m.pendingDamage == 0)
-            break;
         const bool ours = m.seats.side[m.net.mover] != Controller::Remote;
         if (command.kind == CommandKind::Leave) {
             // This machine's player left: the other one is told so. A war ended for the other
@@ -212,11 +208,10 @@ void remoteTick(Match& m) {
 
 void pausedTick(Match& m) {
     // A strike under way when the other machine went away is fought to its end; nothing else moves.
-    // A person's strike whose question has not been asked yet is taken back, as a no would.
-    if (m.state == MatchState::Strike && m.pendingDamage == 0 &&
-        m.seats.side[m.war.currentPlayer] == Controller::Human) {
+    // A person's target whose question has not been asked yet is let go, as a no would.
+    if (m.attackAsked) {
+        m.attackAsked.reset();
         m.state = MatchState::PickTarget;
-        withdrawAttack(m);
         return;
     }
     if (striking(m)) strikeOn(m);

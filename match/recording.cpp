@@ -60,13 +60,6 @@ void keepCommand(Match& m, const Command& command) {
     if (m.record.end != RecordEnd::GoingOn) writeRecord(m.record, fileNameMap(m));
 }
 
-void withdrawAttack(Match& m) {
-    auto& commands = m.record.commands;
-    if (m.recording && m.record.end == RecordEnd::GoingOn && !commands.empty() &&
-        commands.back().kind == CommandKind::Attack)
-        commands.pop_back();
-}
-
 void recordLoad(Match& m, int dayBefore) {
     if (!m.recording) return;
     if (m.record.end == RecordEnd::GoingOn) {

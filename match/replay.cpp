@@ -142,6 +142,7 @@ void beginMatchFromRecord(Match& m, const WarRecord& record) {
     // A record of a loaded war charts from the day it was loaded, as the war did.
     if (record.start.day > 1) restartHistory(m);
     m.state = MatchState::Browse;
+    m.attackAsked.reset();
     m.pendingDamage = 0;
     m.strikeStep = 0;
     m.struckKind = -1;

@@ -213,6 +213,10 @@ bool unitMayCapture(const War& war, const Unit& unit) {
     return capturableBy(war.currentPlayer, war.board->tileAt(unit.x, unit.y));
 }
 
+int attackTargetSlot(const War& war, const Command& attack) {
+    return enemySlotAt(war, attack.x, attack.y);
+}
+
 Verdict checkCommand(const War& war, const Command& command) {
     switch (command.kind) {
     case CommandKind::Select:

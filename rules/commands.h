@@ -75,6 +75,10 @@ Verdict checkRoomToBuy(const War& war);
 // barracks, nothing is selected and no unit stands there (the match opens the buy dialog only there).
 bool atBuyingDoor(const War& war);
 
+// The slot of the enemy an Attack would strike (the unit on its tile of the side not selected), or
+// emptySlot: where the attack question looks before the Attack is applied.
+int attackTargetSlot(const War& war, const Command& attack);
+
 // The permissions the panel shows and the checks of Attack and Capture are made of.
 // The selected unit is the current player's, has not acted, and an enemy stands in its range.
 bool mayAttack(const War& war);

@@ -115,7 +115,7 @@ TEST_F(NetworkMatch, AStrikeIsToldOnlyOnceItsQuestionIsAnsweredYes) {
     place(0, 0, Warrior, 5, 5);
     place(1, 0, Militia, 6, 5);
     select(0, 0);
-    // The attack chosen and the target clicked: the Attack is applied, its question comes next tick.
+    // The attack chosen and the target clicked: the Attack waits for its question in the next tick.
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "yes" : "no");
         const std::size_t before = session->told.size();
