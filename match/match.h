@@ -121,6 +121,9 @@ struct Match {
         int mover = 0;            // who was to move at the first command not yet told
         bool saved = false;       // the war was saved since the other machine went away
         bool savedWell = false;   // and the file was written
+        // Why the host's war was refused (a command no player gives, a digest that differs): the
+        // next tick ends the joining machine's war with it. Empty while none was.
+        std::string refused;
         Network() = default;
         Network(Network&&) = default;
         Network& operator=(Network&&) = default;
@@ -270,9 +273,11 @@ std::string fileNameMap(const Match& m);
 const char* networkWaitText();
 
 // End of round. handOver is the hand-over itself (the views swapped, the day's sample for the charts,
-// EndTurn); true when the day limit ended the war with it.
+// EndTurn); true when the day limit ended the war with it. beforeHandOver is its part before the
+// EndTurn, for an EndTurn played with a list of commands at once.
 void endRoundTick(Match& m);
 bool handOver(Match& m);
+void beforeHandOver(Match& m);
 
 // A record shown on the match screen (replay.cpp). startReplay opens the match screen on the
 // record's starting state; replayTick is one tick of it (ticked: a tick of the game clock is

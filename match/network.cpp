@@ -6,6 +6,7 @@
 #include "match/savefolder.h"
 #include "rules/digest.h"
 #include "rules/fight.h"
+#include "rules/replay.h"
 
 #include "shell/screen.h"
 #include "shell/shell.h"
@@ -112,16 +113,17 @@ void adoptWar(Match& m, const WarRecord& offered, int mySide) {
     m.recording = true;
 
     beginMatchFromRecord(m, offered);
-    // The war as it stands: every command the host applied so far, each strike fought out at once.
-    for (const Command& command : offered.commands) {
-        if (m.war.warEnd != WarEnd::GoingOn || !checkCommand(m.war, command)) break;
-        if (command.kind == CommandKind::EndTurn) {
-            handOver(m);
-        } else {
-            applyKept(m, command);
-            if (command.kind == CommandKind::Attack) fightOut(m.war);
-        }
-    }
+    // The war as it stands: every command the host applied so far, each strike fought out at once,
+    // through the checks every command from outside passes. A command no player of a war between
+    // two machines gives, or a digest that differs, refuses the whole war.
+    CommandPlay play;
+    play.withChords = false;
+    play.before = [&m](const War&, const Command& command) {
+        if (command.kind == CommandKind::EndTurn) beforeHandOver(m);
+    };
+    play.after = [&m](const War&, const Command& command) { keepCommand(m, command); };
+    const RecordCheck check = playCommands(offered, m.war, play);
+    m.net.refused = check.agrees ? "" : "The host's war cannot be played here: " + check.differs + ".";
     m.recheckAttack = m.recheckCapture = 1;
     m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
     m.net.sent = m.record.commands.size();
@@ -135,7 +137,14 @@ void networkTick(Match& m) {
     net::Session& session = *m.net.session;
     session.service(0);
     net::WarOffer offer;
-    if (!session.isHost() && session.takeOffer(offer)) adoptWar(m, offer.record, offer.remoteSide);
+    if (!session.isHost() && m.war.warEnd == WarEnd::GoingOn && session.takeOffer(offer))
+        adoptWar(m, offer.record, offer.remoteSide);
+    // A war from the host that cannot be played here ends this machine's war, and the host is told
+    // this machine left.
+    if (!m.net.refused.empty()) {
+        endNetworkWar(m, m.net.refused);
+        return;
+    }
     switch (session.state()) {
     case net::SessionState::Waiting:
     case net::SessionState::Playing:

@@ -64,6 +64,13 @@ struct Outcome {
     bool dayLimitReached = false; // EndTurn: the war ended undecided with this hand-over
 };
 
+// The board check of a command that comes from outside this match (the other machine, a record):
+// a tile of the board for Select and Attack, a step of one tile, a unit kind that exists. The
+// hidden chords and Leave come only withChords (a record, whose war may have been played at one
+// screen); a war between two machines has no chords, and its Leave travels as a message of its own.
+// checkCommand comes after it.
+bool commandFits(const War& war, const Command& command, bool withChords = false);
+
 Verdict checkCommand(const War& war, const Command& command);
 // Applies a command that checkCommand permits against the same war.
 Outcome applyCommand(War& war, const Command& command);

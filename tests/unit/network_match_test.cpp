@@ -208,10 +208,57 @@ TEST_F(NetworkMatch, LeavingHereTellsTheOtherMachineAndTheChordsDoNothing) {
     EXPECT_EQ(session->leaves, 1);
 }
 
+// The host's war passes every check a command from outside passes: a command no player of a war
+// between two machines gives, or a digest that differs, refuses the whole war, and the joining
+// machine's war ends with a notice saying why.
+TEST_F(NetworkMatch, AHostsWarThatCannotBePlayedHereIsRefusedWithItsReason) {
+    startHost();
+    place(0, 0, Warrior, 5, 5);
+    beginRecording(m, m.record.map);
+    endTurnByKey();
+    struct Case {
+        const char* what;
+        Command extra;
+        bool otherDigest;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a tile off the board", Command::select(500, 500), false,
+         "a recorded command (select 500 500) is refused in blue's turn on day 1"},
+        {"a gift", Command::giftMoney(), false, "a recorded command (gift money) is refused in blue's turn on day 1"},
+        {"a free unit", Command::giftUnit(Knight), false,
+         "a recorded command (gift unit 4) is refused in blue's turn on day 1"},
+        {"another digest", Command::endTurn(), true, "the war differs from the record at the end of blue's turn on day 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WarRecord hosts = m.record;
+        hosts.commands.push_back(c.extra);
+        if (c.extra.kind == CommandKind::EndTurn) hosts.digests.push_back(c.otherDigest ? 1 : 0);
+        Match joined;
+        openMatchScreen(joined);
+        auto owned = std::make_unique<ScriptedSession>(false);
+        ScriptedSession* joiner = owned.get();
+        attachSession(joined, std::move(owned));
+        adoptWar(joined, hosts, 1);
+        EXPECT_EQ(joined.war.money[1], m.war.money[1]) << "nothing of the refused command was played";
+        EXPECT_EQ(joined.war.cursorX, m.war.cursorX);
+        boxes.messages.clear();
+        tickCount = 1;
+        runLogicTick(joined);
+        ASSERT_FALSE(boxes.messages.empty());
+        EXPECT_EQ(boxes.messages.front(), "The host's war cannot be played here: " + c.why + ".");
+        EXPECT_EQ(joined.war.warEnd, WarEnd::Left);
+        EXPECT_EQ(joiner->leaves, 1) << "the host is told this machine left";
+        finishMatch(joined);
+    }
+}
+
 TEST_F(NetworkMatch, TheJoiningMachineTakesTheHostsWarAndCannotLoad) {
     startHost();
     place(0, 0, Warrior, 5, 5);
     select(0, 0);
+    beginRecording(m, m.record.map); // the war offered starts with the Warrior placed by hand
     endTurnByKey();
     WarRecord hosts = m.record;
     hosts.commands.push_back(Command::select(17, 5));

@@ -209,7 +209,7 @@ TEST_F(Recording, ATargetLeftBeforeItsQuestionIsNoStrikeInTheRecord) {
         War replayed;
         SavedViews views;
         beginReplay(record, replayed, views);
-        const RecordCheck check = replayCommands(record, replayed);
+        const RecordCheck check = playCommands(record, replayed);
         EXPECT_TRUE(check.agrees) << check.differs;
         EXPECT_EQ(replayed.units[1][0].life, 100);
         EXPECT_EQ(warDigest(replayed), asItWas) << "the record plays on to the war as it was";
