@@ -69,18 +69,25 @@ bool remoteToMove(const Match& m) {
            !networkPaused(m);
 }
 
-std::string fileNameMap(const Match& m) {
-    // The joining machine has no map file of its own, and the map's path came from the other machine:
-    // only its file name is used, each character but a letter, a digit, '-', '_' or the dot before
-    // "zem" made a '_'.
-    if (!m.net.session || m.net.session->isHost()) return m.mapPath;
-    std::string name = m.mapPath.substr(m.mapPath.find_last_of('/') + 1);
+namespace {
+// The file name of a map path from the other machine: each character but a letter, a digit, '-',
+// '_' or the dot before "zem" made a '_'.
+std::string safeMapName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
     const bool zem = name.size() > 4 && name.compare(name.size() - 4, 4, ".zem") == 0;
     if (zem) name.resize(name.size() - 4);
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
     if (name.empty()) name = "war";
     return zem ? name + ".zem" : name;
+}
+} // namespace
+
+std::string fileNameMap(const Match& m) {
+    // The joining machine has no map file of its own, and the map's path came from the other
+    // machine: only its file name is used.
+    if (!m.net.session || m.net.session->isHost()) return m.mapPath;
+    return safeMapName(m.mapPath);
 }
 
 std::string networkSaveName(const Match& m) {
@@ -95,6 +102,8 @@ void offerWar(Match& m) {
     if (!m.net.session || !m.net.session->isHost()) return;
     net::WarOffer offer;
     offer.record = m.record;
+    // The joining machine never opens the host's map file: its file name is all the war tells.
+    offer.record.mapPath = m.mapPath.substr(m.mapPath.find_last_of('/') + 1);
     offer.remoteSide = m.seats.side[0] == Controller::Remote ? 0 : 1;
     m.net.session->offer(offer);
     m.net.sent = m.record.commands.size();
@@ -105,8 +114,10 @@ void offerWar(Match& m) {
 void adoptWar(Match& m, const WarRecord& offered, int mySide) {
     m.seats.side[mySide] = Controller::Human;
     m.seats.side[1 - mySide] = Controller::Remote;
-    m.mapPath = offered.mapPath;
+    // No path of the host's is kept: its match and its record name the map by its file name alone.
+    m.mapPath = safeMapName(offered.mapPath);
     m.record = offered;
+    m.record.mapPath = m.mapPath;
     m.record.commands.clear();
     m.record.digests.clear();
     m.record.end = RecordEnd::GoingOn;
