@@ -116,9 +116,6 @@ struct Match {
     // A war between two machines (network.cpp); no session in a war at one screen.
     struct Network {
         std::unique_ptr<net::Session> session;
-        std::size_t sent = 0;     // commands of the record the session has been told of
-        std::size_t endTurns = 0; // the EndTurns among them
-        int mover = 0;            // who was to move at the first command not yet told
         bool saved = false;       // the war was saved since the other machine went away
         bool savedWell = false;   // and the file was written
         // Why the host's war was refused (a command no player gives, a digest that differs): the
@@ -175,8 +172,8 @@ void finishMatch(Match& m); // releases everything the prologue made
 // applied. True when it was applied.
 bool runCommand(Match& m, const Command& command);
 
-// Applies a command the war's check permitted and keeps it in the war's record; every command the
-// match applies goes through here.
+// Applies a command the war's check permitted, keeps it in the war's record and, between two
+// machines, tells the session of it (tellSession); every command the match applies goes through here.
 Outcome applyKept(Match& m, const Command& command);
 
 // The war's record (recording.cpp). beginRecording starts it from the war as it stands, on the map's
@@ -251,8 +248,9 @@ bool computerThinking(const Match& m);
 // the host offers in place of its own (adoptWar: the host's record played at once, strikes fought
 // out, mySide the side its person commands). networkTick, first in every logic tick, serves the
 // session and answers what it tells: a war taken, the other machine gone (the war saved at once),
-// left, disagreeing or refused (the war ends with a notice saying why). networkFlush tells the
-// session of every command applied since, with the digest after an EndTurn. While the other
+// left, disagreeing or refused (the war ends with a notice saying why). tellSession tells the
+// session of a command applyKept has just applied and kept (mover: who was to move), with the
+// digest after an EndTurn; the commands of a war taken from the host are not told back. While the other
 // machine is away nothing of the war is played (networkPaused); while it plays the side to move,
 // remoteTick shows its commands as a computer's are shown. networkSaveName: the host's saved game is
 // the map's; the joining machine keeps the map's file name in the player's data folder.
@@ -263,7 +261,7 @@ bool remoteToMove(const Match& m);
 void offerWar(Match& m);
 void adoptWar(Match& m, const WarRecord& offered, int mySide);
 void networkTick(Match& m);
-void networkFlush(Match& m);
+void tellSession(Match& m, const Command& command, int mover);
 void remoteTick(Match& m);
 void pausedTick(Match& m);
 std::string networkSaveName(const Match& m);

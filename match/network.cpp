@@ -106,9 +106,6 @@ void offerWar(Match& m) {
     offer.record.mapPath = m.mapPath.substr(m.mapPath.find_last_of('/') + 1);
     offer.remoteSide = m.seats.side[0] == Controller::Remote ? 0 : 1;
     m.net.session->offer(offer);
-    m.net.sent = m.record.commands.size();
-    m.net.endTurns = m.record.digests.size();
-    m.net.mover = m.war.currentPlayer;
 }
 
 void adoptWar(Match& m, const WarRecord& offered, int mySide) {
@@ -137,9 +134,6 @@ void adoptWar(Match& m, const WarRecord& offered, int mySide) {
     m.net.refused = check.agrees ? "" : "The host's war cannot be played here: " + check.differs + ".";
     m.recheckAttack = m.recheckCapture = 1;
     m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
-    m.net.sent = m.record.commands.size();
-    m.net.endTurns = m.record.digests.size();
-    m.net.mover = m.war.currentPlayer;
     m.net.saved = false;
 }
 
@@ -185,29 +179,20 @@ void networkTick(Match& m) {
     if (session.state() == net::SessionState::Playing) m.net.saved = false;
 }
 
-void networkFlush(Match& m) {
+void tellSession(Match& m, const Command& command, int mover) {
     if (!m.net.session) return;
     net::Session& session = *m.net.session;
-    const auto& commands = m.record.commands;
-    for (; m.net.sent < commands.size(); ++m.net.sent) {
-        const Command& command = commands[m.net.sent];
-        const bool ours = m.seats.side[m.net.mover] != Controller::Remote;
-        if (command.kind == CommandKind::Leave) {
-            // This machine's player left: the other one is told so. A war ended for the other
-            // machine's leaving, disagreeing or refusing tells it nothing more.
-            if (session.state() == net::SessionState::Playing || session.state() == net::SessionState::PeerGone ||
-                session.state() == net::SessionState::Waiting)
-                session.leave();
-            continue;
-        }
-        uint64_t digest = 0;
-        if (command.kind == CommandKind::EndTurn) {
-            const std::size_t turn = m.net.endTurns++;
-            digest = turn < m.record.digests.size() ? m.record.digests[turn] : warDigest(m.war);
-        }
-        session.applied(command, ours, m.war.day, digest);
-        if (command.kind == CommandKind::EndTurn) m.net.mover = 1 - m.net.mover;
+    if (command.kind == CommandKind::Leave) {
+        // This machine's player left: the other one is told so. A war ended for the other
+        // machine's leaving, disagreeing or refusing tells it nothing more.
+        if (session.state() == net::SessionState::Playing || session.state() == net::SessionState::PeerGone ||
+            session.state() == net::SessionState::Waiting)
+            session.leave();
+        return;
     }
+    const bool ours = m.seats.side[mover] != Controller::Remote;
+    const uint64_t digest = command.kind == CommandKind::EndTurn ? m.record.digests.back() : 0;
+    session.applied(command, ours, m.war.day, digest);
 }
 
 void remoteTick(Match& m) {
@@ -216,14 +201,12 @@ void remoteTick(Match& m) {
         return;
     }
     m.state = MatchState::Browse;
-    networkFlush(m);
     Command command;
     if (!m.net.session->nextCommand(m.war, command)) return;
     // The host checked it; the joining machine checks what the host sends too, and applies nothing the
     // war refuses: the digests then tell the two machines apart at the end of the turn.
     if (command.kind == CommandKind::Leave || !checkCommand(m.war, command)) return;
     showCommand(m, command);
-    networkFlush(m);
 }
 
 void pausedTick(Match& m) {

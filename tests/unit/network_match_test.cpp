@@ -127,7 +127,6 @@ TEST_F(NetworkMatch, AStrikeIsToldOnlyOnceItsQuestionIsAnsweredYes) {
         mouse_b = 0;
         tick(); // the click
         ASSERT_EQ(m.state, MatchState::Strike);
-        networkFlush(m);
         EXPECT_EQ(session->told.size(), before) << "told before its question";
         boxes.answers = {yes};
         tick(); // the question
