@@ -24,10 +24,22 @@ void pickTargetTick(Match& m) {
 
     if (cancelTargetAsked(m)) m.state = MatchState::Browse;
 
-    // A click on an empty tile is refused silently; one out of range says so.
+    // A click on an empty tile is refused silently; one out of range says so. The Attack waits for
+    // its question, asked in the strike's first tick: only a yes applies it.
     std::optional<Command> attack = clickedTarget(m);
-    if (!attack || !runCommand(m, *attack)) return;
+    if (!attack) return;
+    const Verdict verdict = checkCommand(m.war, *attack);
+    if (!verdict) {
+        if (verdict.refusal) showNotice(verdict.refusal);
+        return;
+    }
+    m.attackAsked = attack;
     m.state = MatchState::Strike;
+}
+
+const Unit& strikeTarget(const Match& m) {
+    if (m.attackAsked) return m.war.units[m.war.selPlayer ^ 1][attackTargetSlot(m.war, *m.attackAsked)];
+    return m.war.target();
 }
 
 namespace {
@@ -54,16 +66,26 @@ bool animateBlow(Match& m, Unit& struck) {
 } // namespace
 
 void strikeTick(Match& m) {
-    if (m.pendingDamage == 0) {
-        beginBlow(m, decideStrike(m.war));
+    if (m.attackAsked) {
         // Only a person at this screen is asked: the computer's Attack was its yes, and the other
-        // machine's player answered on that machine before the Attack came.
-        if (personToMove(m) && !confirmAttack(m, runningBlow(m).damage)) {
-            m.state = MatchState::PickTarget;
-            m.pendingDamage = 0;
-            withdrawAttack(m);
+        // machine's player answered on that machine before the Attack came. No leaves the war as
+        // it was, the target still to pick.
+        const Command attack = *m.attackAsked;
+        m.attackAsked.reset();
+        if (!checkCommand(m.war, attack)) {
+            m.state = MatchState::Browse;
             return;
         }
+        const Blow blow = decideStrikeOn(m.war, attackTargetSlot(m.war, attack));
+        if (!confirmAttack(m, blow.damage)) {
+            m.state = MatchState::PickTarget;
+            m.pendingDamage = 0;
+            return;
+        }
+        applyKept(m, attack);
+        beginBlow(m, blow);
+    } else if (m.pendingDamage == 0) {
+        beginBlow(m, decideStrike(m.war));
     }
     if (animateBlow(m, m.war.target())) return;
 

@@ -218,7 +218,7 @@ void drawStateElements(const Match& m, const Palette& c) {
     case MatchState::Strike:
     case MatchState::CounterStrike:
         drawLifeBar(m, m.war.selected());
-        drawLifeBar(m, m.war.target());
+        drawLifeBar(m, strikeTarget(m));
         textprintf_ex(backBuffer, uiFont, 370, 500, c.gold, -1,
                       m.state == MatchState::Strike ? "You're inflicting %i damage."
                                         : "The enemy is inflicting %i damage.",

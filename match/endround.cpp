@@ -7,11 +7,15 @@
 
 #include <utility>
 
-bool handOver(Match& m) {
+void beforeHandOver(Match& m) {
     // The new player finds its view as it left it.
     std::swap(m.scrollX, m.otherScrollX);
     std::swap(m.scrollY, m.otherScrollY);
     if (m.war.currentPlayer == 1) recordDay(m); // how the day ended, for the charts after the war
+}
+
+bool handOver(Match& m) {
+    beforeHandOver(m);
     const Command endTurn = Command::endTurn();
     const bool dayLimitReached = checkCommand(m.war, endTurn) && applyKept(m, endTurn).dayLimitReached;
     m.recheckAttack = 1;

@@ -144,7 +144,6 @@ void runLogicTick(Match& m) {
         remoteTick(m);
     else if (networkPaused(m))
         pausedTick(m);
-    networkFlush(m);
     endMatchTick(m);
 }
 
@@ -231,7 +230,6 @@ void MatchScreen::step() {
 
 void MatchScreen::everyPass() {
     handleSaveLoadChords(*match_);
-    networkFlush(*match_);
 }
 
 void MatchScreen::draw() {

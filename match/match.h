@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ struct Match {
     int struckKind = -1; // kind of the unit the running blow hits, as it was when the blow was worked out
     int strikeStep = 0;
     bool canAttack = false, recheckAttack = true;
+    // The Attack a person at this screen chose, checked and not yet applied: the Strike state's
+    // first tick asks its question, and only a yes applies it. The war and its record never hold
+    // an attack that was not fought.
+    std::optional<Command> attackAsked;
     bool canCapture = false, recheckCapture = true;
 
     // How each day ended, for the charts after the war.
@@ -111,11 +116,11 @@ struct Match {
     // A war between two machines (network.cpp); no session in a war at one screen.
     struct Network {
         std::unique_ptr<net::Session> session;
-        std::size_t sent = 0;     // commands of the record the session has been told of
-        std::size_t endTurns = 0; // the EndTurns among them
-        int mover = 0;            // who was to move at the first command not yet told
         bool saved = false;       // the war was saved since the other machine went away
         bool savedWell = false;   // and the file was written
+        // Why the host's war was refused (a command no player gives, a digest that differs): the
+        // next tick ends the joining machine's war with it. Empty while none was.
+        std::string refused;
         Network() = default;
         Network(Network&&) = default;
         Network& operator=(Network&&) = default;
@@ -167,20 +172,17 @@ void finishMatch(Match& m); // releases everything the prologue made
 // applied. True when it was applied.
 bool runCommand(Match& m, const Command& command);
 
-// Applies a command the war's check permitted and keeps it in the war's record; every command the
-// match applies goes through here.
+// Applies a command the war's check permitted, keeps it in the war's record and, between two
+// machines, tells the session of it (tellSession); every command the match applies goes through here.
 Outcome applyKept(Match& m, const Command& command);
 
 // The war's record (recording.cpp). beginRecording starts it from the war as it stands, on the map's
 // bytes as read from its file; keepCommand adds a command the war has just applied, and writes the
 // record to the folder of records once the war has ended by it (a failure is told on standard
-// error and changes nothing else); withdrawAttack takes back the attack just applied when its
-// question was answered no, for the record holds only attacks that were fought; recordLoad writes
-// the record of the war a saved game has just replaced (it had come to dayBefore) and starts the
-// loaded war's own.
+// error and changes nothing else); recordLoad writes the record of the war a saved game has just
+// replaced (it had come to dayBefore) and starts the loaded war's own.
 void beginRecording(Match& m, std::vector<uint8_t> map);
 void keepCommand(Match& m, const Command& command);
-void withdrawAttack(Match& m);
 void recordLoad(Match& m, int dayBefore);
 // Where records are kept: $XDG_DATA_HOME/dravik/replays, or ~/.local/share/dravik/replays; empty
 // when neither names an absolute folder.
@@ -198,6 +200,8 @@ void moveTick(Match& m);
 // is the rule behind canAttack: recomputeAttack stores it at the start of a tick, and the attack
 // entry asks it again when it fires.
 void recomputeAttack(Match& m);
+// The unit the running strike hits, or the one a person's Attack still waiting for its question would.
+const Unit& strikeTarget(const Match& m);
 void pickTargetTick(Match& m);
 void strikeTick(Match& m);
 void counterStrikeTick(Match& m);
@@ -244,8 +248,9 @@ bool computerThinking(const Match& m);
 // the host offers in place of its own (adoptWar: the host's record played at once, strikes fought
 // out, mySide the side its person commands). networkTick, first in every logic tick, serves the
 // session and answers what it tells: a war taken, the other machine gone (the war saved at once),
-// left, disagreeing or refused (the war ends with a notice saying why). networkFlush tells the
-// session of every command applied since, with the digest after an EndTurn. While the other
+// left, disagreeing or refused (the war ends with a notice saying why). tellSession tells the
+// session of a command applyKept has just applied and kept (mover: who was to move), with the
+// digest after an EndTurn; the commands of a war taken from the host are not told back. While the other
 // machine is away nothing of the war is played (networkPaused); while it plays the side to move,
 // remoteTick shows its commands as a computer's are shown. networkSaveName: the host's saved game is
 // the map's; the joining machine keeps the map's file name in the player's data folder.
@@ -256,7 +261,7 @@ bool remoteToMove(const Match& m);
 void offerWar(Match& m);
 void adoptWar(Match& m, const WarRecord& offered, int mySide);
 void networkTick(Match& m);
-void networkFlush(Match& m);
+void tellSession(Match& m, const Command& command, int mover);
 void remoteTick(Match& m);
 void pausedTick(Match& m);
 std::string networkSaveName(const Match& m);
@@ -266,9 +271,11 @@ std::string fileNameMap(const Match& m);
 const char* networkWaitText();
 
 // End of round. handOver is the hand-over itself (the views swapped, the day's sample for the charts,
-// EndTurn); true when the day limit ended the war with it.
+// EndTurn); true when the day limit ended the war with it. beforeHandOver is its part before the
+// EndTurn, for an EndTurn played with a list of commands at once.
 void endRoundTick(Match& m);
 bool handOver(Match& m);
+void beforeHandOver(Match& m);
 
 // A record shown on the match screen (replay.cpp). startReplay opens the match screen on the
 // record's starting state; replayTick is one tick of it (ticked: a tick of the game clock is

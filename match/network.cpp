@@ -6,6 +6,7 @@
 #include "match/savefolder.h"
 #include "rules/digest.h"
 #include "rules/fight.h"
+#include "rules/replay.h"
 
 #include "shell/screen.h"
 #include "shell/shell.h"
@@ -68,18 +69,25 @@ bool remoteToMove(const Match& m) {
            !networkPaused(m);
 }
 
-std::string fileNameMap(const Match& m) {
-    // The joining machine has no map file of its own, and the map's path came from the other machine:
-    // only its file name is used, each character but a letter, a digit, '-', '_' or the dot before
-    // "zem" made a '_'.
-    if (!m.net.session || m.net.session->isHost()) return m.mapPath;
-    std::string name = m.mapPath.substr(m.mapPath.find_last_of('/') + 1);
+namespace {
+// The file name of a map path from the other machine: each character but a letter, a digit, '-',
+// '_' or the dot before "zem" made a '_'.
+std::string safeMapName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
     const bool zem = name.size() > 4 && name.compare(name.size() - 4, 4, ".zem") == 0;
     if (zem) name.resize(name.size() - 4);
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
     if (name.empty()) name = "war";
     return zem ? name + ".zem" : name;
+}
+} // namespace
+
+std::string fileNameMap(const Match& m) {
+    // The joining machine has no map file of its own, and the map's path came from the other
+    // machine: only its file name is used.
+    if (!m.net.session || m.net.session->isHost()) return m.mapPath;
+    return safeMapName(m.mapPath);
 }
 
 std::string networkSaveName(const Match& m) {
@@ -94,39 +102,38 @@ void offerWar(Match& m) {
     if (!m.net.session || !m.net.session->isHost()) return;
     net::WarOffer offer;
     offer.record = m.record;
+    // The joining machine never opens the host's map file: its file name is all the war tells.
+    offer.record.mapPath = m.mapPath.substr(m.mapPath.find_last_of('/') + 1);
     offer.remoteSide = m.seats.side[0] == Controller::Remote ? 0 : 1;
     m.net.session->offer(offer);
-    m.net.sent = m.record.commands.size();
-    m.net.endTurns = m.record.digests.size();
-    m.net.mover = m.war.currentPlayer;
 }
 
 void adoptWar(Match& m, const WarRecord& offered, int mySide) {
     m.seats.side[mySide] = Controller::Human;
     m.seats.side[1 - mySide] = Controller::Remote;
-    m.mapPath = offered.mapPath;
+    // No path of the host's is kept: its match and its record name the map by its file name alone.
+    m.mapPath = safeMapName(offered.mapPath);
     m.record = offered;
+    m.record.mapPath = m.mapPath;
     m.record.commands.clear();
     m.record.digests.clear();
     m.record.end = RecordEnd::GoingOn;
     m.recording = true;
 
     beginMatchFromRecord(m, offered);
-    // The war as it stands: every command the host applied so far, each strike fought out at once.
-    for (const Command& command : offered.commands) {
-        if (m.war.warEnd != WarEnd::GoingOn || !checkCommand(m.war, command)) break;
-        if (command.kind == CommandKind::EndTurn) {
-            handOver(m);
-        } else {
-            applyKept(m, command);
-            if (command.kind == CommandKind::Attack) fightOut(m.war);
-        }
-    }
+    // The war as it stands: every command the host applied so far, each strike fought out at once,
+    // through the checks every command from outside passes. A command no player of a war between
+    // two machines gives, or a digest that differs, refuses the whole war.
+    CommandPlay play;
+    play.withChords = false;
+    play.before = [&m](const War&, const Command& command) {
+        if (command.kind == CommandKind::EndTurn) beforeHandOver(m);
+    };
+    play.after = [&m](const War&, const Command& command) { keepCommand(m, command); };
+    const RecordCheck check = playCommands(offered, m.war, play);
+    m.net.refused = check.agrees ? "" : "The host's war cannot be played here: " + check.differs + ".";
     m.recheckAttack = m.recheckCapture = 1;
     m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
-    m.net.sent = m.record.commands.size();
-    m.net.endTurns = m.record.digests.size();
-    m.net.mover = m.war.currentPlayer;
     m.net.saved = false;
 }
 
@@ -135,7 +142,14 @@ void networkTick(Match& m) {
     net::Session& session = *m.net.session;
     session.service(0);
     net::WarOffer offer;
-    if (!session.isHost() && session.takeOffer(offer)) adoptWar(m, offer.record, offer.remoteSide);
+    if (!session.isHost() && m.war.warEnd == WarEnd::GoingOn && session.takeOffer(offer))
+        adoptWar(m, offer.record, offer.remoteSide);
+    // A war from the host that cannot be played here ends this machine's war, and the host is told
+    // this machine left.
+    if (!m.net.refused.empty()) {
+        endNetworkWar(m, m.net.refused);
+        return;
+    }
     switch (session.state()) {
     case net::SessionState::Waiting:
     case net::SessionState::Playing:
@@ -165,33 +179,20 @@ void networkTick(Match& m) {
     if (session.state() == net::SessionState::Playing) m.net.saved = false;
 }
 
-void networkFlush(Match& m) {
+void tellSession(Match& m, const Command& command, int mover) {
     if (!m.net.session) return;
     net::Session& session = *m.net.session;
-    const auto& commands = m.record.commands;
-    for (; m.net.sent < commands.size(); ++m.net.sent) {
-        const Command& command = commands[m.net.sent];
-        // A strike whose question is still to be asked may yet be taken back out of the record.
-        if (command.kind == CommandKind::Attack && m.net.sent + 1 == commands.size() &&
-            m.state == MatchState::Strike && m.pendingDamage == 0)
-            break;
-        const bool ours = m.seats.side[m.net.mover] != Controller::Remote;
-        if (command.kind == CommandKind::Leave) {
-            // This machine's player left: the other one is told so. A war ended for the other
-            // machine's leaving, disagreeing or refusing tells it nothing more.
-            if (session.state() == net::SessionState::Playing || session.state() == net::SessionState::PeerGone ||
-                session.state() == net::SessionState::Waiting)
-                session.leave();
-            continue;
-        }
-        uint64_t digest = 0;
-        if (command.kind == CommandKind::EndTurn) {
-            const std::size_t turn = m.net.endTurns++;
-            digest = turn < m.record.digests.size() ? m.record.digests[turn] : warDigest(m.war);
-        }
-        session.applied(command, ours, m.war.day, digest);
-        if (command.kind == CommandKind::EndTurn) m.net.mover = 1 - m.net.mover;
+    if (command.kind == CommandKind::Leave) {
+        // This machine's player left: the other one is told so. A war ended for the other
+        // machine's leaving, disagreeing or refusing tells it nothing more.
+        if (session.state() == net::SessionState::Playing || session.state() == net::SessionState::PeerGone ||
+            session.state() == net::SessionState::Waiting)
+            session.leave();
+        return;
     }
+    const bool ours = m.seats.side[mover] != Controller::Remote;
+    const uint64_t digest = command.kind == CommandKind::EndTurn ? m.record.digests.back() : 0;
+    session.applied(command, ours, m.war.day, digest);
 }
 
 void remoteTick(Match& m) {
@@ -200,23 +201,20 @@ void remoteTick(Match& m) {
         return;
     }
     m.state = MatchState::Browse;
-    networkFlush(m);
     Command command;
     if (!m.net.session->nextCommand(m.war, command)) return;
     // The host checked it; the joining machine checks what the host sends too, and applies nothing the
     // war refuses: the digests then tell the two machines apart at the end of the turn.
     if (command.kind == CommandKind::Leave || !checkCommand(m.war, command)) return;
     showCommand(m, command);
-    networkFlush(m);
 }
 
 void pausedTick(Match& m) {
     // A strike under way when the other machine went away is fought to its end; nothing else moves.
-    // A person's strike whose question has not been asked yet is taken back, as a no would.
-    if (m.state == MatchState::Strike && m.pendingDamage == 0 &&
-        m.seats.side[m.war.currentPlayer] == Controller::Human) {
+    // A person's target whose question has not been asked yet is let go, as a no would.
+    if (m.attackAsked) {
+        m.attackAsked.reset();
         m.state = MatchState::PickTarget;
-        withdrawAttack(m);
         return;
     }
     if (striking(m)) strikeOn(m);

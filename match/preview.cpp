@@ -25,8 +25,8 @@ const Unit* previewTarget(const Match& m) {
     const Unit& attacker = m.war.selected();
     if (attacker.alive != 1) return nullptr;
     if (m.state == MatchState::Strike) {
-        if (m.strikeStep != 0 || m.war.targetSlot >= slotsPerPlayer) return nullptr;
-        const Unit& target = m.war.target();
+        if (m.strikeStep != 0 || (!m.attackAsked && m.war.targetSlot >= slotsPerPlayer)) return nullptr;
+        const Unit& target = strikeTarget(m);
         return target.alive == 1 ? &target : nullptr;
     }
     int x = 0, y = 0;

@@ -60,13 +60,6 @@ void keepCommand(Match& m, const Command& command) {
     if (m.record.end != RecordEnd::GoingOn) writeRecord(m.record, fileNameMap(m));
 }
 
-void withdrawAttack(Match& m) {
-    auto& commands = m.record.commands;
-    if (m.recording && m.record.end == RecordEnd::GoingOn && !commands.empty() &&
-        commands.back().kind == CommandKind::Attack)
-        commands.pop_back();
-}
-
 void recordLoad(Match& m, int dayBefore) {
     if (!m.recording) return;
     if (m.record.end == RecordEnd::GoingOn) {
@@ -77,7 +70,11 @@ void recordLoad(Match& m, int dayBefore) {
 }
 
 Outcome applyKept(Match& m, const Command& command) {
+    const int mover = m.war.currentPlayer;
+    const std::size_t kept = m.record.commands.size();
     const Outcome outcome = applyCommand(m.war, command);
     keepCommand(m, command);
+    // Kept once, told once: the other machine hears of each command as the record gains it.
+    if (m.record.commands.size() > kept) tellSession(m, command, mover);
     return outcome;
 }

@@ -87,7 +87,7 @@ void replayStep(Match& m) {
         return;
     }
     const Command& command = m.record.commands[r.next];
-    if (!checkCommand(m.war, command)) {
+    if (!commandFits(m.war, command, true) || !checkCommand(m.war, command)) {
         differs(m);
         return;
     }
@@ -142,6 +142,7 @@ void beginMatchFromRecord(Match& m, const WarRecord& record) {
     // A record of a loaded war charts from the day it was loaded, as the war did.
     if (record.start.day > 1) restartHistory(m);
     m.state = MatchState::Browse;
+    m.attackAsked.reset();
     m.pendingDamage = 0;
     m.strikeStep = 0;
     m.struckKind = -1;
@@ -168,22 +169,16 @@ void startReplay(Match& m, const WarRecord& record) {
 void jumpToCommand(Match& m, std::size_t target) {
     beginFromRecord(m);
     Match::Replay& r = m.replay;
-    target = std::min(target, m.record.commands.size());
-    while (r.next < target && !r.left) {
-        const Command& command = m.record.commands[r.next];
-        if (m.war.warEnd != WarEnd::GoingOn || !checkCommand(m.war, command)) {
-            differs(m);
-            break;
-        }
+    CommandPlay play;
+    play.upTo = target;
+    play.before = [&m](const War&, const Command& command) {
+        if (command.kind == CommandKind::EndTurn) beforeHandOver(m);
+    };
+    play.after = [&r](const War&, const Command& command) {
         r.next += 1;
-        if (command.kind == CommandKind::EndTurn) {
-            handOver(m);
-            compareDigest(m);
-        } else {
-            applyKept(m, command);
-            if (command.kind == CommandKind::Attack) fightOut(m.war);
-        }
-    }
+        if (command.kind == CommandKind::EndTurn) r.digest += 1;
+    };
+    if (!playCommands(m.record, m.war, play).agrees) differs(m);
     m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
     centreView(m.scrollX, m.scrollY, m.war.cursorX, m.war.cursorY, m.war.board->maxScrollX(),
                m.war.board->maxScrollY());

@@ -23,6 +23,7 @@ void restoreMatch(Match& m, const SavedGame& game) {
     // The loaded match starts at rest: a fight, a walk or a purchase of the old position would go on
     // with units and places of the other one.
     m.state = MatchState::Browse;
+    m.attackAsked.reset();
     m.pendingDamage = 0;
     m.strikeStep = 0;
     m.struckKind = -1;

@@ -12,7 +12,9 @@ namespace net {
 bool warFromRecord(const WarRecord& record, War& war, std::string& why, std::unique_ptr<Board> board) {
     SavedViews views;
     beginReplay(record, war, views, std::move(board));
-    const RecordCheck check = replayCommands(record, war, commandFits);
+    CommandPlay play;
+    play.withChords = false; // the host's war: the chords do nothing between two machines
+    const RecordCheck check = playCommands(record, war, play);
     if (!check.agrees) why = check.differs;
     return check.agrees;
 }

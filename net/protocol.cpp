@@ -277,31 +277,6 @@ bool decodeMessage(const uint8_t* data, std::size_t size, Message& out) {
     return true;
 }
 
-bool commandFits(const War& war, const Command& command) {
-    const Board& board = *war.board;
-    switch (command.kind) {
-    case CommandKind::Select:
-    case CommandKind::Attack:
-        return command.x >= 0 && command.x < board.width() && command.y >= 0 && command.y < board.height();
-    case CommandKind::Step:
-        return (command.x == 0) != (command.y == 0) && command.x >= -1 && command.x <= 1 && command.y >= -1 &&
-               command.y <= 1;
-    case CommandKind::Buy:
-        return command.x >= 0 && command.x < unitKindCount;
-    case CommandKind::SelectNext:
-    case CommandKind::Park:
-    case CommandKind::Capture:
-    case CommandKind::EndTurn:
-    case CommandKind::Halt:
-        return true;
-    case CommandKind::Leave:
-    case CommandKind::GiftMoney:
-    case CommandKind::GiftUnit:
-        break;
-    }
-    return false;
-}
-
 std::string versionsDiffer(const Versions& ours, const Versions& theirs) {
     return "The other machine runs " + theirs.game + " (protocol " + std::to_string(theirs.protocol) +
            "); this one runs " + ours.game + " (protocol " + std::to_string(ours.protocol) + ").";

@@ -70,10 +70,8 @@ std::vector<uint8_t> encodeMessage(const Message& message);
 bool decodeMessage(const uint8_t* data, std::size_t size, Message& message);
 
 // Whether a command from the other machine is one the game's own players give in a war between two
-// machines, on this war's board: a tile of the board for Select and Attack, a step of one tile, a
-// unit kind that exists; never a hidden chord, and never Leave, which travels as a message of its
-// own. The rules' own check (checkCommand) comes after it.
-bool commandFits(const War& war, const Command& command);
+// machines, on this war's board: the rules' board check (rules/commands.h), without the chords.
+using ::commandFits;
 
 // The reason both machines show when their versions differ, as this one sees it.
 std::string versionsDiffer(const Versions& ours, const Versions& theirs);

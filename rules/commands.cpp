@@ -213,6 +213,36 @@ bool unitMayCapture(const War& war, const Unit& unit) {
     return capturableBy(war.currentPlayer, war.board->tileAt(unit.x, unit.y));
 }
 
+int attackTargetSlot(const War& war, const Command& attack) {
+    return enemySlotAt(war, attack.x, attack.y);
+}
+
+bool commandFits(const War& war, const Command& command, bool withChords) {
+    const Board& board = *war.board;
+    switch (command.kind) {
+    case CommandKind::Select:
+    case CommandKind::Attack:
+        return command.x >= 0 && command.x < board.width() && command.y >= 0 && command.y < board.height();
+    case CommandKind::Step:
+        return (command.x == 0) != (command.y == 0) && command.x >= -1 && command.x <= 1 && command.y >= -1 &&
+               command.y <= 1;
+    case CommandKind::Buy:
+        return command.x >= 0 && command.x < unitKindCount;
+    case CommandKind::SelectNext:
+    case CommandKind::Park:
+    case CommandKind::Capture:
+    case CommandKind::EndTurn:
+    case CommandKind::Halt:
+        return true;
+    case CommandKind::Leave:
+    case CommandKind::GiftMoney:
+        return withChords;
+    case CommandKind::GiftUnit:
+        return withChords && command.x >= 0 && command.x < unitKindCount;
+    }
+    return false;
+}
+
 Verdict checkCommand(const War& war, const Command& command) {
     switch (command.kind) {
     case CommandKind::Select:

@@ -64,6 +64,13 @@ struct Outcome {
     bool dayLimitReached = false; // EndTurn: the war ended undecided with this hand-over
 };
 
+// The board check of a command that comes from outside this match (the other machine, a record):
+// a tile of the board for Select and Attack, a step of one tile, a unit kind that exists. The
+// hidden chords and Leave come only withChords (a record, whose war may have been played at one
+// screen); a war between two machines has no chords, and its Leave travels as a message of its own.
+// checkCommand comes after it.
+bool commandFits(const War& war, const Command& command, bool withChords = false);
+
 Verdict checkCommand(const War& war, const Command& command);
 // Applies a command that checkCommand permits against the same war.
 Outcome applyCommand(War& war, const Command& command);
@@ -74,6 +81,10 @@ Verdict checkRoomToBuy(const War& war);
 // The second part: the door a unit is bought at. The cursor stands on one of the current player's
 // barracks, nothing is selected and no unit stands there (the match opens the buy dialog only there).
 bool atBuyingDoor(const War& war);
+
+// The slot of the enemy an Attack would strike (the unit on its tile of the side not selected), or
+// emptySlot: where the attack question looks before the Attack is applied.
+int attackTargetSlot(const War& war, const Command& attack);
 
 // The permissions the panel shows and the checks of Attack and Capture are made of.
 // The selected unit is the current player's, has not acted, and an enemy stands in its range.

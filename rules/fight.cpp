@@ -18,7 +18,11 @@ int damageInMoney(const War& war, int damage, int struckKind) {
 }
 
 Blow decideStrike(const War& war) {
-    const Unit& target = war.target();
+    return decideStrikeOn(war, war.targetSlot);
+}
+
+Blow decideStrikeOn(const War& war, int targetSlot) {
+    const Unit& target = war.units[war.selPlayer ^ 1][targetSlot];
     float exact = blowDamage(war.selected(), target, war.board->defenceAt(target.x, target.y));
     return {exact, static_cast<int>(exact), target.kind};
 }

@@ -20,6 +20,8 @@ struct Blow {
 };
 // The selected unit's blow on the target the Attack command picked, at the defence of the target's tile.
 Blow decideStrike(const War& war);
+// The same blow on the enemy in targetSlot, before any Attack picked it: what the attack question shows.
+Blow decideStrikeOn(const War& war, int targetSlot);
 // The target's answer on the selected unit. The cursor stands on the attacker's tile: that is the
 // defence the answer meets.
 Blow decideAnswer(const War& war);

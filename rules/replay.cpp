@@ -4,6 +4,7 @@
 #include "rules/digest.h"
 #include "rules/fight.h"
 
+#include <algorithm>
 #include <memory>
 
 const char* sideName(int player) {
@@ -43,21 +44,26 @@ bool endAgrees(const WarRecord& record, const War& war) {
 }
 } // namespace
 
-RecordCheck replayCommands(const WarRecord& record, War& war,
-                           const std::function<bool(const War&, const Command&)>& admits) {
+RecordCheck playCommands(const WarRecord& record, War& war, const CommandPlay& play) {
     RecordCheck check;
     std::size_t digest = 0;
-    for (const Command& command : record.commands) {
+    const std::size_t count = std::min(play.upTo, record.commands.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const Command& command = record.commands[i];
         if (war.warEnd != WarEnd::GoingOn) {
             check.differs = "the war is over before the record's last command";
             break;
         }
         const int player = war.currentPlayer, day = war.day;
-        if ((admits && !admits(war, command)) || !playOut(war, command)) {
+        if (!commandFits(war, command, play.withChords) || !checkCommand(war, command)) {
             check.differs =
                 "a recorded command (" + commandText(command) + ") is refused in " + turnOf(player, day);
             break;
         }
+        if (play.before) play.before(war, command);
+        applyCommand(war, command);
+        if (command.kind == CommandKind::Attack) fightOut(war);
+        if (play.after) play.after(war, command);
         ++check.commands;
         if (command.kind == CommandKind::EndTurn &&
             (digest >= record.digests.size() || warDigest(war) != record.digests[digest++])) {
@@ -73,7 +79,7 @@ RecordCheck checkRecord(const WarRecord& record) {
     War war;
     SavedViews views;
     beginReplay(record, war, views);
-    RecordCheck check = replayCommands(record, war);
+    RecordCheck check = playCommands(record, war);
     if (check.differs.empty() && !endAgrees(record, war))
         check.differs = "the war ends otherwise than recorded";
     check.agrees = check.differs.empty();

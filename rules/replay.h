@@ -24,12 +24,25 @@ struct RecordCheck {
 // Plays every command of the record again (an Attack fought out at once) and compares the digest after
 // each EndTurn, and how the war ended, with the record's.
 RecordCheck checkRecord(const WarRecord& record);
-// Plays the record's commands again on the war beginReplay set up, comparing every digest, and
-// leaves the war as they leave it: the war as it stands, for a record of a war still going on.
-// Stops at the first command refused or digest that differs; admits, when given, is asked first
-// about each command, and a command it does not admit counts as refused.
-RecordCheck replayCommands(const WarRecord& record, War& war,
-                           const std::function<bool(const War&, const Command&)>& admits = nullptr);
+// How playCommands plays a record's commands, and what it tells on the way.
+struct CommandPlay {
+    std::size_t upTo = static_cast<std::size_t>(-1); // plays the record's commands before this one
+    // The hidden chords and Leave may come (a record, whose war may have been played at one screen);
+    // a war from the other machine never holds them.
+    bool withChords = true;
+    // A command that passed every check, before it is applied; then after it was applied (an Attack
+    // fought out at once), before its digest is compared. The match keeps its views, charts and
+    // record through them.
+    std::function<void(const War&, const Command&)> before;
+    std::function<void(const War&, const Command&)> after;
+};
+// The one way a list of commands is played at once: the joining machine takes the host's war with
+// it, a jump in a record shown, the check without a screen and a machine without a screen taking a
+// war. Plays the record's commands on the war beginReplay set up, each through the same checks: the
+// board check (commandFits), checkCommand, and after each EndTurn the war's digest against the
+// record's. Leaves the war as they leave it: the war as it stands, for a war still going on. Stops
+// at the first command refused or digest that differs, and says where in differs.
+RecordCheck playCommands(const WarRecord& record, War& war, const CommandPlay& play = {});
 
 // "red", "blue".
 const char* sideName(int player);

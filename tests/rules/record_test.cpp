@@ -169,8 +169,7 @@ TEST(RecordTest, ARecordPlaysAgainToTheSameWar) {
 }
 
 // The record of a war still going on, as the host of a war between two machines hands it over: read
-// only when asked for, and played onto a war it leaves as it stands; a command the caller does not
-// admit stops the play there.
+// only when asked for, and played onto a war it leaves as it stands, or up to a command asked for.
 TEST(RecordTest, AWarStillGoingOnIsReadWhenAskedForAndPlaysOntoAWar) {
     War war;
     beginSmallWar(war);
@@ -196,15 +195,16 @@ TEST(RecordTest, AWarStillGoingOnIsReadWhenAskedForAndPlaysOntoAWar) {
     War again;
     SavedViews views;
     beginReplay(record, again, views);
-    const RecordCheck check = replayCommands(record, again);
+    const RecordCheck check = playCommands(record, again);
     EXPECT_TRUE(check.agrees) << check.differs;
     EXPECT_EQ(warDigest(again), warDigest(war));
     War stopped;
     beginReplay(record, stopped, views);
-    const RecordCheck refused = replayCommands(
-        record, stopped, [](const War&, const Command& command) { return command.kind != CommandKind::Buy; });
-    EXPECT_EQ(refused.commands, 1);
-    EXPECT_EQ(refused.differs, "a recorded command (buy 0) is refused in red's turn on day 1");
+    CommandPlay two;
+    two.upTo = 2;
+    const RecordCheck upTo = playCommands(record, stopped, two);
+    EXPECT_TRUE(upTo.agrees) << upTo.differs;
+    EXPECT_EQ(upTo.commands, 2);
 }
 
 // A record begun in the middle of a war (a loaded saved game) starts from that state exactly: the

@@ -238,7 +238,9 @@ TEST_F(Combat, PickTargetTakesOnlyEnemiesInRange) {
     pollMouse();
     pickTargetTick(m);
     EXPECT_EQ(m.state, MatchState::Strike);
-    EXPECT_EQ(m.war.targetSlot, 1);
+    EXPECT_EQ(m.attackAsked, Command::attack(5, 8)) << "the Attack waits for its question";
+    EXPECT_EQ(strikeTarget(m).kind, Knight);
+    EXPECT_EQ(m.war.targetSlot, emptySlot) << "the war is not changed before the answer";
 }
 
 TEST_F(Combat, DamageUsesSinglePrecisionFactors) {
@@ -264,11 +266,11 @@ TEST_F(Combat, DamageUsesSinglePrecisionFactors) {
         WarTest::TearDown();
         WarTest::SetUp();
         start({{{6, 5}, c.targetTile}});
-        place(0, 0, c.attackerKind, 5, 5, c.attackerLife);
+        // A catapult strikes from two tiles away; the attacker's own tile plays no part in the blow.
+        place(0, 0, c.attackerKind, c.attackerKind == Catapult ? 4 : 5, 5, c.attackerLife);
         place(1, 3, c.targetKind, 6, 5, c.targetLife);
         select(0, 0);
-        m.state = MatchState::Strike;
-        m.war.targetSlot = 3;
+        aimAt(3);
         boxes.answers = {false};
         strikeTick(m);
         ASSERT_EQ(boxes.messages.size(), 1u);
@@ -280,7 +282,7 @@ TEST_F(Combat, DamageUsesSinglePrecisionFactors) {
 
         // Answered yes, the figure kept is the single-precision one.
         boxes.answers = {true};
-        m.state = MatchState::Strike;
+        aimAt(3);
         strikeTick(m);
         if (c.shown > 0) {
             EXPECT_EQ(m.pendingDamage, c.pending);
@@ -348,8 +350,7 @@ TEST_F(Combat, KnightKillsAOneLifeMilitiaAndGetsNoAnswer) {
     place(0, 0, Knight, 5, 5);
     place(1, 4, Militia, 5, 4, 1);
     select(0, 0);
-    m.state = MatchState::Strike;
-    m.war.targetSlot = 4;
+    aimAt(4);
 
     strikeTick(m); // question, step 0
     EXPECT_EQ(boxes.messages.at(0), "You will do 105 damage. Attack?");
@@ -370,8 +371,7 @@ TEST_F(Combat, ZeroDamageEndsAtOnceAndTheKnightAnswers) {
     place(0, 0, Militia, 5, 5);
     place(1, 0, Knight, 6, 5); // on grassland
     select(0, 0);
-    m.state = MatchState::Strike;
-    m.war.targetSlot = 0;
+    aimAt(0);
     strikeTick(m);
     EXPECT_EQ(boxes.messages.at(0), "You will do 0 damage. Attack?");
     EXPECT_EQ(m.state, MatchState::CounterStrike);
@@ -428,8 +428,7 @@ TEST_F(Combat, NoAnswerWhenASiegeUnitTakesPart) {
         place(1, 0, c.targetKind, 2 + c.distance, 5);
         select(0, 0);
         ASSERT_EQ(m.canAttack, 1);
-        m.state = MatchState::Strike;
-        m.war.targetSlot = 0;
+        aimAt(0);
         int ticks = 0;
         while (m.state == MatchState::Strike && ticks < 500) {
             strikeTick(m);
@@ -450,8 +449,7 @@ TEST_F(Combat, StrikeLeavesAFootUnitUnableToCapture) {
     place(1, 0, Militia, 5, 6);
     select(0, 0);
     EXPECT_EQ(m.canCapture, 1);
-    m.state = MatchState::Strike;
-    m.war.targetSlot = 0;
+    aimAt(0);
     while (m.state == MatchState::Strike)
         strikeTick(m);
     recomputeCapture(m);

@@ -115,7 +115,7 @@ TEST_F(NetworkMatch, AStrikeIsToldOnlyOnceItsQuestionIsAnsweredYes) {
     place(0, 0, Warrior, 5, 5);
     place(1, 0, Militia, 6, 5);
     select(0, 0);
-    // The attack chosen and the target clicked: the Attack is applied, its question comes next tick.
+    // The attack chosen and the target clicked: the Attack waits for its question in the next tick.
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "yes" : "no");
         const std::size_t before = session->told.size();
@@ -127,7 +127,6 @@ TEST_F(NetworkMatch, AStrikeIsToldOnlyOnceItsQuestionIsAnsweredYes) {
         mouse_b = 0;
         tick(); // the click
         ASSERT_EQ(m.state, MatchState::Strike);
-        networkFlush(m);
         EXPECT_EQ(session->told.size(), before) << "told before its question";
         boxes.answers = {yes};
         tick(); // the question
@@ -208,10 +207,80 @@ TEST_F(NetworkMatch, LeavingHereTellsTheOtherMachineAndTheChordsDoNothing) {
     EXPECT_EQ(session->leaves, 1);
 }
 
+// The host's war passes every check a command from outside passes: a command no player of a war
+// between two machines gives, or a digest that differs, refuses the whole war, and the joining
+// machine's war ends with a notice saying why.
+TEST_F(NetworkMatch, AHostsWarThatCannotBePlayedHereIsRefusedWithItsReason) {
+    startHost();
+    place(0, 0, Warrior, 5, 5);
+    beginRecording(m, m.record.map);
+    endTurnByKey();
+    struct Case {
+        const char* what;
+        Command extra;
+        bool otherDigest;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a tile off the board", Command::select(500, 500), false,
+         "a recorded command (select 500 500) is refused in blue's turn on day 1"},
+        {"a gift", Command::giftMoney(), false, "a recorded command (gift money) is refused in blue's turn on day 1"},
+        {"a free unit", Command::giftUnit(Knight), false,
+         "a recorded command (gift unit 4) is refused in blue's turn on day 1"},
+        {"another digest", Command::endTurn(), true, "the war differs from the record at the end of blue's turn on day 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WarRecord hosts = m.record;
+        hosts.commands.push_back(c.extra);
+        if (c.extra.kind == CommandKind::EndTurn) hosts.digests.push_back(c.otherDigest ? 1 : 0);
+        Match joined;
+        openMatchScreen(joined);
+        auto owned = std::make_unique<ScriptedSession>(false);
+        ScriptedSession* joiner = owned.get();
+        attachSession(joined, std::move(owned));
+        adoptWar(joined, hosts, 1);
+        EXPECT_EQ(joined.war.money[1], m.war.money[1]) << "nothing of the refused command was played";
+        EXPECT_EQ(joined.war.cursorX, m.war.cursorX);
+        boxes.messages.clear();
+        tickCount = 1;
+        runLogicTick(joined);
+        ASSERT_FALSE(boxes.messages.empty());
+        EXPECT_EQ(boxes.messages.front(), "The host's war cannot be played here: " + c.why + ".");
+        EXPECT_EQ(joined.war.warEnd, WarEnd::Left);
+        EXPECT_EQ(joiner->leaves, 1) << "the host is told this machine left";
+        finishMatch(joined);
+    }
+}
+
+// The host's war names its map by the file name alone, and the joining machine keeps no path of
+// the host's: only the file name, each character but a letter, a digit, '-' or '_' made a '_'.
+TEST_F(NetworkMatch, TheWarCarriesTheMapsFileNameAndTheJoinerKeepsNoPathOfTheHosts) {
+    startHost();
+    ASSERT_NE(m.mapPath.find('/'), std::string::npos);
+    ASSERT_EQ(session->offers.size(), 1u);
+    EXPECT_EQ(session->offers[0].record.mapPath, m.mapPath.substr(m.mapPath.rfind('/') + 1));
+    for (auto [hostsPath, kept] : {std::pair{std::string("/home/someone/maps/Twin Fords.zem"), "Twin_Fords.zem"},
+                                   {"maps/X.zem\033[2J", "X_zem__2J"},
+                                   {std::string("maps/a.zem\0/../../b", 19), "b"}}) {
+        SCOPED_TRACE(hostsPath);
+        WarRecord hosts = m.record;
+        hosts.mapPath = hostsPath;
+        Match joined;
+        openMatchScreen(joined);
+        attachSession(joined, std::make_unique<ScriptedSession>(false));
+        adoptWar(joined, hosts, 1);
+        EXPECT_EQ(joined.mapPath, kept);
+        EXPECT_EQ(joined.record.mapPath, kept);
+        finishMatch(joined);
+    }
+}
+
 TEST_F(NetworkMatch, TheJoiningMachineTakesTheHostsWarAndCannotLoad) {
     startHost();
     place(0, 0, Warrior, 5, 5);
     select(0, 0);
+    beginRecording(m, m.record.map); // the war offered starts with the Warrior placed by hand
     endTurnByKey();
     WarRecord hosts = m.record;
     hosts.commands.push_back(Command::select(17, 5));

@@ -45,10 +45,10 @@ TEST_P(Preview, NumbersAreWhatTheFightThenDoes) {
     t.place(0, 0, c.attackerKind, 5, 5).life = c.attackerLife;
     t.place(1, 3, c.targetKind, 5 + range, 5).life = c.targetLife;
     t.select(0, 0);
-    t.m.war.targetSlot = 3;
 
     const FightPreview preview = previewFight(t.m, t.m.war.units[0][0], t.m.war.units[1][3]);
 
+    t.m.attackAsked = Command::attack(5 + range, 5);
     t.m.state = MatchState::Strike;
     bool answered = false;
     for (int tick = 0; tick < 1000 && (tick == 0 || t.m.state != MatchState::Browse); ++tick) {
@@ -119,7 +119,7 @@ TEST_F(PreviewShown, WhenPointingAtAnEnemyThatCanBeStruckAndBeforeTheQuestion) {
     // The frame between the click and the question, and the question itself, which draws the
     // preview with its piece of the panel on the black screen.
     t.m.state = MatchState::Strike;
-    t.m.war.targetSlot = 2;
+    t.m.attackAsked = Command::attack(6, 5);
     composeMatchFrame(t.m);
     EXPECT_TRUE(showsPreview());
     clear_to_color(backBuffer, 0);

@@ -3,6 +3,7 @@
 // recorded from the load, and a record that cannot be written told without disturbing play.
 #include "match/purchase.h"
 #include "match/savedmatch.h"
+#include "rules/digest.h"
 #include "rules/replay.h"
 #include "shell/seam.h"
 #include "support/headless.h"
@@ -167,6 +168,52 @@ TEST_F(Recording, AnAttackAnsweredNoIsNotKeptAndAStuckWalkerHalts) {
                                                          Command::halt(), Command::leave()}));
     const RecordCheck check = checkRecord(records[0]);
     EXPECT_TRUE(check.agrees) << check.differs;
+}
+
+// A target clicked, and the war left or replaced before its question came: the record holds no
+// strike, for none was fought, and played again it comes to the war as it was.
+TEST_F(Recording, ATargetLeftBeforeItsQuestionIsNoStrikeInTheRecord) {
+    for (const bool byLoad : {false, true}) {
+        SCOPED_TRACE(byLoad ? "a load" : "back to the main menu");
+        fs::remove_all(replayFolder());
+        TestMatch t(smallWar());
+        t.place(0, 0, Knight, 5, 5);
+        t.place(1, 0, Militia, 6, 5);
+        t.select(0, 0);
+        beginRecording(t.m, t.m.record.map);
+        BoxLog log;
+        scriptBoxes(log);
+        if (byLoad) chord(t, KEY_S);
+        hit(t, KEY_A);
+        t.click(6 * 40 + 20, 5 * 40 + 20); // the target; its question comes in the next tick
+        ASSERT_EQ(t.m.state, MatchState::Strike);
+        ASSERT_EQ(t.m.pendingDamage, 0.0f);
+        // The war as it stood: the load replaces it, leaving ends it without a blow.
+        uint64_t asItWas = warDigest(t.m.war);
+        log.messages.clear();
+        log.answers = {true, false};
+        if (byLoad) {
+            chord(t, KEY_O);
+        } else {
+            leave(t);
+            EXPECT_EQ(t.m.war.units[1][0].life, 100) << "the war was left before the strike";
+            asItWas = warDigest(t.m.war);
+        }
+        std::remove((t.m.mapPath + ".sav").c_str());
+
+        const std::vector<WarRecord> records = recordsKept();
+        ASSERT_EQ(records.size(), 1u);
+        const WarRecord& record = records[0];
+        EXPECT_EQ(std::count(record.commands.begin(), record.commands.end(), Command::attack(6, 5)), 0)
+            << "no strike was fought";
+        War replayed;
+        SavedViews views;
+        beginReplay(record, replayed, views);
+        const RecordCheck check = playCommands(record, replayed);
+        EXPECT_TRUE(check.agrees) << check.differs;
+        EXPECT_EQ(replayed.units[1][0].life, 100);
+        EXPECT_EQ(warDigest(replayed), asItWas) << "the record plays on to the war as it was";
+    }
 }
 
 // A load keeps the record of the war it replaces, and the loaded war is recorded from the load.

@@ -73,6 +73,14 @@ class WarTest : public testing::Test {
         recomputeCapture(m);
     }
 
+    // A person's target picked (the enemy in this slot): the Attack waits for its question in the
+    // strike's first tick.
+    void aimAt(int slot) {
+        const Unit& target = m.war.units[m.war.selPlayer ^ 1][slot];
+        m.attackAsked = Command::attack(target.x, target.y);
+        m.state = MatchState::Strike;
+    }
+
     // One logic tick of the match loop.
     void tick() {
         tickCount = 1;
