@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace {
@@ -414,6 +415,25 @@ TEST_F(ComputerTurn, TwoComputersPlayTheWarToItsEnd) {
     }
 }
 
+// A player whose first answer waits until the test opens its gate: on a busy machine a small
+// war's Hard turn could otherwise be thought out before the match ever looked at the thread.
+class GatedPlayer : public Player {
+  public:
+    GatedPlayer(std::unique_ptr<Player> inner, std::shared_future<void> gate)
+        : inner_(std::move(inner)), gate_(std::move(gate)) {}
+    Command next(const War& war) override {
+        // Bounded, so that a match that asked on its own thread fails the test instead of hanging.
+        gate_.wait_for(std::chrono::seconds(2));
+        return inner_->next(war);
+    }
+    int droppedPlans() const override { return inner_->droppedPlans(); }
+    void forgetTurn() override { inner_->forgetTurn(); }
+
+  private:
+    std::unique_ptr<Player> inner_;
+    std::shared_future<void> gate_;
+};
+
 // Hard thinks out its turn on a worker thread: the match goes on ticking meanwhile and its note
 // says so, until the first command; the rest of the turn comes at the usual pace, H hurrying it.
 TEST_F(ComputerTurn, HardThinksOffTheFrameUntilItsFirstCommand) {
@@ -424,6 +444,19 @@ TEST_F(ComputerTurn, HardThinksOffTheFrameUntilItsFirstCommand) {
     place(1, 0, Militia, 12, 3);
     place(1, 1, Knight, 12, 6);
     redEndsTurn();
+    // Hard thinks for at least three ticks, whatever the machine's load.
+    std::promise<void> gate;
+    bool opened = false;
+    auto open = [&] {
+        if (!opened) gate.set_value();
+        opened = true;
+    };
+    struct OpenAtEnd {
+        std::function<void()> open;
+        ~OpenAtEnd() { open(); }
+    } openAtEnd{open};
+    m.computer.players[1] = std::make_unique<GatedPlayer>(
+        makePlayer(computerAt(Level::Hard), m.computer.seed + 1), gate.get_future().share());
     int thinkingTicks = 0, firstCommand = 0;
     const std::vector<int> ticks = playBlueTurn(
         [&](int n) {
@@ -431,7 +464,7 @@ TEST_F(ComputerTurn, HardThinksOffTheFrameUntilItsFirstCommand) {
         },
         [&](int n) {
             if (computerThinking(m)) {
-                ++thinkingTicks;
+                if (++thinkingTicks == 3) open();
                 composeMatchFrame(m);
                 EXPECT_TRUE(showsText(backBuffer, "is thinking", 530, 476, colourBrown())) << "tick " << n;
                 waitAFrame();
@@ -442,7 +475,7 @@ TEST_F(ComputerTurn, HardThinksOffTheFrameUntilItsFirstCommand) {
             if (!firstCommand && m.computer.commands > 0) firstCommand = n;
             EXPECT_FALSE(computerThinking(m) && m.computer.commands > 0) << "tick " << n;
         });
-    EXPECT_GT(thinkingTicks, 0) << "the first command was thought out on the frame";
+    EXPECT_GE(thinkingTicks, 3) << "the first command was thought out off the frame, the ticks going on";
     ASSERT_FALSE(ticks.empty());
     EXPECT_GE(ticks.front(), computerPace);
     EXPECT_TRUE(m.computer.hurried);
