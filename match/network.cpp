@@ -12,7 +12,6 @@
 #include "shell/shell.h"
 #include "shell/widgets.h"
 
-#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -69,25 +68,11 @@ bool remoteToMove(const Match& m) {
            !networkPaused(m);
 }
 
-namespace {
-// The file name of a map path from the other machine: each character but a letter, a digit, '-',
-// '_' or the dot before "zem" made a '_'.
-std::string safeMapName(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    const bool zem = name.size() > 4 && name.compare(name.size() - 4, 4, ".zem") == 0;
-    if (zem) name.resize(name.size() - 4);
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
-    if (name.empty()) name = "war";
-    return zem ? name + ".zem" : name;
-}
-} // namespace
-
 std::string fileNameMap(const Match& m) {
     // The joining machine has no map file of its own, and the map's path came from the other
     // machine: only its file name is used.
     if (!m.net.session || m.net.session->isHost()) return m.mapPath;
-    return safeMapName(m.mapPath);
+    return savefolder::cleanMapName(m.mapPath);
 }
 
 std::string networkSaveName(const Match& m) {
@@ -100,10 +85,12 @@ std::string networkSaveName(const Match& m) {
 
 void offerWar(Match& m) {
     if (!m.net.session || !m.net.session->isHost()) return;
+    // The joining machine never opens the host's map file: its clean file name is all the war
+    // tells, and the host's own record names the map the same way, so that both machines keep the
+    // same record.
+    m.record.mapPath = savefolder::cleanMapName(m.mapPath);
     net::WarOffer offer;
     offer.record = m.record;
-    // The joining machine never opens the host's map file: its file name is all the war tells.
-    offer.record.mapPath = m.mapPath.substr(m.mapPath.find_last_of('/') + 1);
     offer.remoteSide = m.seats.side[0] == Controller::Remote ? 0 : 1;
     m.net.session->offer(offer);
 }
@@ -112,7 +99,7 @@ void adoptWar(Match& m, const WarRecord& offered, int mySide) {
     m.seats.side[mySide] = Controller::Human;
     m.seats.side[1 - mySide] = Controller::Remote;
     // No path of the host's is kept: its match and its record name the map by its file name alone.
-    m.mapPath = safeMapName(offered.mapPath);
+    m.mapPath = savefolder::cleanMapName(offered.mapPath);
     m.record = offered;
     m.record.mapPath = m.mapPath;
     m.record.commands.clear();

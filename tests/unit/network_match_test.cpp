@@ -253,13 +253,15 @@ TEST_F(NetworkMatch, AHostsWarThatCannotBePlayedHereIsRefusedWithItsReason) {
     }
 }
 
-// The host's war names its map by the file name alone, and the joining machine keeps no path of
-// the host's: only the file name, each character but a letter, a digit, '-' or '_' made a '_'.
+// The war names its map by its file name alone, in both machines' records alike, and the joining
+// machine keeps no path of the host's: only the file name, each character but a letter, a digit,
+// '-' or '_' made a '_'.
 TEST_F(NetworkMatch, TheWarCarriesTheMapsFileNameAndTheJoinerKeepsNoPathOfTheHosts) {
     startHost();
     ASSERT_NE(m.mapPath.find('/'), std::string::npos);
     ASSERT_EQ(session->offers.size(), 1u);
     EXPECT_EQ(session->offers[0].record.mapPath, m.mapPath.substr(m.mapPath.rfind('/') + 1));
+    EXPECT_EQ(m.record.mapPath, session->offers[0].record.mapPath) << "both machines keep the same record";
     for (auto [hostsPath, kept] : {std::pair{std::string("/home/someone/maps/Twin Fords.zem"), "Twin_Fords.zem"},
                                    {"maps/X.zem\033[2J", "X_zem__2J"},
                                    {std::string("maps/a.zem\0/../../b", 19), "b"}}) {
