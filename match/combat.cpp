@@ -69,15 +69,18 @@ void strikeTick(Match& m) {
     if (m.attackAsked) {
         // Only a person at this screen is asked: the computer's Attack was its yes, and the other
         // machine's player answered on that machine before the Attack came. No leaves the war as
-        // it was, the target still to pick.
+        // it was, the target still to pick. The target stays asked while the question is up, so
+        // that the panel's free space on its screen shows the preview of the fight.
         const Command attack = *m.attackAsked;
-        m.attackAsked.reset();
         if (!checkCommand(m.war, attack)) {
+            m.attackAsked.reset();
             m.state = MatchState::Browse;
             return;
         }
         const Blow blow = decideStrikeOn(m.war, attackTargetSlot(m.war, attack));
-        if (!confirmAttack(m, blow.damage)) {
+        const bool yes = confirmAttack(m, blow.damage);
+        m.attackAsked.reset();
+        if (!yes) {
             m.state = MatchState::PickTarget;
             m.pendingDamage = 0;
             return;

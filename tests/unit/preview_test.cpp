@@ -2,6 +2,7 @@
 // fight then really takes them, and where the preview is shown.
 #include "match/preview.h"
 
+#include "shell/seam.h"
 #include "shell/shell.h"
 #include "support/headless.h"
 #include "support/match_fixture.h"
@@ -132,6 +133,26 @@ TEST_F(PreviewShown, WhenPointingAtAnEnemyThatCanBeStruckAndBeforeTheQuestion) {
     t.m.strikeStep = 1;
     composeMatchFrame(t.m);
     EXPECT_FALSE(showsText(backBuffer, "If you strike:", 374, 524, colourGold()));
+}
+
+// The question the strike's first tick asks is drawn over the preview of the target picked: while
+// it is up, the match still holds that target. No leaves the target to pick again.
+TEST_F(PreviewShown, WhileTheQuestionIsUp) {
+    t.m.state = MatchState::Strike;
+    t.m.attackAsked = Command::attack(6, 5);
+    int questions = 0;
+    seam::box = [&](const std::string&, bool question) {
+        questions += question;
+        clear_to_color(backBuffer, 0);
+        drawFightPreview(t.m, true);
+        EXPECT_TRUE(showsPreview());
+        return false;
+    };
+    strikeTick(t.m);
+    seam::box = nullptr;
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(t.m.state, MatchState::PickTarget);
+    EXPECT_FALSE(t.m.attackAsked);
 }
 
 } // namespace
