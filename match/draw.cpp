@@ -139,8 +139,13 @@ void drawRemoteNote(const Match& m, const Palette& c) {
 }
 
 // What the other player needs to join the host: this machine's addresses (looked up again every
-// few seconds, not every frame), the port and the join code.
+// few seconds, not every frame), the port and the join code. On the joining machine taking the
+// host's war, how far it has come.
 std::vector<std::string> joinCard(const Match& m) {
+    const Match::Network::Adoption& adoption = m.net.adoption;
+    if (adoption.going)
+        return {"Command " + std::to_string(adoption.check.commands) + " of " +
+                std::to_string(adoption.offered.commands.size())};
     if (!m.net.session || !m.net.session->isHost()) return {};
     static std::vector<std::string> addresses;
     static std::chrono::steady_clock::time_point lookedUp;
@@ -160,7 +165,7 @@ std::vector<std::string> joinCard(const Match& m) {
 // on the host, what the other player needs to join.
 void drawWaitingSheet(const Match& m, const Palette& c) {
     if (!networkPaused(m)) return;
-    const char* wait = networkWaitText();
+    const char* wait = m.net.adoption.going ? "Taking the host's war (Esc: leave)" : networkWaitText();
     const std::vector<std::string> card = joinCard(m);
     int width = text_length(uiFont, wait) + 48;
     for (const std::string& line : card)

@@ -12,6 +12,7 @@
 #include "rules/fight.h"
 #include "rules/reach.h"
 #include "rules/record.h"
+#include "rules/replay.h"
 #include "rules/settings.h"
 #include "rules/war.h"
 #include "shell/playlist.h"
@@ -121,6 +122,13 @@ struct Match {
         // Why the host's war was refused (a command no player gives, a digest that differs): the
         // next tick ends the joining machine's war with it. Empty while none was.
         std::string refused;
+        // The host's war as the joining machine takes it in, a part each tick, so that the screen
+        // goes on drawing while a long war is played; nothing else moves meanwhile.
+        struct Adoption {
+            bool going = false;
+            WarRecord offered;
+            RecordCheck check;
+        } adoption;
         Network() = default;
         Network(Network&&) = default;
         Network& operator=(Network&&) = default;
@@ -259,7 +267,12 @@ bool networkWar(const Match& m);
 bool networkPaused(const Match& m);
 bool remoteToMove(const Match& m);
 void offerWar(Match& m);
+// adoptWar sets the joining machine's war up from the host's and plays the first adoptedPerTick of
+// its commands; adoptMore (each networkTick) plays the next ones, until the war stands as the
+// host's, or is refused. Meanwhile the war is paused, and the waiting sheet counts the commands.
+constexpr std::size_t adoptedPerTick = 4000;
 void adoptWar(Match& m, const WarRecord& offered, int mySide);
+void adoptMore(Match& m);
 void networkTick(Match& m);
 void tellSession(Match& m, const Command& command, int mover);
 void remoteTick(Match& m);

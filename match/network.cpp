@@ -28,7 +28,7 @@ void strikeOn(Match& m) {
 }
 
 bool waitingForPeer(const Match& m) {
-    return m.net.session && m.net.session->state() != net::SessionState::Playing;
+    return m.net.session && (m.net.session->state() != net::SessionState::Playing || m.net.adoption.going);
 }
 
 // The war as it stands, saved at once without a question: the other machine went away, or the two
@@ -108,20 +108,36 @@ void adoptWar(Match& m, const WarRecord& offered, int mySide) {
     m.recording = true;
 
     beginMatchFromRecord(m, offered);
+    m.net.saved = false;
     // The war as it stands: every command the host applied so far, each strike fought out at once,
-    // through the checks every command from outside passes. A command no player of a war between
-    // two machines gives, or a digest that differs, refuses the whole war.
+    // through the checks every command from outside passes, a part each tick. A command no player
+    // of a war between two machines gives, or a digest that differs, refuses the whole war.
+    m.net.adoption.going = true;
+    m.net.adoption.offered = offered;
+    m.net.adoption.check = RecordCheck();
+    adoptMore(m);
+}
+
+void adoptMore(Match& m) {
+    Match::Network::Adoption& adoption = m.net.adoption;
+    if (!adoption.going) return;
+    // Left meanwhile ("Back to main menu?"): the rest of the host's war is not played.
+    if (m.war.warEnd != WarEnd::GoingOn) {
+        adoption = Match::Network::Adoption();
+        return;
+    }
     CommandPlay play;
     play.withChords = false;
     play.before = [&m](const War&, const Command& command) {
         if (command.kind == CommandKind::EndTurn) beforeHandOver(m);
     };
     play.after = [&m](const War&, const Command& command) { keepCommand(m, command); };
-    const RecordCheck check = playCommands(offered, m.war, play);
-    m.net.refused = check.agrees ? "" : "The host's war cannot be played here: " + check.differs + ".";
+    if (!playMoreCommands(adoption.offered, m.war, play, adoption.check, adoptedPerTick)) return;
+    m.net.refused =
+        adoption.check.agrees ? "" : "The host's war cannot be played here: " + adoption.check.differs + ".";
+    adoption = Match::Network::Adoption();
     m.recheckAttack = m.recheckCapture = 1;
     m.cursorTile = m.war.board->tileAt(m.war.cursorX, m.war.cursorY);
-    m.net.saved = false;
 }
 
 void networkTick(Match& m) {
@@ -131,6 +147,8 @@ void networkTick(Match& m) {
     net::WarOffer offer;
     if (!session.isHost() && m.war.warEnd == WarEnd::GoingOn && session.takeOffer(offer))
         adoptWar(m, offer.record, offer.remoteSide);
+    else
+        adoptMore(m);
     // A war from the host that cannot be played here ends this machine's war, and the host is told
     // this machine left.
     if (!m.net.refused.empty()) {
@@ -143,7 +161,7 @@ void networkTick(Match& m) {
         break;
     case net::SessionState::PeerGone:
         // Once per absence, with no blow half taken.
-        if (!m.net.saved && m.war.warEnd == WarEnd::GoingOn && !striking(m)) {
+        if (!m.net.saved && m.war.warEnd == WarEnd::GoingOn && !striking(m) && !m.net.adoption.going) {
             m.net.saved = true;
             m.net.savedWell = saveAtOnce(m);
         }

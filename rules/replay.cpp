@@ -44,12 +44,12 @@ bool endAgrees(const WarRecord& record, const War& war) {
 }
 } // namespace
 
-RecordCheck playCommands(const WarRecord& record, War& war, const CommandPlay& play) {
-    RecordCheck check;
-    std::size_t digest = 0;
+bool playMoreCommands(const WarRecord& record, War& war, const CommandPlay& play, RecordCheck& check,
+                      std::size_t most) {
     const std::size_t count = std::min(play.upTo, record.commands.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const Command& command = record.commands[i];
+    for (std::size_t played = 0; check.differs.empty() && static_cast<std::size_t>(check.commands) < count;) {
+        if (played++ == most) return false;
+        const Command& command = record.commands[static_cast<std::size_t>(check.commands)];
         if (war.warEnd != WarEnd::GoingOn) {
             check.differs = "the war is over before the record's last command";
             break;
@@ -66,12 +66,18 @@ RecordCheck playCommands(const WarRecord& record, War& war, const CommandPlay& p
         if (play.after) play.after(war, command);
         ++check.commands;
         if (command.kind == CommandKind::EndTurn &&
-            (digest >= record.digests.size() || warDigest(war) != record.digests[digest++])) {
+            (check.digests >= record.digests.size() || warDigest(war) != record.digests[check.digests++])) {
             check.differs = "the war differs from the record at the end of " + turnOf(player, day);
             break;
         }
     }
     check.agrees = check.differs.empty();
+    return true;
+}
+
+RecordCheck playCommands(const WarRecord& record, War& war, const CommandPlay& play) {
+    RecordCheck check;
+    playMoreCommands(record, war, play, check, static_cast<std::size_t>(-1));
     return check;
 }
 

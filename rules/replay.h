@@ -20,6 +20,7 @@ struct RecordCheck {
     bool agrees = true;
     int commands = 0;    // commands played again
     std::string differs; // the first place where the war departs from the record
+    std::size_t digests = 0; // digests compared so far: where playMoreCommands goes on from
 };
 // Plays every command of the record again (an Attack fought out at once) and compares the digest after
 // each EndTurn, and how the war ended, with the record's.
@@ -43,6 +44,11 @@ struct CommandPlay {
 // record's. Leaves the war as they leave it: the war as it stands, for a war still going on. Stops
 // at the first command refused or digest that differs, and says where in differs.
 RecordCheck playCommands(const WarRecord& record, War& war, const CommandPlay& play = {});
+// The same, a part at a time, so that a screen can go on drawing while a long war is played: goes
+// on from where check stands for at most `most` more commands. True once the play has ended (every
+// command played, or one refused); check is then what playCommands would have returned.
+bool playMoreCommands(const WarRecord& record, War& war, const CommandPlay& play, RecordCheck& check,
+                      std::size_t most);
 
 // "red", "blue".
 const char* sideName(int player);

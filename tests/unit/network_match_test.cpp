@@ -278,6 +278,51 @@ TEST_F(NetworkMatch, TheWarCarriesTheMapsFileNameAndTheJoinerKeepsNoPathOfTheHos
     }
 }
 
+// A long war from the host is taken a part each tick: meanwhile the war is paused and the sheet
+// counts the commands, and the screen goes on drawing; then the war stands as the host's, or is
+// refused as a short one would be.
+TEST_F(NetworkMatch, ALongWarFromTheHostIsTakenAPartEachTick) {
+    startHost();
+    WarRecord hosts = m.record;
+    War war;
+    SavedViews views;
+    beginReplay(hosts, war, views);
+    for (int i = 0; i < 10000; ++i) {
+        playCommand(war, Command::endTurn());
+        recordCommand(hosts, Command::endTurn(), war);
+    }
+    WarRecord differing = hosts;
+    differing.digests.back() ^= 1;
+    for (const WarRecord* offered : {&hosts, &differing}) {
+        Match joined;
+        openMatchScreen(joined);
+        attachSession(joined, std::make_unique<ScriptedSession>(false));
+        adoptWar(joined, *offered, 1);
+        EXPECT_TRUE(networkPaused(joined));
+        EXPECT_EQ(joined.record.commands.size(), adoptedPerTick);
+        composeMatchFrame(joined);
+        EXPECT_TRUE(showsText(backBuffer, "Taking the host's war (Esc: leave)", 400, 202, colourBrown(), true));
+        EXPECT_TRUE(showsText(backBuffer, "Command 4000 of 10000", 400, 230, colourBrown(), true));
+        int ticks = 0;
+        while (joined.net.adoption.going && ticks < 10) {
+            networkTick(joined);
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, 2) << "four thousand commands a tick";
+        if (offered == &hosts) {
+            EXPECT_FALSE(networkPaused(joined));
+            EXPECT_EQ(warDigest(joined.war), warDigest(war));
+            EXPECT_EQ(joined.record.commands, hosts.commands);
+            EXPECT_EQ(joined.war.warEnd, WarEnd::GoingOn);
+        } else {
+            EXPECT_EQ(joined.war.warEnd, WarEnd::Left) << "refused at its last command";
+            EXPECT_EQ(boxes.messages.back(), "The host's war cannot be played here: the war differs from the record "
+                                             "at the end of blue's turn on day 5000.");
+        }
+        finishMatch(joined);
+    }
+}
+
 TEST_F(NetworkMatch, TheJoiningMachineTakesTheHostsWarAndCannotLoad) {
     startHost();
     place(0, 0, Warrior, 5, 5);
