@@ -281,15 +281,21 @@ EnetSession::~EnetSession() {
     }
     if (enet_) {
         // A clean goodbye: what was queued goes out first, and the other machine learns at once that
-        // this one is gone, instead of after the time-out.
+        // this one is gone, instead of after the time-out. Over a slow, lossy link the last message
+        // (the host's Finish) may be lost and is sent again only after more than a round trip, so
+        // the wait grows with the slowest peer's round trip, up to as long as a silent peer is
+        // waited for anyway; on a quick link it is half a second, as a peer that never answers the
+        // goodbye costs.
         sendHeld();
         bool waiting = false;
+        enet_uint32 roundTrip = 0;
         for (const auto& [peer, connection] : connectionOf_) {
             enet_peer_disconnect_later(peer, 0);
+            roundTrip = std::max(roundTrip, peer->roundTripTime);
             waiting = true;
         }
         if (attempt_ && !connectionOf_.count(attempt_)) enet_peer_reset(attempt_);
-        const auto until = Clock::now() + Milliseconds(500);
+        const auto until = Clock::now() + Milliseconds(std::min<enet_uint32>(500 + 8 * roundTrip, timeoutMaximum));
         ENetEvent event;
         while (waiting && Clock::now() < until && enet_host_service(enet_, &event, 10) >= 0) {
             if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
