@@ -278,8 +278,10 @@ int hostWars(const Run& run, uint16_t port, const std::string& code, int remoteS
             readMapFile(map.c_str(), *board);
             const ArenaWar setting = arenaWar(run.seed, match);
             beginWar(war, std::move(board), setting.income, 127, static_cast<int>(run.dayLimit));
+            // The other machine is told the map's file name, never a path of this machine's.
             net::WarOffer offer;
-            offer.record = beginRecord(war, firstViews(*war.board), mapBytesOf(*war.board), map,
+            offer.record = beginRecord(war, firstViews(*war.board), mapBytesOf(*war.board),
+                                       map.substr(map.find_last_of('/') + 1),
                                        localSide == 0 ? playerKindName(kind) : "remote",
                                        localSide == 1 ? playerKindName(kind) : "remote");
             offer.remoteSide = remoteSide;
