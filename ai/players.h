@@ -67,8 +67,8 @@ struct ComputerStyle {
     int strikeDangerPercent = 25; // of what the enemy could take off the striker where it stands then
     int walkDangerPercent = 60;   // of what the enemy could take off a walker on the tile it ends on
     bool retreats = true;         // hurt units go home to be patched up
-    bool focused = true;          // the army's best strike first, kills and the enemy on its buildings count more
-    int dearestPrice = 1 << 30;   // it buys no dearer kind
+    bool focused = true; // the army's best strike first, kills and the enemy on its buildings count more
+    int dearestPrice = 1 << 30; // it buys no dearer kind
     bool operator==(const ComputerStyle&) const = default;
 };
 // Easy: no focused strikes (each unit in turn makes its own best one, kills count for no more), no
@@ -80,7 +80,8 @@ class ComputerPlayer : public Player {
   public:
     // The seed stirs a little chance into the choice between walks of nearly equal worth, so that
     // two wars between the same players differ.
-    explicit ComputerPlayer(uint32_t seed = 1, const ComputerStyle& style = {}) : style_(style), random_(seed) {}
+    explicit ComputerPlayer(uint32_t seed = 1, const ComputerStyle& style = {})
+        : style_(style), random_(seed) {}
     Command next(const War& war) override;
     int droppedPlans() const override { return droppedInWar_; }
     // Plays with other weights from its next turn on.
@@ -126,7 +127,7 @@ class ComputerPlayer : public Player {
     // wars on one copy share them.
     std::shared_ptr<DistanceFields> fields_ = std::make_shared<DistanceFields>();
     Threats threats_;
-    bool ahead_ = false; // our army is clearly the stronger
+    bool ahead_ = false;    // our army is clearly the stronger
     bool standOff_ = false; // our riders are held off across water
     Buildings buildings_;
     std::vector<PlannedStrike> strikes_; // the strikes found this turn and not yet made or dropped

@@ -28,8 +28,8 @@ bool parseAddress(const std::string& text, std::string& host, uint16_t& port) {
     }
     if (name.empty() || name.size() > 253) return false;
     for (char c : name) {
-        const bool fits =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+        const bool fits = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '.' || c == '-';
         if (!fits) return false;
     }
     host = name;
@@ -58,7 +58,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         }
         if (argument == "--edit") {
             line.edit = true;
-            if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) line.editPath = std::string(argv[++i]);
+            if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--"))
+                line.editPath = std::string(argv[++i]);
             continue;
         }
         if (argument == "--host" || argument.starts_with("--host=")) {
@@ -78,7 +79,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         if (argument.starts_with("--join")) {
             std::string host;
             uint16_t port = 0;
-            if (!argument.starts_with("--join=") || !parseAddress(std::string(argument.substr(7)), host, port))
+            if (!argument.starts_with("--join=") ||
+                !parseAddress(std::string(argument.substr(7)), host, port))
                 return false;
             line.joinAddress = host;
             line.joinPort = port;

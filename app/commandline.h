@@ -16,11 +16,11 @@ constexpr const char* commandLineUsage =
 
 struct CommandLine {
     Seats seats;
-    std::optional<std::string> mapPath;    // the first argument that is not an option
-    std::optional<std::string> replayPath; // the record after --replay, to watch
-    bool edit = false;                     // --edit: the map editor
-    std::optional<std::string> editPath;   // the map after --edit, when one follows
-    std::optional<uint16_t> hostPort;      // --host: the port this machine listens on for the other
+    std::optional<std::string> mapPath;     // the first argument that is not an option
+    std::optional<std::string> replayPath;  // the record after --replay, to watch
+    bool edit = false;                      // --edit: the map editor
+    std::optional<std::string> editPath;    // the map after --edit, when one follows
+    std::optional<uint16_t> hostPort;       // --host: the port this machine listens on for the other
     std::optional<std::string> joinAddress; // --join: the machine that hosts the war
     uint16_t joinPort = 0;
     std::string code; // --code: the host's join code (empty: one made up), or the one the joiner presents

@@ -153,8 +153,8 @@ Picture NetworkPage::makeBackground() const {
     textout_centre_ex(page, uiFont, "Host a war", 240, 130, gold, -1);
     textout_centre_ex(page, uiFont, "Join a war", 600, 130, gold, -1);
     int y = 170;
-    for (const char* line : {"This machine holds the war:", "you choose the map and the", "setup, and the other machine",
-                             "joins it."}) {
+    for (const char* line : {"This machine holds the war:", "you choose the map and the",
+                             "setup, and the other machine", "joins it."}) {
         textout_ex(page, uiFont, line, 120, y, brown, -1);
         y += 18;
     }
@@ -177,7 +177,8 @@ Picture NetworkPage::makeBackground() const {
     textout_ex(page, uiFont, "Address", 420, 254, brown, -1);
     textout_ex(page, uiFont, "Code", 420, 294, brown, -1);
     textout_ex(page, uiFont, "Port", 420, 334, brown, -1);
-    textout_centre_ex(page, uiFont, "Tab: next field     Enter: host or join     Esc: back", 400, 550, brown, -1);
+    textout_centre_ex(page, uiFont, "Tab: next field     Enter: host or join     Esc: back", 400, 550, brown,
+                      -1);
     return picture;
 }
 

@@ -254,7 +254,8 @@ int hostWars(const Run& run, uint16_t port, const std::string& code, int remoteS
         std::fprintf(stderr, "dravik-arena: %s\n", why.c_str());
         return 1;
     }
-    std::fprintf(stderr, "dravik-arena: waiting on UDP port %u (join code %s) for the machine that plays %s\n",
+    std::fprintf(stderr,
+                 "dravik-arena: waiting on UDP port %u (join code %s) for the machine that plays %s\n",
                  session->port(), session->code().c_str(), sideName(remoteSide));
     while (session->state() != net::SessionState::Playing) {
         if (session->state() == net::SessionState::Refused) {
@@ -370,7 +371,8 @@ int joinWars(const std::string& address, uint16_t port, const std::string& code,
         if (offer.match == 0) {
             if (rows.matches > 0) rows.print();
             rows = MapRows();
-            rows.name = mapName(printableCopy(offer.record.mapPath)); // the host's, as printable as a record's
+            rows.name =
+                mapName(printableCopy(offer.record.mapPath)); // the host's, as printable as a record's
         }
         dayLimit = offer.record.dayLimit;
         seed = offer.runSeed;

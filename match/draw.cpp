@@ -178,8 +178,9 @@ void drawWaitingSheet(const Match& m, const Palette& c) {
     rect(backBuffer, x0 + 2, y0 + 2, x1 - 2, y1 - 2, c.gold);
     textout_centre_ex(backBuffer, uiFont, wait, 400, y0 + 22, c.brown, -1);
     if (m.net.saved)
-        textout_centre_ex(backBuffer, uiFont, m.net.savedWell ? "The war was saved." : "The war could not be saved.",
-                          400, y0 + 50, c.gold, -1);
+        textout_centre_ex(backBuffer, uiFont,
+                          m.net.savedWell ? "The war was saved." : "The war could not be saved.", 400,
+                          y0 + 50, c.gold, -1);
     for (std::size_t i = 0; i < card.size(); ++i)
         textout_centre_ex(backBuffer, uiFont, card[i].c_str(), 400, y0 + cardTop + 20 * static_cast<int>(i),
                           i ? c.gold : c.brown, -1);
@@ -226,7 +227,7 @@ void drawStateElements(const Match& m, const Palette& c) {
         drawLifeBar(m, strikeTarget(m));
         textprintf_ex(backBuffer, uiFont, 370, 500, c.gold, -1,
                       m.state == MatchState::Strike ? "You're inflicting %i damage."
-                                        : "The enemy is inflicting %i damage.",
+                                                    : "The enemy is inflicting %i damage.",
                       static_cast<int>(m.pendingDamage));
         break;
     case MatchState::Buy:

@@ -256,7 +256,8 @@ void playMatch(const std::string& mapPath, int income, int allowedUnits, int day
 
 void playNetworkMatch(std::unique_ptr<net::Session> session, const std::string& mapPath, int income,
                       int allowedUnits, int dayLimit, const Seats& seats) {
-    runScreens(std::make_unique<MatchScreen>(std::move(session), mapPath, income, allowedUnits, dayLimit, seats));
+    runScreens(
+        std::make_unique<MatchScreen>(std::move(session), mapPath, income, allowedUnits, dayLimit, seats));
 }
 
 void playJoinedMatch(std::unique_ptr<net::Session> session, const net::WarOffer& offer) {

@@ -117,8 +117,8 @@ struct Match {
     // A war between two machines (network.cpp); no session in a war at one screen.
     struct Network {
         std::unique_ptr<net::Session> session;
-        bool saved = false;       // the war was saved since the other machine went away
-        bool savedWell = false;   // and the file was written
+        bool saved = false;     // the war was saved since the other machine went away
+        bool savedWell = false; // and the file was written
         // Why the host's war was refused (a command no player gives, a digest that differs): the
         // next tick ends the joining machine's war with it. Empty while none was.
         std::string refused;

@@ -11,7 +11,8 @@ FightPreview previewFight(const Match& m, const Unit& attacker, const Unit& targ
     preview.damageMoney = damageInMoney(m.war, preview.damage, target.kind);
     // The target loses the whole blow point by point and dies when its life runs out.
     bool survives = target.life > preview.damage;
-    preview.answers = survives && attacker.unitClass() != UnitClass::Siege && target.unitClass() != UnitClass::Siege;
+    preview.answers =
+        survives && attacker.unitClass() != UnitClass::Siege && target.unitClass() != UnitClass::Siege;
     if (!preview.answers) return preview;
     Unit struck = target;
     struck.life -= preview.damage;

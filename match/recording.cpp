@@ -50,7 +50,8 @@ std::string replayFolder() {
 void beginRecording(Match& m, std::vector<uint8_t> map) {
     if (!m.recording) return;
     const SavedViews views{m.scrollX, m.scrollY, m.otherScrollX, m.otherScrollY};
-    m.record = beginRecord(m.war, views, std::move(map), m.mapPath, controllerName(m.seats.side[0], m.seats.level[0]),
+    m.record = beginRecord(m.war, views, std::move(map), m.mapPath,
+                           controllerName(m.seats.side[0], m.seats.level[0]),
                            controllerName(m.seats.side[1], m.seats.level[1]));
 }
 

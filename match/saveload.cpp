@@ -79,9 +79,9 @@ void loadMatch(Match& m, const std::string& mapPath) {
         return;
     }
     recordLoad(m, dayBefore); // the war that was is kept, and the loaded one recorded from here
-    restartHistory(m);   // the days before the saved one were not kept
-    restartComputers(m); // a computer's plans were for the war before the load
-    offerWar(m);         // the other machine plays on from the loaded war too
+    restartHistory(m);        // the days before the saved one were not kept
+    restartComputers(m);      // a computer's plans were for the war before the load
+    offerWar(m);              // the other machine plays on from the loaded war too
     showNotice("Game was loaded successfully.");
 }
 

@@ -32,7 +32,8 @@ uint8_t randomByte() {
 } // namespace
 
 bool validCode(const std::string& code) {
-    return !code.empty() && code.size() <= maxCodeLength && std::all_of(code.begin(), code.end(), alphanumeric);
+    return !code.empty() && code.size() <= maxCodeLength &&
+           std::all_of(code.begin(), code.end(), alphanumeric);
 }
 
 std::string normalCode(const std::string& code) {

@@ -295,7 +295,8 @@ EnetSession::~EnetSession() {
             waiting = true;
         }
         if (attempt_ && !connectionOf_.count(attempt_)) enet_peer_reset(attempt_);
-        const auto until = Clock::now() + Milliseconds(std::min<enet_uint32>(500 + 8 * roundTrip, timeoutMaximum));
+        const auto until =
+            Clock::now() + Milliseconds(std::min<enet_uint32>(500 + 8 * roundTrip, timeoutMaximum));
         ENetEvent event;
         while (waiting && Clock::now() < until && enet_host_service(enet_, &event, 10) >= 0) {
             if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
@@ -1066,7 +1067,8 @@ std::unique_ptr<Session> Session::host(uint16_t port, std::string& why, const Ve
         why = "a join code is letters and digits, 1 to " + std::to_string(maxCodeLength) + " of them";
         return nullptr;
     }
-    auto session = std::make_unique<EnetSession>(true, versions, code.empty() ? madeUpCode() : normalCode(code));
+    auto session =
+        std::make_unique<EnetSession>(true, versions, code.empty() ? madeUpCode() : normalCode(code));
     if (!session->listen(port, why)) return nullptr;
     return session;
 }

@@ -87,8 +87,7 @@ void applyCapture(War& war) {
 // when the last few points cost less.
 void repair(War& war, Unit& unit) {
     int player = war.currentPlayer;
-    if (unit.alive != 1 || unit.life >= 100 || !ownedBy(war.board->tileAt(unit.x, unit.y), player))
-        return;
+    if (unit.alive != 1 || unit.life >= 100 || !ownedBy(war.board->tileAt(unit.x, unit.y), player)) return;
     int price = war.repairPrice[unit.kind];
     if (war.money[player] < price) return;
     int cost = price;

@@ -48,7 +48,8 @@ bool settleStrike(War& war, const Blow& blow) {
     addCapped(war.attacks[player], 1);
     // Damage in money counts the whole blow, priced by what the target was when struck.
     addCapped(war.damageCaused[player], damageInMoney(war, blow.damage, blow.struckKind));
-    return !(targetDied || attacker.unitClass() == UnitClass::Siege || classOfKind(blow.struckKind) == UnitClass::Siege);
+    return !(targetDied || attacker.unitClass() == UnitClass::Siege ||
+             classOfKind(blow.struckKind) == UnitClass::Siege);
 }
 
 void settleAnswer(War& war, const Blow& blow) {

@@ -14,8 +14,8 @@ int damageInMoney(const War& war, int damage, int struckKind);
 
 // One blow as the rules decide it before it lands.
 struct Blow {
-    float exact = 0;     // the arithmetic's result, as the question and the panel show it (cut to whole points)
-    int damage = 0;      // the whole life points it takes
+    float exact = 0; // the arithmetic's result, as the question and the panel show it (cut to whole points)
+    int damage = 0;  // the whole life points it takes
     int struckKind = -1; // the kind it strikes, as it was when the blow was decided
 };
 // The selected unit's blow on the target the Attack command picked, at the defence of the target's tile.

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -493,7 +493,8 @@ bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& out, std::st
         !in.i32(record.startNextUnit))
         return fail(why, "damaged: a field runs past its end");
     // The texts are shown to the player and printed: no control character travels in them.
-    if (!printableText(record.gameVersion)) return fail(why, "damaged: its game version is not printable text");
+    if (!printableText(record.gameVersion))
+        return fail(why, "damaged: its game version is not printable text");
     if (!printableText(record.mapPath)) return fail(why, "damaged: its map path is not printable text");
     if (!printableText(record.commanders[0]) || !printableText(record.commanders[1]))
         return fail(why, "damaged: a commander's name is not printable text");
@@ -510,7 +511,8 @@ bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& out, std::st
     if (commandCount > in.left()) return fail(why, "damaged: it counts more commands than it holds");
     // Nor is room made for the count: the commands are kept as they are read, each turn and the
     // whole no longer than a war can make them.
-    if (commandCount > record::largestRecord) return fail(why, "damaged: it holds more commands than any war plays");
+    if (commandCount > record::largestRecord)
+        return fail(why, "damaged: it holds more commands than any war plays");
     const std::size_t turns = turnsToPlay(record.start);
     std::size_t turn = 0;
     for (uint32_t i = 0; i < commandCount; ++i) {

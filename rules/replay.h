@@ -18,8 +18,8 @@ void beginReplay(const WarRecord& record, War& war, SavedViews& views,
 // Where a check of a record came to.
 struct RecordCheck {
     bool agrees = true;
-    int commands = 0;    // commands played again
-    std::string differs; // the first place where the war departs from the record
+    int commands = 0;        // commands played again
+    std::string differs;     // the first place where the war departs from the record
     std::size_t digests = 0; // digests compared so far: where playMoreCommands goes on from
 };
 // Plays every command of the record again (an Attack fought out at once) and compares the digest after

@@ -54,7 +54,8 @@ void readOnce(const uint8_t* data, std::size_t size) {
         return;
     }
     // What a record read whole holds can be shown and printed, and is no more than a war reaches.
-    for (const std::string* text : {&record.gameVersion, &record.mapPath, &record.commanders[0], &record.commanders[1]})
+    for (const std::string* text :
+         {&record.gameVersion, &record.mapPath, &record.commanders[0], &record.commanders[1]})
         if (!printableText(*text)) std::abort();
     if (record.commands.size() > record::largestRecord) std::abort();
     refuseOneByteMore(data, size);

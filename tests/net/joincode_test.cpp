@@ -11,8 +11,14 @@ TEST(JoinCode, LettersAndDigitsUpToTheLongestAreACode) {
         const char* text;
         bool valid;
     } cases[] = {
-        {"W4R", true},          {"a", true},          {"0123456789ABCDEF", true}, {"", false},
-        {"0123456789ABCDEFG", false}, {"two words", false}, {"dash-ed", false},     {"caf\xC3\xA9", false},
+        {"W4R", true},
+        {"a", true},
+        {"0123456789ABCDEF", true},
+        {"", false},
+        {"0123456789ABCDEFG", false},
+        {"two words", false},
+        {"dash-ed", false},
+        {"caf\xC3\xA9", false},
         {"nul\0x", true}, // the text ends at the NUL: "nul"
     };
     for (const auto& c : cases)

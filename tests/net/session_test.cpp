@@ -16,9 +16,9 @@ using net::Message;
 using net::MessageKind;
 using net::Session;
 using net::SessionState;
-using nettest::RawMachine;
 using nettest::newHost;
 using nettest::newJoiner;
+using nettest::RawMachine;
 using nettest::serviceUntil;
 using nettest::testCode;
 
@@ -156,8 +156,8 @@ TEST(Session, AGoodCommandIsTakenAndOneOfAnEarlierEpochIsNot) {
 // More commands than may wait, for the epoch given.
 void overflow(RawMachine& raw, uint32_t epoch) {
     for (uint32_t run = 0; run < 9; ++run)
-        raw.queue(net::encodeMessage(
-            commands(epoch, 1 + run * 512, std::vector<Command>(net::maxCommandsPerMessage, Command::park()))));
+        raw.queue(net::encodeMessage(commands(
+            epoch, 1 + run * 512, std::vector<Command>(net::maxCommandsPerMessage, Command::park()))));
 }
 
 TEST(Session, AJoinerForcingTheWarAgainAndAgainIsDroppedAndOneWarAtATimeIsInFlight) {
@@ -177,7 +177,8 @@ TEST(Session, AJoinerForcingTheWarAgainAndAgainIsDroppedAndOneWarAtATimeIsInFlig
     }
     EXPECT_FALSE(machines.raw->connected()) << "the joiner was never dropped";
     EXPECT_LE(wars, 2) << "Wars sent to the joiner";
-    EXPECT_TRUE(serviceUntil(*machines.host, [&] { return machines.host->state() == SessionState::PeerGone; }));
+    EXPECT_TRUE(
+        serviceUntil(*machines.host, [&] { return machines.host->state() == SessionState::PeerGone; }));
 }
 
 TEST(Session, WaitingCommandsPastTheCapAreDroppedAndTheWarIsSentAgain) {
@@ -191,7 +192,8 @@ TEST(Session, WaitingCommandsPastTheCapAreDroppedAndTheWarIsSentAgain) {
     while (!sentAgain && std::chrono::steady_clock::now() < until) {
         machines.host->service(5);
         Message message;
-        sentAgain = machines.raw->receive(message, 5) && message.kind == MessageKind::War && message.epoch == 2;
+        sentAgain =
+            machines.raw->receive(message, 5) && message.kind == MessageKind::War && message.epoch == 2;
     }
     EXPECT_TRUE(sentAgain);
     Command command;
@@ -259,14 +261,16 @@ TEST(Session, AMachineWithoutTheJoinCodeIsRefusedAndGetsNothingOfTheWar) {
         while (got.size() < 4 && firstAnswer(*host, stranger, answer, got.empty() ? 5000 : 300))
             got.push_back(answer.kind);
         // Told why when it greeted; let go without a word when it did not.
-        EXPECT_EQ(got, c.codes.empty() ? std::vector<MessageKind>{} : std::vector<MessageKind>{MessageKind::Refusal})
+        EXPECT_EQ(got, c.codes.empty() ? std::vector<MessageKind>{}
+                                       : std::vector<MessageKind>{MessageKind::Refusal})
             << c.name;
         if (!got.empty() && got.front() == MessageKind::Refusal && !c.codes.empty()) {
             EXPECT_EQ(answer.text, "The join code is wrong.") << c.name;
         }
         EXPECT_EQ(host->state(), c.playing ? SessionState::Playing : SessionState::Waiting) << c.name;
         if (c.playing) {
-            EXPECT_EQ(machines.deliver(net::encodeMessage(commands(1, 1, {Command::select(2, 2)}))).size(), 1u)
+            EXPECT_EQ(machines.deliver(net::encodeMessage(commands(1, 1, {Command::select(2, 2)}))).size(),
+                      1u)
                 << c.name << ": the war goes on with its joiner";
         }
     }
@@ -279,7 +283,8 @@ TEST(Session, AJoinerComingBackWithTheCodeTakesItsSeatBeforeTheHostSawTheDrop) {
     const auto started = std::chrono::steady_clock::now();
     auto joiner = newJoiner(machines.host->port());
     net::WarOffer offer;
-    while (!joiner->takeOffer(offer) && std::chrono::steady_clock::now() - started < std::chrono::seconds(5)) {
+    while (!joiner->takeOffer(offer) &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(5)) {
         machines.host->service(5);
         joiner->service(5);
     }
@@ -300,9 +305,12 @@ TEST(Session, AMachineThatCannotBeFoundEndsTheJoinWithoutHoldingTheCaller) {
         std::string why;
         const auto started = std::chrono::steady_clock::now();
         auto joiner = Session::join(name, net::defaultPort, testCode, why);
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.2) << name;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.2)
+            << name;
         ASSERT_TRUE(joiner) << why;
-        EXPECT_TRUE(serviceUntil(*joiner, [&] { return joiner->state() == SessionState::Refused; }, 20000)) << name;
+        EXPECT_TRUE(serviceUntil(
+            *joiner, [&] { return joiner->state() == SessionState::Refused; }, 20000))
+            << name;
         EXPECT_EQ(joiner->reason(), "cannot find the machine " + name);
     }
 }

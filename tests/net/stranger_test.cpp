@@ -72,7 +72,8 @@ TEST(Stranger, TheHostAnswersEveryMachineWithoutBeingServiced) {
     };
     const auto started = Clock::now();
     Case cases[4];
-    cases[0] = {"a connection without the mark", std::make_unique<RawMachine>(host->port(), 0x12345678u), {0, 1.5}};
+    cases[0] = {
+        "a connection without the mark", std::make_unique<RawMachine>(host->port(), 0x12345678u), {0, 1.5}};
     cases[1] = {"a first message that is not Hello", std::make_unique<RawMachine>(host->port()), {0, 1.5}};
     cases[1].machine->send(std::vector<uint8_t>{static_cast<uint8_t>(MessageKind::Leave)});
     cases[2] = {"a wrong join code", std::make_unique<RawMachine>(host->port()), {0, 1.5}};

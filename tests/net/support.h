@@ -44,7 +44,7 @@ inline std::unique_ptr<net::Session> newHost(uint16_t port = 0, const net::Versi
 }
 
 inline std::unique_ptr<net::Session> newJoiner(uint16_t port, const net::Versions& versions = {},
-                                   const std::string& code = testCode) {
+                                               const std::string& code = testCode) {
     std::string why;
     auto joiner = net::Session::join("127.0.0.1", port, code, why, versions);
     EXPECT_TRUE(joiner) << why;

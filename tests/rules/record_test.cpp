@@ -426,18 +426,48 @@ TEST(RecordTest, TextsHoldPrintableCharactersOnly) {
     const std::string notShown = " is not printable text";
     const Case cases[] = {
         {"as the game writes it", {"Dravik 1.0", path, "human", "computer:hard"}, ""},
-        {"letters beyond ASCII", {"Dravik 1.0", "/home/j\xC3\xBCrgen/Karten/\xE5\x9C\xB0\xE5\x9B\xB3 (2).zem", "human", "human"}, ""},
-        {"a NUL ending the path", {"Dravik 1.0", path + std::string(1, '\0'), "human", "human"}, "damaged: its map path" + notShown},
-        {"an escape in the path", {"Dravik 1.0", "maps/\x1B]0;owned\x07small.zem", "human", "human"}, "damaged: its map path" + notShown},
-        {"a newline in a name", {"Dravik 1.0", path, "human\nFAIL", "human"}, "damaged: a commander's name" + notShown},
-        {"a delete in a name", {"Dravik 1.0", path, "human", "hu\x7Fman"}, "damaged: a commander's name" + notShown},
-        {"a tab in the version", {"Dravik\t1.0", path, "human", "human"}, "damaged: its game version" + notShown},
-        {"a lone control byte above ASCII", {"Dravik 1.0", "maps/\x9B" "2Jsmall.zem", "human", "human"}, "damaged: its map path" + notShown},
-        {"a control written in UTF-8", {"Dravik 1.0", "maps/\xC2\x9B" "2Jsmall.zem", "human", "human"}, "damaged: its map path" + notShown},
-        {"an overlong slash", {"Dravik 1.0", "maps/..\xC0\xAFsmall.zem", "human", "human"}, "damaged: its map path" + notShown},
-        {"a character cut short", {"Dravik 1.0", "maps/\xC3", "human", "human"}, "damaged: its map path" + notShown},
-        {"a surrogate", {"Dravik 1.0", "maps/\xED\xA0\x80.zem", "human", "human"}, "damaged: its map path" + notShown},
-        {"past the last character", {"Dravik 1.0", "maps/\xF4\x90\x80\x80.zem", "human", "human"}, "damaged: its map path" + notShown},
+        {"letters beyond ASCII",
+         {"Dravik 1.0", "/home/j\xC3\xBCrgen/Karten/\xE5\x9C\xB0\xE5\x9B\xB3 (2).zem", "human", "human"},
+         ""},
+        {"a NUL ending the path",
+         {"Dravik 1.0", path + std::string(1, '\0'), "human", "human"},
+         "damaged: its map path" + notShown},
+        {"an escape in the path",
+         {"Dravik 1.0", "maps/\x1B]0;owned\x07small.zem", "human", "human"},
+         "damaged: its map path" + notShown},
+        {"a newline in a name",
+         {"Dravik 1.0", path, "human\nFAIL", "human"},
+         "damaged: a commander's name" + notShown},
+        {"a delete in a name",
+         {"Dravik 1.0", path, "human", "hu\x7Fman"},
+         "damaged: a commander's name" + notShown},
+        {"a tab in the version",
+         {"Dravik\t1.0", path, "human", "human"},
+         "damaged: its game version" + notShown},
+        {"a lone control byte above ASCII",
+         {"Dravik 1.0",
+          "maps/\x9B"
+          "2Jsmall.zem",
+          "human", "human"},
+         "damaged: its map path" + notShown},
+        {"a control written in UTF-8",
+         {"Dravik 1.0",
+          "maps/\xC2\x9B"
+          "2Jsmall.zem",
+          "human", "human"},
+         "damaged: its map path" + notShown},
+        {"an overlong slash",
+         {"Dravik 1.0", "maps/..\xC0\xAFsmall.zem", "human", "human"},
+         "damaged: its map path" + notShown},
+        {"a character cut short",
+         {"Dravik 1.0", "maps/\xC3", "human", "human"},
+         "damaged: its map path" + notShown},
+        {"a surrogate",
+         {"Dravik 1.0", "maps/\xED\xA0\x80.zem", "human", "human"},
+         "damaged: its map path" + notShown},
+        {"past the last character",
+         {"Dravik 1.0", "maps/\xF4\x90\x80\x80.zem", "human", "human"},
+         "damaged: its map path" + notShown},
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> bytes = withTexts(played, c.texts);
@@ -508,15 +538,19 @@ TEST(RecordTest, ARecordHoldsNoMoreThanAWarCanReach) {
     const std::string tooMany = "damaged: it holds more commands than any war plays";
     const Case cases[] = {
         {"three days to the limit", limited(3), ""},
-        {"a turn past the limit", withEndTurns(limited(3), 1), "damaged: it holds more turns than its day limit lets its war play"},
+        {"a turn past the limit", withEndTurns(limited(3), 1),
+         "damaged: it holds more turns than its day limit lets its war play"},
         {"no limit", withEndTurns(played, 1000), ""},
-        {"a blue start a turn short", [&] {
+        {"a blue start a turn short",
+         [&] {
              WarRecord r = limited(3);
              r.start.currentPlayer = 1;
              return r;
-         }(), "damaged: it holds more turns than its day limit lets its war play"},
+         }(),
+         "damaged: it holds more turns than its day limit lets its war play"},
         {"the longest turn", filled(record::largestTurn, record::largestTurn + 1), ""},
-        {"a turn longer", filled(record::largestTurn + 1, record::largestTurn + 2), "damaged: a turn holds more commands than any turn plays"},
+        {"a turn longer", filled(record::largestTurn + 1, record::largestTurn + 2),
+         "damaged: a turn holds more commands than any turn plays"},
         {"as many commands as a war plays", filled(1000, record::largestRecord), ""},
         {"one more", filled(1000, record::largestRecord + 1), tooMany},
     };

@@ -178,11 +178,16 @@ TEST(CommandLine, TheHostsAddressAndPort) {
         const char* host;
         uint16_t port;
     } cases[] = {
-        {"example.org", true, "example.org", 7780}, {"10.0.0.2:7781", true, "10.0.0.2", 7781},
-        {"host:0", false, "", 0},    {"host:99999", false, "", 0},
-        {"::1", false, "", 0},       {"host:7780:1", false, "", 0},
-        {"", false, "", 0},          {"[::1", false, "", 0},
-        {"a b", false, "", 0},       {"../etc", false, "", 0},
+        {"example.org", true, "example.org", 7780},
+        {"10.0.0.2:7781", true, "10.0.0.2", 7781},
+        {"host:0", false, "", 0},
+        {"host:99999", false, "", 0},
+        {"::1", false, "", 0},
+        {"host:7780:1", false, "", 0},
+        {"", false, "", 0},
+        {"[::1", false, "", 0},
+        {"a b", false, "", 0},
+        {"../etc", false, "", 0},
     };
     for (const Case& c : cases) {
         std::string host;

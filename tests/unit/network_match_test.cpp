@@ -166,7 +166,8 @@ TEST_F(NetworkMatch, LeavingDisagreeingAndRefusingEndTheWarWithTheirWords) {
         bool savedFile;
     } cases[] = {
         {net::SessionState::PeerLeft, "The other player left the war.", false},
-        {net::SessionState::Disagreed, "The two machines disagree about the war (day 3). It was saved.", true},
+        {net::SessionState::Disagreed, "The two machines disagree about the war (day 3). It was saved.",
+         true},
         {net::SessionState::Refused, "This war already has two players.", false},
     };
     for (const Case& c : cases) {
@@ -224,10 +225,12 @@ TEST_F(NetworkMatch, AHostsWarThatCannotBePlayedHereIsRefusedWithItsReason) {
     const Case cases[] = {
         {"a tile off the board", Command::select(500, 500), false,
          "a recorded command (select 500 500) is refused in blue's turn on day 1"},
-        {"a gift", Command::giftMoney(), false, "a recorded command (gift money) is refused in blue's turn on day 1"},
+        {"a gift", Command::giftMoney(), false,
+         "a recorded command (gift money) is refused in blue's turn on day 1"},
         {"a free unit", Command::giftUnit(Knight), false,
          "a recorded command (gift unit 4) is refused in blue's turn on day 1"},
-        {"another digest", Command::endTurn(), true, "the war differs from the record at the end of blue's turn on day 1"},
+        {"another digest", Command::endTurn(), true,
+         "the war differs from the record at the end of blue's turn on day 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,9 +265,10 @@ TEST_F(NetworkMatch, TheWarCarriesTheMapsFileNameAndTheJoinerKeepsNoPathOfTheHos
     ASSERT_EQ(session->offers.size(), 1u);
     EXPECT_EQ(session->offers[0].record.mapPath, m.mapPath.substr(m.mapPath.rfind('/') + 1));
     EXPECT_EQ(m.record.mapPath, session->offers[0].record.mapPath) << "both machines keep the same record";
-    for (auto [hostsPath, kept] : {std::pair{std::string("/home/someone/maps/Twin Fords.zem"), "Twin_Fords.zem"},
-                                   {"maps/X.zem\033[2J", "X_zem__2J"},
-                                   {std::string("maps/a.zem\0/../../b", 19), "b"}}) {
+    for (auto [hostsPath, kept] :
+         {std::pair{std::string("/home/someone/maps/Twin Fords.zem"), "Twin_Fords.zem"},
+          {"maps/X.zem\033[2J", "X_zem__2J"},
+          {std::string("maps/a.zem\0/../../b", 19), "b"}}) {
         SCOPED_TRACE(hostsPath);
         WarRecord hosts = m.record;
         hosts.mapPath = hostsPath;
@@ -301,7 +305,8 @@ TEST_F(NetworkMatch, ALongWarFromTheHostIsTakenAPartEachTick) {
         EXPECT_TRUE(networkPaused(joined));
         EXPECT_EQ(joined.record.commands.size(), adoptedPerTick);
         composeMatchFrame(joined);
-        EXPECT_TRUE(showsText(backBuffer, "Taking the host's war (Esc: leave)", 400, 202, colourBrown(), true));
+        EXPECT_TRUE(
+            showsText(backBuffer, "Taking the host's war (Esc: leave)", 400, 202, colourBrown(), true));
         EXPECT_TRUE(showsText(backBuffer, "Command 4000 of 10000", 400, 230, colourBrown(), true));
         int ticks = 0;
         while (joined.net.adoption.going && ticks < 10) {
@@ -316,8 +321,9 @@ TEST_F(NetworkMatch, ALongWarFromTheHostIsTakenAPartEachTick) {
             EXPECT_EQ(joined.war.warEnd, WarEnd::GoingOn);
         } else {
             EXPECT_EQ(joined.war.warEnd, WarEnd::Left) << "refused at its last command";
-            EXPECT_EQ(boxes.messages.back(), "The host's war cannot be played here: the war differs from the record "
-                                             "at the end of blue's turn on day 5000.");
+            EXPECT_EQ(boxes.messages.back(),
+                      "The host's war cannot be played here: the war differs from the record "
+                      "at the end of blue's turn on day 5000.");
         }
         finishMatch(joined);
     }

@@ -406,7 +406,8 @@ TEST_F(Replay, TakingOverOpensAndWritesNoPathOfTheRecord) {
         }
     });
     std::ifstream kept(mapFile, std::ios::binary);
-    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == map) << "the map file is the map still";
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == map)
+        << "the map file is the map still";
     EXPECT_TRUE(fs::is_fifo(pipe));
     fs::remove_all(folder);
 }
