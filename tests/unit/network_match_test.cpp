@@ -65,6 +65,15 @@ class ScriptedSession : public net::Session {
 
 class NetworkMatch : public WarTest {
   protected:
+    // The joining machine's match, blue its own: it takes the host's war. Returns its session.
+    static ScriptedSession* join(Match& joined, const WarRecord& hosts) {
+        openMatchScreen(joined);
+        auto owned = std::make_unique<ScriptedSession>(false);
+        ScriptedSession* joiner = owned.get();
+        attachSession(joined, std::move(owned));
+        adoptWar(joined, hosts, 1);
+        return joiner;
+    }
     // Red's castle and barracks on the left, blue's on the right; blue is played at the other machine.
     void startHost() {
         start({{{1, 5}, RedCastle}, {{2, 5}, RedBarracks}, {{18, 5}, BlueCastle}, {{17, 5}, BlueBarracks}});
@@ -238,11 +247,7 @@ TEST_F(NetworkMatch, AHostsWarThatCannotBePlayedHereIsRefusedWithItsReason) {
         hosts.commands.push_back(c.extra);
         if (c.extra.kind == CommandKind::EndTurn) hosts.digests.push_back(c.otherDigest ? 1 : 0);
         Match joined;
-        openMatchScreen(joined);
-        auto owned = std::make_unique<ScriptedSession>(false);
-        ScriptedSession* joiner = owned.get();
-        attachSession(joined, std::move(owned));
-        adoptWar(joined, hosts, 1);
+        ScriptedSession* joiner = join(joined, hosts);
         EXPECT_EQ(joined.war.money[1], m.war.money[1]) << "nothing of the refused command was played";
         EXPECT_EQ(joined.war.cursorX, m.war.cursorX);
         boxes.messages.clear();
@@ -273,9 +278,7 @@ TEST_F(NetworkMatch, TheWarCarriesTheMapsFileNameAndTheJoinerKeepsNoPathOfTheHos
         WarRecord hosts = m.record;
         hosts.mapPath = hostsPath;
         Match joined;
-        openMatchScreen(joined);
-        attachSession(joined, std::make_unique<ScriptedSession>(false));
-        adoptWar(joined, hosts, 1);
+        join(joined, hosts);
         EXPECT_EQ(joined.mapPath, kept);
         EXPECT_EQ(joined.record.mapPath, kept);
         finishMatch(joined);
@@ -299,9 +302,7 @@ TEST_F(NetworkMatch, ALongWarFromTheHostIsTakenAPartEachTick) {
     differing.digests.back() ^= 1;
     for (const WarRecord* offered : {&hosts, &differing}) {
         Match joined;
-        openMatchScreen(joined);
-        attachSession(joined, std::make_unique<ScriptedSession>(false));
-        adoptWar(joined, *offered, 1);
+        join(joined, *offered);
         EXPECT_TRUE(networkPaused(joined));
         EXPECT_EQ(joined.record.commands.size(), adoptedPerTick);
         composeMatchFrame(joined);
@@ -339,11 +340,7 @@ TEST_F(NetworkMatch, TheJoiningMachineTakesTheHostsWarAndCannotLoad) {
     hosts.commands.push_back(Command::select(17, 5));
     // The joining machine's match: the host's war taken, blue its own, red the other machine's.
     Match joined;
-    openMatchScreen(joined);
-    auto owned = std::make_unique<ScriptedSession>(false);
-    ScriptedSession* joiner = owned.get();
-    attachSession(joined, std::move(owned));
-    adoptWar(joined, hosts, 1);
+    ScriptedSession* joiner = join(joined, hosts);
     EXPECT_EQ(joined.seats.side[1], Controller::Human);
     EXPECT_EQ(joined.seats.side[0], Controller::Remote);
     EXPECT_EQ(warDigest(joined.war), [&] {
