@@ -41,3 +41,15 @@ void scriptBoxes(BoxLog& log) {
         return answer;
     };
 }
+
+BufferedKeys::BufferedKeys() {
+    driver_.name = driver_.desc = driver_.ascii_name = "keys of the test";
+    before_ = keyboard_driver;
+    keyboard_driver = &driver_;
+    clear_keybuf();
+}
+
+BufferedKeys::~BufferedKeys() {
+    clear_keybuf();
+    keyboard_driver = before_;
+}

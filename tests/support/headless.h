@@ -20,6 +20,21 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 Rgb pixelAt(BITMAP* bitmap, int x, int y);
+// Without a display the library has no keyboard driver, and readkey gives 0 for every key. While a
+// BufferedKeys lives, an empty driver lets the game read the keys of the buffer (simulate_keypress)
+// as it does on a display; the buffer starts and ends empty. The library's own driver comes back at
+// the end, for the library's exit would call the empty driver's missing exit.
+class BufferedKeys {
+  public:
+    BufferedKeys();
+    ~BufferedKeys();
+    BufferedKeys(const BufferedKeys&) = delete;
+    BufferedKeys& operator=(const BufferedKeys&) = delete;
+
+  private:
+    KEYBOARD_DRIVER driver_{};
+    KEYBOARD_DRIVER* before_ = nullptr;
+};
 // Messages the modal boxes were asked to show, and the answers scripted for questions (yes when empty).
 struct BoxLog {
     std::vector<std::string> messages;

@@ -11,23 +11,11 @@
 #include <unistd.h>
 
 namespace {
-// The page reads its typing from the keyboard buffer. Without a display the library has no
-// keyboard driver and readkey gives 0: an empty driver, there only for the test, lets it read the
-// buffer as the game does.
+// The page reads its typing from the keyboard buffer, which the test fills.
 class NetworkPageTest : public testing::Test {
   protected:
-    void SetUp() override {
-        resetShell();
-        keyboard.name = keyboard.desc = keyboard.ascii_name = "keys of the test";
-        noKeyboard = keyboard_driver;
-        keyboard_driver = &keyboard;
-        clear_keybuf();
-    }
-    void TearDown() override {
-        resetShell();
-        clear_keybuf();
-        keyboard_driver = noKeyboard;
-    }
+    void SetUp() override { resetShell(); }
+    void TearDown() override { resetShell(); }
 
     // Types the text into the page as one tick's keys: '\t' is Tab, '\b' Backspace, '\n' Enter.
     static void type(NetworkPage& page, const std::string& text) {
@@ -51,8 +39,7 @@ class NetworkPageTest : public testing::Test {
         page.step();
     }
 
-    KEYBOARD_DRIVER keyboard{};
-    KEYBOARD_DRIVER* noKeyboard = nullptr;
+    BufferedKeys keys;
 };
 
 // Joining needs the host's address and its join code; a field that does not read well keeps the

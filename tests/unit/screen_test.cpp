@@ -68,14 +68,16 @@ class Runner : public testing::Test {
 TEST_F(Runner, APassIsStepEveryPassAndFrameWithARestOnlyWhileOpen) {
     LoggedScreen screen("menu", log, 2);
     runScreen(screen);
-    EXPECT_EQ(log, (std::vector<std::string>{"menu opens", "menu step", "menu every pass", "menu draw", "menu rest",
-                                             "menu step", "menu every pass", "menu draw", "menu close"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"menu opens", "menu step", "menu every pass", "menu draw", "menu rest",
+                                       "menu step", "menu every pass", "menu draw", "menu close"}));
 
     log.clear();
     LoggedScreen leaving("dialog", log, 1);
     leaving.lastFrame = false;
     runScreen(leaving);
-    EXPECT_EQ(log, (std::vector<std::string>{"dialog opens", "dialog step", "dialog every pass", "dialog close"}))
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"dialog opens", "dialog step", "dialog every pass", "dialog close"}))
         << "a screen that leaves without a last frame";
 }
 
@@ -87,9 +89,9 @@ TEST_F(Runner, AScreenOnTheClockStepsOnlyWithATickPending) {
     runScreen(match);
     EXPECT_EQ(log, (std::vector<std::string>{"match opens", "match every pass", "match draw", "match rest",
                                              "match every pass", "match draw", "match rest", "match step",
-                                             "match every pass", "match draw", "match rest", "match every pass",
-                                             "match draw", "match rest", "match step", "match every pass",
-                                             "match draw", "match close"}));
+                                             "match every pass", "match draw", "match rest",
+                                             "match every pass", "match draw", "match rest", "match step",
+                                             "match every pass", "match draw", "match close"}));
 }
 
 TEST_F(Runner, TheNextScreenTakesOverBetweenTwoPasses) {
@@ -133,7 +135,8 @@ TEST_F(Runner, ABoxInsideAStepRunsToItsEndAndItsEnterDoesNotFireAgain) {
 TEST_F(Runner, ANoticeWaitsForAFreshKeyWhileTheOuterStepWaits) {
     // ENTER still held from before the notice opened: the notice stays until ENTER is let go and
     // pressed again; the outer step resumes only after that.
-    std::vector<std::function<void()>> script = {[] {}, [] { press(KEY_ENTER, false); }, [] { press(KEY_ENTER); }};
+    std::vector<std::function<void()>> script = {[] {}, [] { press(KEY_ENTER, false); },
+                                                 [] { press(KEY_ENTER); }};
     size_t idles = 0;
     LoggedScreen outer("match", log, 1);
     outer.onStep = [&] {
@@ -158,9 +161,7 @@ TEST_F(Runner, UnitPicturesAreFreedWithTheLastScreenThatHoldsThem) {
     {
         UnitSpritesHold outer;
         EXPECT_NE(unitSprites[1][Knight], nullptr);
-        {
-            UnitSpritesHold inner;
-        }
+        { UnitSpritesHold inner; }
         EXPECT_NE(unitSprites[1][Knight], nullptr) << "still held by the outer screen";
     }
     EXPECT_EQ(unitSprites[1][Knight], nullptr);
@@ -179,7 +180,8 @@ TEST_F(Runner, UnitPicturesAreFreedWithTheLastScreenThatHoldsThem) {
     std::string path = map.write();
     press(KEY_ENTER);
     bool held = false;
-    seam::playMatch = [&](const std::string& mapPath, int income, int allowed, int dayLimit, const Seats& seats) {
+    seam::playMatch = [&](const std::string& mapPath, int income, int allowed, int dayLimit,
+                          const Seats& seats) {
         held = unitSprites[0][Militia] != nullptr;
         press(KEY_ENTER, false);
         playMatch(mapPath, income, allowed, dayLimit, seats);
@@ -198,24 +200,12 @@ TEST_F(Runner, UnitPicturesAreFreedWithTheLastScreenThatHoldsThem) {
 // its pages shown by the picture screen itself, on its own clock and keyboard buffer (no picture
 // seam). The buffer is filled as the library fills it: once when a key goes down, and once a tick
 // while it is held (its repeats). The match reads key[], so it leaves every key it saw in the buffer.
-// Without a display the library has no keyboard driver, and readkey gives 0 for every key: an empty
-// driver, there only for the test's length, lets it read the keys of the buffer as the game does.
+// The keys of the buffer are read as the game does (BufferedKeys).
 class StatisticsAfterAMatch : public testing::Test {
   protected:
-    void SetUp() override {
-        resetShell();
-        keyboard.name = keyboard.desc = keyboard.ascii_name = "keys of the test";
-        noKeyboard = keyboard_driver;
-        keyboard_driver = &keyboard;
-        clear_keybuf();
-    }
-    void TearDown() override {
-        resetShell();
-        clear_keybuf();
-        keyboard_driver = noKeyboard; // the library's exit would call the empty driver's missing exit
-    }
-    KEYBOARD_DRIVER keyboard{};
-    KEYBOARD_DRIVER* noKeyboard = nullptr;
+    void SetUp() override { resetShell(); }
+    void TearDown() override { resetShell(); }
+    BufferedKeys keys;
 
     static void keyDown(int scancode, int ascii) {
         key[scancode] = 1;
