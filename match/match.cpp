@@ -2,6 +2,7 @@
 #include "match/match.h"
 
 #include "match/screens.h"
+#include "match/source.h"
 #include "shell/seam.h"
 #include "shell/shell.h"
 
@@ -139,9 +140,9 @@ void runLogicTick(Match& m) {
     if (personToMove(m))
         stateWork(m);
     else if (computerToMove(m))
-        computerTick(m);
+        sourceTick(m, computerSource());
     else if (remoteToMove(m))
-        remoteTick(m);
+        sourceTick(m, remoteSource());
     else if (networkPaused(m))
         pausedTick(m);
     endMatchTick(m);

@@ -226,23 +226,19 @@ void buyTick(Match& m);
 // pictures, widgets and music, the first phase and permissions, nothing selected yet.
 void openMatchScreen(Match& m);
 
-// The computer's turn (computerturn.cpp): while the side to move is the computer's, the match asks
-// its player (ai/player.h) for one command every computerPace ticks instead of reading the human's
-// input, checks it at the same door, and shows it: the view follows the unit, a strike and its
-// answer run the usual animation, and the attack question and the buy dialog are answered without
-// a box. The hurry key makes the rest of the turn one command a tick. A refused command ends the
-// computer's turn, and is counted, as are the plans the player dropped and the turns ended for it
-// after the most commands a turn may take.
+// The computer's turn (computerturn.cpp, a command source of match/source.h): while the side to
+// move is the computer's, the match asks its player (ai/player.h) for one command every computerPace
+// ticks instead of reading the human's input, checks it at the same door, and shows it: the view follows the
+// unit, a strike and its answer run the usual animation, and the attack question and the buy dialog are
+// answered without a box. The hurry key makes the rest of the turn one command a tick. A refused command ends
+// the computer's turn, and is counted, as are the plans the player dropped and the turns ended for it after
+// the most commands a turn may take.
 constexpr int computerPace = 9;
 bool computerToMove(const Match& m);
 // The side to move is played by a person at this screen: only then does the match read the war's
 // input (help, the main menu, saving, loading and scrolling work in every turn), and only then are
 // the war's buttons drawn as live; otherwise they are drawn disabled.
 bool personToMove(const Match& m);
-void computerTick(Match& m);
-// Applies a command the checks permitted and shows it as the computer's are shown: the view follows
-// the unit or the cursor, an Attack goes on to the animated strike, EndTurn is the usual hand-over.
-void showCommand(Match& m, const Command& command);
 // After a load: the computer players are made anew, and a computer's turn starts at the pace again.
 void restartComputers(Match& m);
 // Waits for a command being thought out on the worker thread, and drops it.
@@ -260,8 +256,8 @@ bool computerThinking(const Match& m);
 // session of a command applyKept has just applied and kept (mover: who was to move), with the
 // digest after an EndTurn; the commands of a war taken from the host are not told back. While the other
 // machine is away nothing of the war is played (networkPaused); while it plays the side to move,
-// remoteTick shows its commands as a computer's are shown. networkSaveName: the host's saved game is
-// the map's; the joining machine keeps the map's file name in the player's data folder.
+// its commands are shown as a computer's are (remoteSource, match/source.h). networkSaveName: the host's
+// saved game is the map's; the joining machine keeps the map's file name in the player's data folder.
 void attachSession(Match& m, std::unique_ptr<net::Session> session);
 bool networkWar(const Match& m);
 bool networkPaused(const Match& m);
@@ -275,7 +271,6 @@ void adoptWar(Match& m, const WarRecord& offered, int mySide);
 void adoptMore(Match& m);
 void networkTick(Match& m);
 void tellSession(Match& m, const Command& command, int mover);
-void remoteTick(Match& m);
 void pausedTick(Match& m);
 std::string networkSaveName(const Match& m);
 // The map's path for the names of the match's files: the joining machine's is the map's file name

@@ -4,6 +4,7 @@
 #include "match/match.h"
 #include "match/savedmatch.h"
 #include "match/savefolder.h"
+#include "match/source.h"
 #include "rules/digest.h"
 #include "rules/fight.h"
 #include "rules/replay.h"
@@ -15,18 +16,6 @@
 #include <cstdlib>
 
 namespace {
-bool striking(const Match& m) {
-    return m.state == MatchState::Strike || m.state == MatchState::CounterStrike;
-}
-
-// A strike and its answer take their usual ticks; the next command waits for them.
-void strikeOn(Match& m) {
-    if (m.state == MatchState::Strike)
-        strikeTick(m);
-    else
-        counterStrikeTick(m);
-}
-
 bool waitingForPeer(const Match& m) {
     return m.net.session && (m.net.session->state() != net::SessionState::Playing || m.net.adoption.going);
 }
@@ -200,18 +189,25 @@ void tellSession(Match& m, const Command& command, int mover) {
     session.applied(command, ours, m.war.day, digest);
 }
 
-void remoteTick(Match& m) {
-    if (striking(m)) {
-        strikeOn(m);
-        return;
+namespace {
+// The other machine's commands, in order, as the session hands them on. The session has checked
+// each against this same war, at the board check and checkCommand: on the host a refusal sends the
+// joining machine the war again, on the joining machine it ends the war as a disagreement.
+class RemoteSource final : public CommandSource {
+  public:
+    std::optional<Command> next(Match& m) override {
+        Command command;
+        if (!m.net.session->nextCommand(m.war, command)) return std::nullopt;
+        return command;
     }
-    m.state = MatchState::Browse;
-    Command command;
-    if (!m.net.session->nextCommand(m.war, command)) return;
-    // The host checked it; the joining machine checks what the host sends too, and applies nothing the
-    // war refuses: the digests then tell the two machines apart at the end of the turn.
-    if (command.kind == CommandKind::Leave || !checkCommand(m.war, command)) return;
-    showCommand(m, command);
+    bool checked(const Match&) const override { return true; }
+    std::optional<Command> refused(Match&, const Command&) override { return std::nullopt; }
+};
+} // namespace
+
+CommandSource& remoteSource() {
+    static RemoteSource source;
+    return source;
 }
 
 void pausedTick(Match& m) {

@@ -5,6 +5,7 @@
 #include "rules/replay.h"
 #include "match/match.h"
 #include "match/screens.h"
+#include "match/source.h"
 #include "rules/digest.h"
 #include "rules/fight.h"
 
@@ -67,37 +68,46 @@ void holdLastPosition(Match& m, bool ticked) {
     if (ticked && ++r.held >= replayEndTicks) r.over = true;
 }
 
-// One tick of the record at 1x, as a computer's turn takes it: a strike goes on, or the pace is
-// waited out, or the next command is shown.
-void replayStep(Match& m) {
-    Match::Replay& r = m.replay;
-    if (m.state == MatchState::Strike || m.state == MatchState::CounterStrike) {
-        if (m.state == MatchState::Strike)
-            strikeTick(m);
-        else
-            counterStrikeTick(m);
-        return;
-    }
-    if (r.wait > 0) {
+// The record's commands, in order, each after the pace of a computer's (a hand-over longer at 1x),
+// the digest compared after every EndTurn. A command the war refuses leaves the record.
+class RecordSource final : public CommandSource {
+  public:
+    bool pausing(Match& m) override {
+        Match::Replay& r = m.replay;
+        if (r.wait <= 0) return false;
         r.wait -= 1;
-        return;
+        return true;
     }
-    if (recordDone(m)) {
-        r.ending = true;
-        return;
+
+    std::optional<Command> next(Match& m) override {
+        if (recordDone(m)) {
+            m.replay.ending = true;
+            return std::nullopt;
+        }
+        return m.record.commands[m.replay.next];
     }
-    const Command& command = m.record.commands[r.next];
-    if (!commandFits(m.war, command, true) || !checkCommand(m.war, command)) {
+
+    bool withChords() const override { return true; }
+
+    std::optional<Command> refused(Match& m, const Command&) override {
         differs(m);
-        return;
+        return std::nullopt;
     }
-    r.next += 1;
-    showCommand(m, command);
-    r.wait = computerPace - 1;
-    if (command.kind == CommandKind::EndTurn) {
-        compareDigest(m);
-        if (replaySpeeds[r.speed] == 1) r.wait += replayHandOverTicks;
+
+    void shown(Match& m, const Command& command) override {
+        Match::Replay& r = m.replay;
+        r.next += 1;
+        r.wait = computerPace - 1;
+        if (command.kind == CommandKind::EndTurn) {
+            compareDigest(m);
+            if (replaySpeeds[r.speed] == 1) r.wait += replayHandOverTicks;
+        }
     }
+};
+
+// One tick of the record at 1x, as a computer's turn takes it.
+void replayStep(Match& m) {
+    sourceTick(m, recordSource());
 }
 
 // As fast as the screen draws: the next command whole, its strike fought out, in one pass.
@@ -128,6 +138,11 @@ long currentTurn(const Match& m) {
            1;
 }
 } // namespace
+
+CommandSource& recordSource() {
+    static RecordSource source;
+    return source;
+}
 
 void beginMatchFromRecord(Match& m, const WarRecord& record) {
     SavedViews views;

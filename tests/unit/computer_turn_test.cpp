@@ -253,11 +253,12 @@ class OneCommand : public Player {
 
 TEST_F(ComputerTurn, ARefusedCommandEndsTheTurnAndIsCounted) {
     const Command refused[] = {
-        Command::giftMoney(),  // a hidden chord is no player's command
-        Command::leave(),      // nor is leaving the war
-        Command::step(-1, 0),  // nothing selected
-        Command::buy(Militia), // away from the buying door
-        Command::attack(3, 3), // nothing selected, nobody there
+        Command::giftMoney(),      // a hidden chord is no player's command
+        Command::leave(),          // nor is leaving the war
+        Command::step(-1, 0),      // nothing selected
+        Command::buy(Militia),     // away from the buying door
+        Command::attack(3, 3),     // nothing selected, nobody there
+        Command::select(500, 500), // a tile off the board, though a Select is always permitted
     };
     for (const Command& command : refused) {
         startWar({{{16, 7}, BlueBarracks}});
