@@ -37,7 +37,7 @@ RELAY_PORT=$(sed -nE 's/.*UDP port ([0-9]+).*/\1/p' "$ARTIFACTS/relay.txt")
 
 # Red's turn at the host: a militia bought at its barracks (3,2), seen on the joining machine.
 join_display
-start_joiner 1 --join=127.0.0.1:$RELAY_PORT --code=$CODE
+start_joiner 1 --join="127.0.0.1:$RELAY_PORT" --code=$CODE
 j1=$(shot_when 02-joiner-sees-red settled red_remote)
 as_host
 shot_when 03-host-plays-red in_match >/dev/null
