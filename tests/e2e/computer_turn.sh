@@ -7,9 +7,6 @@ source "$(dirname "$0")/lib/common.sh"
 CHOSEN=206,214,170
 PLAIN=248,238,210
 
-# The middle of a tile (inside the cursor's corners) differs from the reference screenshot's.
-tile_changed() { [ "$(region_difference "$1" $(($2 * 40 + 8)) $(($3 * 40 + 8)) "$4" $(($2 * 40 + 8)) $(($3 * 40 + 8)) 24 24)" -gt 60 ]; }
-
 game_folder
 # 24 x 12 grassland: red's castle, barracks and village at the top left; blue's castle at the bottom
 # right, its barracks at (15, 8), inside red's first view (the top left 20 x 11 tiles).

@@ -11,30 +11,8 @@ game_folder
 small_map maps/e2e.zem
 PORT=$((20000 + RANDOM % 20000))
 CODE=E2EWAR
-HOST_DATA="$SCRATCH/data"
-JOIN_DATA="$SCRATCH/data-join"
-HOST_PID="" JOIN_PID="" HOST_XVFB="" JOIN_XVFB=""
-trap 'stop_process "$JOIN_PID"; stop_process "$HOST_PID"; GAME_PID=""; kill "$HOST_XVFB" "$JOIN_XVFB" 2>/dev/null || true; cleanup' EXIT
+trap 'stop_machines; cleanup' EXIT
 
-# The middle of a tile (inside the cursor's corners) differs between two screenshots.
-tile_changed() { [ "$(region_difference "$1" $(($2 * 40 + 8)) $(($3 * 40 + 8)) "$4" $(($2 * 40 + 8)) $(($3 * 40 + 8)) 24 24)" -gt 60 ]; }
-tile_same() { [ "$(region_difference "$1" $(($2 * 40 + 8)) $(($3 * 40 + 8)) "$4" $(($2 * 40 + 8)) $(($3 * 40 + 8)) 24 24)" -eq 0 ]; }
-# The sheet over the map while the other machine is away: parchment with a brown frame at its middle.
-waiting() { pixel_near "$1" 400 186 248,238,210 && pixel_near "$1" 400 180 99,36,16 8; }
-# The panel's note while the other machine plays: "Red plays" in red, "Blue plays" in blue.
-red_remote() { in_others_turn "$1" && has_colour "$1" 90x16+528+458 255,50,50; }
-blue_remote() { in_others_turn "$1" && has_colour "$1" 90x16+528+458 0,0,200; }
-
-as_host() { DISPLAY=$HOST_DISPLAY WID=$HOST_WID GAME_PID=$HOST_PID; }
-as_joiner() { DISPLAY=$JOIN_DISPLAY WID=$JOIN_WID GAME_PID=$JOIN_PID; }
-start_joiner() {
-  DISPLAY=$JOIN_DISPLAY
-  XDG_DATA_HOME=$JOIN_DATA ./Dravik "${@:2}" >"$ARTIFACTS/joiner-$1.txt" 2>&1 &
-  JOIN_PID=$!
-  GAME_PID=$JOIN_PID
-  wait_game_window
-  JOIN_WID=$WID
-}
 # The Network page: the joining side's fields (address, code, port) and the two buttons.
 on_network_page() {
   pixel_near "$1" 600 262 248,238,210 && pixel_near "$1" 600 302 248,238,210 &&
@@ -42,12 +20,7 @@ on_network_page() {
 }
 
 # The host: the setup screen shows blue played at the other machine; then it waits for it.
-start_display
-HOST_DISPLAY=$DISPLAY HOST_XVFB=$XVFB_PID XVFB_PID=""
-XDG_DATA_HOME=$HOST_DATA ./Dravik --host=$PORT --code=$CODE maps/e2e.zem >"$ARTIFACTS/host.txt" 2>&1 &
-HOST_PID=$! GAME_PID=$!
-wait_game_window
-HOST_WID=$WID
+start_host --host=$PORT --code=$CODE maps/e2e.zem
 s=$(shot_when 00-host-setup on_setup)
 pixel_near "$s" 434 114 206,214,170 || fail "blue's row does not show the other machine chosen (see $s)"
 press Return
@@ -58,8 +31,7 @@ has_colour "$h" 200x16+300+250 156,103,0 || fail "the host's sheet shows no join
 
 # The main menu's Network page on the joining machine's display, looked at once: this machine's
 # addresses and a made-up code on the host's side, the address, code and port fields on the other.
-start_display
-JOIN_DISPLAY=$DISPLAY JOIN_XVFB=$XVFB_PID XVFB_PID=""
+join_display
 start_joiner 0
 shot_when 02-joiner-logo on_logo >/dev/null
 press space
@@ -144,14 +116,6 @@ press Return
 shot_when 20-host-statistics on_statistics >/dev/null
 
 # Both machines keep the same record of the war, and it checks out.
-host_record() { compgen -G "$HOST_DATA/dravik/replays/e2e-*.dvr" >/dev/null; }
-join_record() { compgen -G "$JOIN_DATA/dravik/replays/e2e-*.dvr" >/dev/null; }
-wait_for "the host's record" host_record
-wait_for "the joining machine's record" join_record
-hr=$(ls "$HOST_DATA"/dravik/replays/e2e-*.dvr)
-jr=$(ls "$JOIN_DATA"/dravik/replays/e2e-*.dvr)
-cmp "$hr" "$jr" || fail "the two machines' records differ"
-"$RUN_DIR/dravik-arena" --replay "$hr" | tee "$ARTIFACTS/arena.txt"
-grep -q "every turn agrees$" "$ARTIFACTS/arena.txt" || fail "the record does not check out"
+same_records e2e
 montage -font DejaVu-Sans -label '%t' -tile 4x -geometry 400x300+4+4 "$ARTIFACTS"/*.png "$ARTIFACTS/contact-sheet.png" 2>/dev/null || true
 echo "PASS"

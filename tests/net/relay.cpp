@@ -7,7 +7,9 @@
 // Usage: link_relay --target=ADDRESS:PORT [--listen=PORT] [--delay-ms=MS] [--loss=F] [--reorder=F]
 //                   [--reorder-ms=MS] [--cut-at-ms=MS] [--cut-for-ms=MS] [--seed=N]
 // --listen 0 (the default) takes any free port; the port is told on standard error as
-// "link_relay: listening on UDP port N". The cut begins --cut-at-ms after the relay started.
+// "link_relay: listening on UDP port N". The cut begins --cut-at-ms after the relay started, or
+// whenever the relay is sent SIGUSR1 (then it tells "link_relay: cut for MS ms" on standard error
+// once the cut has begun); either way it lasts --cut-for-ms.
 #include "relay_link.h"
 
 #include <arpa/inet.h>
@@ -29,9 +31,12 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-volatile std::sig_atomic_t stopping = 0;
+volatile std::sig_atomic_t stopping = 0, cutAsked = 0;
 void stop(int) {
     stopping = 1;
+}
+void askCut(int) {
+    cutAsked = 1;
 }
 
 // A machine that sends to the relay: its address, and the socket the relay speaks to the target
@@ -140,6 +145,7 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGTERM, stop);
     std::signal(SIGINT, stop);
+    std::signal(SIGUSR1, askCut);
     std::fprintf(stderr, "link_relay: listening on UDP port %u\n", ntohs(here.sin_port));
     std::fflush(stderr);
 
@@ -195,6 +201,13 @@ int main(int argc, char** argv) {
     };
 
     while (!stopping) {
+        // The signal wakes the poll below; one that comes just before it is seen within a second.
+        if (cutAsked) {
+            cutAsked = 0;
+            link.cutFrom(nowMs());
+            std::fprintf(stderr, "link_relay: cut for %lld ms\n", static_cast<long long>(setting.cutForMs));
+            std::fflush(stderr);
+        }
         // What is due goes out, unless the cut took it on the way.
         while (!onTheWay.empty() && onTheWay.top().dueMs <= nowMs()) {
             const Pending& due = onTheWay.top();
@@ -205,8 +218,8 @@ int main(int argc, char** argv) {
                 ++counts.cut;
             } else {
                 ++counts.passed;
-                if (setting.cutAtMs >= 0 && due.dueMs >= setting.cutAtMs + setting.cutForMs)
-                    ++counts.passedAfterCut;
+                const relay::LinkSetting& now = link.setting();
+                if (now.cutAtMs >= 0 && due.dueMs >= now.cutAtMs + now.cutForMs) ++counts.passedAfterCut;
                 if (due.towardTarget)
                     send(due.socket, due.bytes.data(), due.bytes.size(), MSG_DONTWAIT);
                 else
@@ -234,7 +247,8 @@ int main(int argc, char** argv) {
     const char* ways[2] = {"toward the target", "back"};
     for (int way = 0; way < 2; ++way) {
         const std::string afterCut =
-            setting.cutAtMs >= 0 ? " (" + std::to_string(tally[way].passedAfterCut) + " after the cut)" : "";
+            link.setting().cutAtMs >= 0 ? " (" + std::to_string(tally[way].passedAfterCut) + " after the cut)"
+                                        : "";
         std::fprintf(
             stderr, "link_relay: %s: %llu datagrams, %llu passed%s, %llu lost, %llu cut, %llu held back\n",
             ways[way], static_cast<unsigned long long>(tally[way].arrived),

@@ -13,7 +13,7 @@ struct LinkSetting {
     double loss = 0.05;       // the share of datagrams lost, each way
     double reorder = 0.02;    // the share held back a little longer, behind those that follow
     int64_t reorderMs = 30;   // held back by up to this much more than the delay
-    int64_t cutAtMs = -1;     // the cut begins this long after the relay started (-1: no cut)
+    int64_t cutAtMs = -1;     // the cut begins this long after the relay started (-1: none yet)
     int64_t cutForMs = 10000; // and lasts this long
     uint32_t seed = 1;
 };
@@ -34,6 +34,10 @@ class Link {
         return setting_.cutAtMs >= 0 && nowMs >= setting_.cutAtMs &&
                nowMs < setting_.cutAtMs + setting_.cutForMs;
     }
+
+    // The cut begins at nowMs, for its length, in place of any set before: when the test says so
+    // rather than at a moment fixed in advance. What is on the way and due in the cut is lost.
+    void cutFrom(int64_t nowMs) { setting_.cutAtMs = nowMs; }
 
     // A datagram that arrived at nowMs, either way. The random draws are made for every datagram,
     // cut or not, so that a cut moved in time does not change the fate of the datagrams around it.

@@ -51,27 +51,39 @@ TEST(RelayLink, DelaysLosesAndHoldsBackAsSetAndTheSameForTheSameSeed) {
 }
 
 TEST(RelayLink, TheCutTakesEverythingEitherWayForItsWholeLength) {
-    relay::Link link(poorLink());
-    struct Case {
-        int64_t at;
-        bool arrivesCut, passes;
-    } cases[] = {
-        {19899, false, true},  // due 19,999, before the cut
-        {19950, false, false}, // on the way when the cut begins
-        {20000, true, false},  // the cut begins
-        {25000, true, false},  // in the middle of it
-        {29950, true, false},  // arrived in the cut, due after it: lost all the same
-        {29999, true, false},  // the last moment of the cut
-        {30000, false, true},  // the cut is over
-    };
-    for (const Case& c : cases) {
-        relay::Fate fate;
-        // Losses and reordering are the seed's: take the first datagram that is neither.
-        do {
-            fate = link.arrive(c.at);
-        } while (!fate.cut && (fate.lost || fate.held));
-        EXPECT_EQ(fate.cut, c.arrivesCut) << c.at;
-        EXPECT_EQ(link.passes(fate), c.passes) << c.at;
+    // The cut set to begin at 20,000 ms, and one begun then (the relay's SIGUSR1) on a link that had
+    // none: the datagram that is on the way when it begins is lost all the same.
+    auto unset = poorLink();
+    unset.cutAtMs = -1;
+    for (const bool begunThen : {false, true}) {
+        relay::Link link(begunThen ? unset : poorLink());
+        struct Case {
+            int64_t at;
+            bool arrivesCut, passes;
+        } cases[] = {
+            {19899, false, true},  // due 19,999, before the cut
+            {19950, false, false}, // on the way when the cut begins
+            {20000, true, false},  // the cut begins
+            {25000, true, false},  // in the middle of it
+            {29950, true, false},  // arrived in the cut, due after it: lost all the same
+            {29999, true, false},  // the last moment of the cut
+            {30000, false, true},  // the cut is over
+        };
+        std::vector<relay::Fate> fates;
+        for (const Case& c : cases) {
+            if (begunThen && c.at == 20000) link.cutFrom(20000);
+            relay::Fate fate;
+            // Losses and reordering are the seed's: take the first datagram that is neither.
+            do {
+                fate = link.arrive(c.at);
+            } while (!fate.cut && (fate.lost || fate.held));
+            EXPECT_EQ(fate.cut, c.arrivesCut) << c.at << (begunThen ? " begun then" : " set");
+            fates.push_back(fate);
+        }
+        // Whether each passes is asked when it is due, after the cut has begun.
+        for (std::size_t i = 0; i < fates.size(); ++i)
+            EXPECT_EQ(link.passes(fates[i]), cases[i].passes)
+                << cases[i].at << (begunThen ? " begun then" : " set");
     }
 }
 } // namespace

@@ -42,11 +42,24 @@
 #                            the top of the screen) of which more than a tenth of the pixels differ
 #   same_picture A B         true when two pictures are identical
 #   shows FILE X Y PICTURE   true when the screenshot shows the picture (a TGA of GFX/) at (X, Y)
+#   tile_changed FILE X Y REF, tile_same FILE X Y REF   the middle of the map view's tile (X, Y)
+#                            differs from the reference's (more than 60 pixels), or not at all
 #   pointer_aside            move the pointer out of the way of the fatal-message window
 #   answer_fatal_message SHOT  wait for the window a fatal error opens (fail when none comes),
 #                            screenshot it, press its OK until the game has ended; sets GAME_STATUS
 #   wait_exit SECONDS        wait for the game to end; sets GAME_STATUS
 #   fail MESSAGE             print and end the test with status 1, also from inside $(...)
+#
+# A war between two machines, each game on a display of its own with a data folder of its own
+# (HOST_DATA, JOIN_DATA); the test's exit trap calls stop_machines before cleanup:
+#   start_host ARGS...       a display for the host and ./Dravik ARGS on it (its output in host.txt)
+#   join_display             a display for the joining machine
+#   start_joiner N ARGS...   ./Dravik ARGS on the joining machine's display (its output in joiner-N.txt)
+#   as_host, as_joiner       the keys, clicks and shots that follow go to that machine's game
+#   waiting FILE             the sheet over the map while the other machine is away
+#   red_remote, blue_remote FILE   the panel's note that the other machine plays red, or blue
+#   same_records MAP         both machines keep the same record of the war on MAP (its file name
+#                            without .zem), and the arena finds that every turn of it agrees
 #
 # Settled pictures. The game draws its own pointer, a frame after the pointer moves, and a screen can
 # be shot half way through a change. A shot that later shots are compared with is therefore taken
@@ -415,6 +428,59 @@ on_buy_dialog() { shows "$1" 150 500 "$RUN_DIR/GFX/buy1.tga" && shows "$1" 450 5
 red_turn() { has_colour "$1" 150x16+255+455 255,50,50; }
 blue_turn() { has_colour "$1" 150x16+255+455 0,0,200; }
 on_statistics() { has_colour "$1" 200x16+300+150 255,50,50 && has_colour "$1" 200x16+540+150 0,0,200; }
+
+# The middle of a tile (inside the cursor's corners) differs between two screenshots.
+tile_changed() { [ "$(region_difference "$1" $(($2 * 40 + 8)) $(($3 * 40 + 8)) "$4" $(($2 * 40 + 8)) $(($3 * 40 + 8)) 24 24)" -gt 60 ]; }
+tile_same() { [ "$(region_difference "$1" $(($2 * 40 + 8)) $(($3 * 40 + 8)) "$4" $(($2 * 40 + 8)) $(($3 * 40 + 8)) 24 24)" -eq 0 ]; }
+
+# Two machines. Each game's display, window and process, so that as_host and as_joiner can switch.
+HOST_DATA="$SCRATCH/data"
+JOIN_DATA="$SCRATCH/data-join"
+HOST_PID="" JOIN_PID="" HOST_XVFB="" JOIN_XVFB=""
+stop_machines() {
+  stop_process "$JOIN_PID"
+  stop_process "$HOST_PID"
+  GAME_PID=""
+  kill "$HOST_XVFB" "$JOIN_XVFB" 2>/dev/null || true
+}
+start_host() {
+  start_display
+  HOST_DISPLAY=$DISPLAY HOST_XVFB=$XVFB_PID XVFB_PID=""
+  XDG_DATA_HOME=$HOST_DATA ./Dravik "$@" >"$ARTIFACTS/host.txt" 2>&1 &
+  HOST_PID=$! GAME_PID=$!
+  wait_game_window
+  HOST_WID=$WID
+}
+join_display() {
+  start_display
+  JOIN_DISPLAY=$DISPLAY JOIN_XVFB=$XVFB_PID XVFB_PID=""
+}
+start_joiner() {
+  DISPLAY=$JOIN_DISPLAY
+  XDG_DATA_HOME=$JOIN_DATA ./Dravik "${@:2}" >"$ARTIFACTS/joiner-$1.txt" 2>&1 &
+  JOIN_PID=$!
+  GAME_PID=$JOIN_PID
+  wait_game_window
+  JOIN_WID=$WID
+}
+as_host() { DISPLAY=$HOST_DISPLAY WID=$HOST_WID GAME_PID=$HOST_PID; }
+as_joiner() { DISPLAY=$JOIN_DISPLAY WID=$JOIN_WID GAME_PID=$JOIN_PID; }
+# The sheet over the map while the other machine is away: parchment with a brown frame at its middle.
+waiting() { pixel_near "$1" 400 186 248,238,210 && pixel_near "$1" 400 180 99,36,16 8; }
+# The panel's note while the other machine plays: "Red plays" in red, "Blue plays" in blue.
+red_remote() { in_others_turn "$1" && has_colour "$1" 90x16+528+458 255,50,50; }
+blue_remote() { in_others_turn "$1" && has_colour "$1" 90x16+528+458 0,0,200; }
+has_record() { compgen -G "$1/dravik/replays/$2-*.dvr" >/dev/null; }
+same_records() {
+  local hr jr
+  wait_for "the host's record" has_record "$HOST_DATA" "$1"
+  wait_for "the joining machine's record" has_record "$JOIN_DATA" "$1"
+  hr=$(ls "$HOST_DATA"/dravik/replays/"$1"-*.dvr)
+  jr=$(ls "$JOIN_DATA"/dravik/replays/"$1"-*.dvr)
+  cmp "$hr" "$jr" || fail "the two machines' records differ"
+  "$RUN_DIR/dravik-arena" --replay "$hr" | tee "$ARTIFACTS/arena.txt"
+  grep -q "every turn agrees$" "$ARTIFACTS/arena.txt" || fail "the record does not check out"
+}
 
 reap_game() {
   set +e
