@@ -1,0 +1,150 @@
+// Turn files: the bytes written and read back, and what the receiving machine takes: only this war,
+// beginning with all it has played, and one whole permitted turn of the other side's.
+#include "rules/fight.h"
+#include "rules/replay.h"
+#include "rules/turnfile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+constexpr uint64_t warId = 0x5eedf00d12345678;
+
+// A 20 x 11 war of grassland, red's castle and barracks top left, blue's bottom right, as a new war
+// on that map starts, with its record begun.
+struct SmallWar {
+    War war;
+    WarRecord record;
+    SmallWar() {
+        auto board = std::make_unique<Board>();
+        board->allocateTiles(20, 11);
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 20; ++x)
+                board->setTile(x, y, Grassland);
+        board->setTile(1, 1, RedCastle);
+        board->setTile(2, 1, RedBarracks);
+        board->setTile(18, 9, BlueCastle);
+        board->setTile(17, 9, BlueBarracks);
+        board->openView();
+        const SavedViews views = firstViews(*board);
+        std::vector<uint8_t> map = mapBytesOf(*board);
+        beginWar(war, std::move(board), 1000, 127, 0);
+        record = beginRecord(war, views, std::move(map), "small.zem", "human", "turn file");
+    }
+    void play(std::initializer_list<Command> commands) {
+        for (const Command& command : commands) {
+            ASSERT_TRUE(playOut(war, command)) << commandText(command);
+            recordCommand(record, command, war);
+        }
+    }
+    TurnFile file() const { return TurnFile{warId, war.currentPlayer, record}; }
+};
+
+// Red's first turn and blue's answer: red's copy after sending, and the file blue sends back.
+struct TwoTurns {
+    TurnFile redSent, blueSent;
+    TwoTurns() {
+        SmallWar w;
+        w.play({Command::select(2, 1), Command::buy(Militia), Command::endTurn()});
+        redSent = w.file();
+        w.play({Command::select(17, 9), Command::buy(Militia), Command::endTurn()});
+        blueSent = w.file();
+    }
+};
+
+TurnFile readBack(const TurnFile& file) {
+    const std::vector<uint8_t> bytes = encodeTurnFile(file);
+    TurnFile read;
+    std::string why;
+    EXPECT_TRUE(decodeTurnFile(bytes.data(), bytes.size(), read, why)) << why;
+    return read;
+}
+} // namespace
+
+TEST(TurnFile, IsReadBackAsWrittenAndRefusedWhenDamaged) {
+    const TwoTurns turns;
+    EXPECT_EQ(readBack(turns.blueSent), turns.blueSent);
+    const std::vector<uint8_t> bytes = encodeTurnFile(turns.blueSent);
+    std::vector<uint8_t> flipped = bytes;
+    flipped[bytes.size() / 2] ^= 0x10;
+    std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 5);
+    for (const auto* damaged : {&flipped, &cut}) {
+        TurnFile read = turns.redSent;
+        std::string why;
+        EXPECT_FALSE(decodeTurnFile(damaged->data(), damaged->size(), read, why));
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(read, turns.redSent) << "a refused file fills nothing";
+    }
+}
+
+TEST(TurnFile, TheOtherSidesTurnIsTakenAndANewWarBeginsWithItsFirst) {
+    const TwoTurns turns;
+    const TurnCheck first = checkTurn(nullptr, readBack(turns.redSent), 1);
+    EXPECT_TRUE(first.accepted) << first.why;
+    EXPECT_TRUE(first.newWar);
+    const TurnCheck answer = checkTurn(&turns.redSent, readBack(turns.blueSent), 0);
+    EXPECT_TRUE(answer.accepted) << answer.why;
+    EXPECT_FALSE(answer.newWar);
+    EXPECT_EQ(answer.day, 2);
+}
+
+TEST(TurnFile, EveryTamperedOrMisplacedFileIsRefusedWithItsReason) {
+    const TwoTurns turns;
+    struct Case {
+        const char* what;
+        std::function<void(TurnFile& theirs, TurnFile& mine)> change;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"another war's file", [](TurnFile& t, TurnFile&) { t.war += 1; },
+         "This turn file belongs to another war."},
+        {"money changed in the start", [](TurnFile& t, TurnFile&) { t.record.start.money[1] += 5000; },
+         "This file changes what happened on day 1."},
+        {"an earlier turn rewritten",
+         [](TurnFile& t, TurnFile&) { t.record.commands[1] = Command::buy(Scout); },
+         "This file changes what happened on day 1."},
+        {"an earlier digest rewritten", [](TurnFile& t, TurnFile&) { t.record.digests[0] ^= 1; },
+         "This file changes what happened on day 1."},
+        {"the file played twice", [](TurnFile& t, TurnFile& m) { m = t; }, "This turn was already played."},
+        {"an older file", [](TurnFile& t, TurnFile& m) { std::swap(t, m); }, "This turn was already played."},
+        {"a command of the receiver's own side",
+         [](TurnFile& t, TurnFile&) { t.record.commands.push_back(Command::select(2, 1)); },
+         "This file holds a command blue could not give."},
+        {"a command blue could not give",
+         [](TurnFile& t, TurnFile&) { t.record.commands[4] = Command::giftMoney(); },
+         "This file holds a command blue could not give."},
+        {"a turn's digest changed", [](TurnFile& t, TurnFile&) { t.record.digests[1] ^= 1; },
+         "This file holds a command blue could not give."},
+        {"a turn without its end",
+         [](TurnFile& t, TurnFile&) {
+             t.record.commands.pop_back();
+             t.record.digests.pop_back();
+         },
+         "This file holds no whole turn of blue's."},
+        {"a file for the other side", [](TurnFile& t, TurnFile&) { t.next = 1; },
+         "This turn file is for blue, not for red."},
+    };
+    for (const Case& c : cases) {
+        TurnFile theirs = turns.blueSent, mine = turns.redSent;
+        c.change(theirs, mine);
+        const TurnFile before = mine;
+        const TurnCheck check = checkTurn(&mine, theirs, 0);
+        EXPECT_FALSE(check.accepted) << c.what;
+        EXPECT_EQ(check.why, c.why) << c.what;
+        EXPECT_EQ(mine, before) << c.what;
+    }
+}
+
+TEST(TurnFile, ANewWarMustStartAsAWarOnItsMapStarts) {
+    TwoTurns turns;
+    TurnFile rich = turns.redSent;
+    rich.record.start.money[0] += 5000;
+    EXPECT_EQ(checkTurn(nullptr, rich, 1).why,
+              "This file does not start its war the way a war on its map starts.");
+    // The starter playing blue sends red a war of no command yet; red moves first.
+    SmallWar w;
+    EXPECT_TRUE(checkTurn(nullptr, w.file(), 0).accepted);
+    EXPECT_FALSE(checkTurn(nullptr, w.file(), 1).accepted) << "blue cannot be handed red's first turn";
+}
