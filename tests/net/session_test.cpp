@@ -56,21 +56,21 @@ struct HostAndRaw {
         EXPECT_TRUE(raw->receiveUntil(MessageKind::Digest, got));
     }
 
-    // Sends the bytes and then a tally as a mark, and runs the host, taking and applying the
+    // Sends the bytes and then a note as a mark, and runs the host, taking and applying the
     // joiner's commands, until the mark has come: everything sent before it has been worked out.
     std::vector<Command> deliver(const std::vector<uint8_t>& bytes) {
         raw->send(bytes);
         Message mark;
-        mark.kind = MessageKind::Tally;
-        mark.tally = {0, 1, "mark", 0, 0, 0};
+        mark.kind = MessageKind::Note;
+        mark.note = {'m', 'a', 'r', 'k'};
         raw->send(mark);
         std::vector<Command> taken;
-        net::Tally tally;
+        std::vector<uint8_t> note;
         bool marked = false;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!marked && std::chrono::steady_clock::now() < until) {
             host->service(10);
-            marked = host->takeTally(tally);
+            marked = host->takeNote(note);
             Command command;
             while (host->nextCommand(war, command)) {
                 taken.push_back(command);
@@ -79,13 +79,14 @@ struct HostAndRaw {
             }
         }
         EXPECT_TRUE(marked) << "the mark never came";
+        EXPECT_EQ(note, mark.note) << "the note passed on as it was sent";
         return taken;
     }
-    // What the host sent the bare machine since, up to its tally in answer to the mark.
+    // What the host sent the bare machine since, up to its note in answer to the mark.
     std::vector<Message> answer() {
-        host->sendTally({0, 0, "mark", 0, 0, 0});
+        host->sendNote({'m', 'a', 'r', 'k'});
         std::vector<Message> got;
-        EXPECT_TRUE(raw->receiveUntil(MessageKind::Tally, got));
+        EXPECT_TRUE(raw->receiveUntil(MessageKind::Note, got));
         return got;
     }
 };
