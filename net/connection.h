@@ -123,7 +123,6 @@ class Connection {
     bool pump();
     void wake();
     ENetPeer* peerOf(uint32_t connection) const;
-    void sendTo(ENetPeer* peer, const Message& message);
     void sendHeld();
     void refuse(ENetPeer* peer, const std::string& why);
     Message greeting(MessageKind kind) const;
