@@ -3,6 +3,7 @@
 // Its wars may be played with another machine, one side each: the host has the maps and settings,
 // the machine that joins plays the side the host left remote.
 #include "ai/headless.h"
+#include "arena/notes.h"
 #include "net/headless.h"
 #include "rules/digest.h"
 #include "rules/replay.h"
@@ -206,8 +207,8 @@ struct Run {
 // How long the other machine's next command, next war or tally may be awaited.
 constexpr int networkWaitMs = 60000;
 
-net::Tally tallyOf(long match, int side, PlayerKind kind, const WarResult& result) {
-    net::Tally tally;
+arena::Tally tallyOf(long match, int side, PlayerKind kind, const WarResult& result) {
+    arena::Tally tally;
     tally.match = static_cast<uint32_t>(match);
     tally.side = side;
     tally.player = playerKindName(kind);
@@ -219,12 +220,14 @@ net::Tally tallyOf(long match, int side, PlayerKind kind, const WarResult& resul
 
 // Tells the other machine how this machine's player fared and hears how its own did, into the result
 // and the names; false, said on standard error, when its tally does not come.
-bool exchangeTallies(net::Session& session, const net::Tally& ours, WarResult& result,
+bool exchangeTallies(net::Session& session, const arena::Tally& ours, WarResult& result,
                      std::string players[2]) {
-    session.sendTally(ours);
+    session.sendNote(arena::encodeTally(ours));
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(networkWaitMs);
-    net::Tally theirs;
-    while (!session.takeTally(theirs)) {
+    arena::Tally theirs;
+    std::vector<uint8_t> note;
+    // A note that is not a tally changes nothing: the real one is still awaited.
+    while (!(session.takeNote(note) && arena::decodeTally(note, theirs))) {
         const net::SessionState state = session.state();
         if (state != net::SessionState::Playing || std::chrono::steady_clock::now() >= until) {
             std::fprintf(stderr, "\ndravik-arena: the other machine did not say how its player fared%s%s\n",
@@ -286,10 +289,12 @@ int hostWars(const Run& run, uint16_t port, const std::string& code, int remoteS
                                        localSide == 0 ? playerKindName(kind) : "remote",
                                        localSide == 1 ? playerKindName(kind) : "remote");
             offer.remoteSide = remoteSide;
-            offer.match = static_cast<uint32_t>(match);
-            offer.seed = setting.seeds[remoteSide];
-            offer.matches = static_cast<uint32_t>(run.matches);
-            offer.runSeed = static_cast<uint32_t>(run.seed);
+            arena::MatchNote note;
+            note.match = static_cast<uint32_t>(match);
+            note.seed = setting.seeds[remoteSide];
+            note.matches = static_cast<uint32_t>(run.matches);
+            note.runSeed = static_cast<uint32_t>(run.seed);
+            offer.note = arena::encodeMatch(note);
             const auto player = makePlayer(kind, setting.seeds[localSide]);
             Progress progress;
             net::HalfOptions options;
@@ -356,8 +361,11 @@ int joinWars(const std::string& address, uint16_t port, const std::string& code,
             }
             session->service(100);
         }
-        if (offer.matches == 0) {
-            std::fprintf(stderr, "dravik-arena: the host offers a war of the game, not of the arena\n");
+        arena::MatchNote note;
+        if (!arena::decodeMatch(offer.note, note)) {
+            std::fprintf(stderr, "dravik-arena: %s\n",
+                         offer.note.empty() ? "the host offers a war of the game, not of the arena"
+                                            : "the host's war names no match of the arena");
             session->leave();
             return 1;
         }
@@ -368,21 +376,21 @@ int joinWars(const std::string& address, uint16_t port, const std::string& code,
             return 2;
         }
         if (played == 0) printHead();
-        if (offer.match == 0) {
+        if (note.match == 0) {
             if (rows.matches > 0) rows.print();
             rows = MapRows();
             rows.name =
                 mapName(printableCopy(offer.record.mapPath)); // the host's, as printable as a record's
         }
         dayLimit = offer.record.dayLimit;
-        seed = offer.runSeed;
+        seed = note.runSeed;
         const int ourSide = offer.remoteSide;
-        const auto player = makePlayer(kind, offer.seed);
+        const auto player = makePlayer(kind, note.seed);
         Progress progress;
         net::HalfOptions options;
         options.waitLimitMs = networkWaitMs;
         options.applied = [&](const War& w, const Command&) {
-            progress.show(rows.name, offer.match, offer.matches, w.day);
+            progress.show(rows.name, note.match, note.matches, w.day);
             return true;
         };
         net::HalfWar half = net::joinWar(*session, offer, *player, options);
@@ -391,12 +399,12 @@ int joinWars(const std::string& address, uint16_t port, const std::string& code,
                          half.why.c_str());
             return 1;
         }
-        if (!exchangeTallies(*session, tallyOf(offer.match, ourSide, kind, half.result), half.result,
+        if (!exchangeTallies(*session, tallyOf(note.match, ourSide, kind, half.result), half.result,
                              rows.players))
             return 1;
         ++played;
         rows.add(half.result);
-        if (digests) printDigest(rows.name, offer.match, half.result.winner, half.result.days, half.digest);
+        if (digests) printDigest(rows.name, note.match, half.result.winner, half.result.days, half.digest);
     }
 }
 

@@ -69,8 +69,8 @@ class Timed : public net::Session {
     int disagreedDay() const override { return inner_->disagreedDay(); }
     void leave() override { inner_->leave(); }
     void finish() override { inner_->finish(); }
-    void sendTally(const net::Tally& tally) override { inner_->sendTally(tally); }
-    bool takeTally(net::Tally& tally) override { return inner_->takeTally(tally); }
+    void sendNote(const std::vector<uint8_t>& note) override { inner_->sendNote(note); }
+    bool takeNote(std::vector<uint8_t>& note) override { return inner_->takeNote(note); }
     uint64_t bytesSent() const override { return inner_->bytesSent(); }
     uint64_t bytesReceived() const override { return inner_->bytesReceived(); }
 

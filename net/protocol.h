@@ -18,12 +18,9 @@ constexpr std::size_t maxMessageSize = 4u << 20;
 constexpr std::size_t maxCommandsPerMessage = 512;
 // Every connection of the game carries this in its request ("DRVK"); any other is dropped at once.
 constexpr uint32_t connectionMark = 0x4B565244;
-// The longest texts: a game version, a refusal, a player's name.
+// The longest texts: a game version, a refusal.
 constexpr std::size_t maxVersionText = 64;
 constexpr std::size_t maxReasonText = 255;
-constexpr std::size_t maxPlayerName = 16;
-// The largest count the arena tells (matches, commands refused, plans dropped, turns cut short).
-constexpr uint32_t largestArenaCount = 1'000'000'000;
 
 // The first byte of every message. The codes of Hello, Welcome and Refusal, and their layouts,
 // never change, so that two machines of different versions can still tell each other why no war.
@@ -36,7 +33,7 @@ enum class MessageKind : uint8_t {
     Digest = 6,   // the war's digest after an EndTurn
     Leave = 7,    // the sender left the war
     Finish = 8,   // the host has no more wars
-    Tally = 9,    // the arena: how the sender's player fared in a war
+    Note = 9,     // the note of the program driving the sender's session (the arena's tally)
     Code = 10,    // the joiner presents the host's join code, right after its Hello
 };
 
@@ -56,8 +53,8 @@ struct Message {
     uint32_t endTurn = 0;
     int32_t day = 0;
     uint64_t digest = 0;
-    // Tally.
-    Tally tally;
+    // Note: its bytes, which the session passes on unread.
+    std::vector<uint8_t> note;
 
     bool operator==(const Message&) const = default;
 };

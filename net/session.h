@@ -1,7 +1,8 @@
 // A war between two machines: the connection between the host, which holds the war and is its
 // authority, and the machine that joins it. Plain C++ on the rules, without a screen: the match and
 // the arena drive it alike, once a tick or in a loop. How the messages look and what is checked where
-// is told in docs/network.md.
+// is told in docs/network.md; net/connection.h moves the messages and net/turns.h holds the turn
+// rules, and the session joins the two.
 #pragma once
 
 #include "net/joincode.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace net {
 class Session {
@@ -68,9 +70,11 @@ class Session {
     // The host: there are no more wars (the joiner sees Finished).
     virtual void finish() = 0;
 
-    // The arena: this machine's tally of a war that is over, and the other machine's.
-    virtual void sendTally(const Tally& tally) = 0;
-    virtual bool takeTally(Tally& tally) = 0;
+    // A note of the program that drives the session for the other machine's, in its own layout (the
+    // arena's tally of a war that is over), at most maxNoteSize bytes; and the other machine's notes,
+    // in order. The session carries them without reading them; the game sends none.
+    virtual void sendNote(const std::vector<uint8_t>&) {}
+    virtual bool takeNote(std::vector<uint8_t>&) { return false; }
 
     // Bytes sent and received so far, ENet's headers included.
     virtual uint64_t bytesSent() const = 0;

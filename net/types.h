@@ -1,31 +1,32 @@
-// What the session and the messages share: the war a host offers, the versions a machine runs, the
-// arena's tally and the states of a session. Plain values, no connection in them.
+// What the session and the messages share: the war a host offers, the versions a machine runs and the
+// states of a session. Plain values, no connection in them.
 #pragma once
 
 #include "rules/commands.h"
 #include "rules/record.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace net {
 constexpr uint16_t defaultPort = 7780;
 // Changes whenever a message changes its meaning; both machines must speak the same one, and run
 // the same version of the game (record::gameVersion), or no war is played.
-constexpr uint32_t protocolVersion = 2;
+constexpr uint32_t protocolVersion = 3;
+
+// The longest note a program driving the session hands the other machine (the arena's match and
+// seeds with a war, its tally after one); the session carries notes without reading them.
+constexpr std::size_t maxNoteSize = 256;
 
 // A war as the host hands it to the joining machine: its record so far (map, settings, who commands
-// each side, the start, every command applied), the side the joining machine commands, and for the
-// arena the match's number and the seed of the joining side's player.
+// each side, the start, every command applied), the side the joining machine commands, and the
+// note of the program that offers it (empty in the game), in that program's own layout.
 struct WarOffer {
     WarRecord record;
     int remoteSide = 1;
-    uint32_t match = 0;
-    uint32_t seed = 0;
-    // The arena: how many matches each map plays and the seed the run was given, so that the
-    // joining machine prints the same table.
-    uint32_t matches = 0;
-    uint32_t runSeed = 0;
+    std::vector<uint8_t> note;
 
     bool operator==(const WarOffer&) const = default;
 };
@@ -36,17 +37,6 @@ struct Versions {
     uint32_t protocol = protocolVersion;
     std::string game = record::gameVersion;
     bool operator!=(const Versions& other) const { return protocol != other.protocol || game != other.game; }
-};
-
-// The arena: how one side's player fared in a war, told to the other machine once the war is over,
-// so that both print the same table.
-struct Tally {
-    uint32_t match = 0;
-    int side = 0;
-    std::string player; // "computer", "greedy", "random", "idle"
-    int32_t refused = 0, dropped = 0, cutShort = 0;
-
-    bool operator==(const Tally&) const = default;
 };
 
 enum class SessionState {

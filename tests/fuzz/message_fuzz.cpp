@@ -13,8 +13,8 @@ namespace {
 const net::Message& untouched() {
     static const net::Message message = [] {
         net::Message m;
-        m.kind = net::MessageKind::Tally;
-        m.tally = {3, 1, "idle", 1, 2, 3};
+        m.kind = net::MessageKind::Note;
+        m.note = {3, 1, 4, 'i', 'd', 'l', 'e', 1, 2, 3};
         return m;
     }();
     return message;

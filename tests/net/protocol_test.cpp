@@ -17,10 +17,7 @@ std::vector<Message> everyKind() {
     recordCommand(offer.record, Command::select(3, 4), war);
     playCommand(war, Command::endTurn());
     recordCommand(offer.record, Command::endTurn(), war);
-    offer.match = 2;
-    offer.matches = 5;
-    offer.seed = 4000000000u;
-    offer.runSeed = 7;
+    offer.note = {2, 0x00, 0x28, 0x6B, 0xEE, 5, 7, 0, 0, 0};
 
     std::vector<Message> messages(10);
     messages[0].kind = MessageKind::Hello;
@@ -45,8 +42,8 @@ std::vector<Message> everyKind() {
     messages[5].digest = 0xFEDCBA9876543210ull;
     messages[6].kind = MessageKind::Leave;
     messages[7].kind = MessageKind::Finish;
-    messages[8].kind = MessageKind::Tally;
-    messages[8].tally = {4, 1, "greedy", 12, 0, 1000000000};
+    messages[8].kind = MessageKind::Note;
+    messages[8].note = {4, 1, 6, 'g', 'r', 'e', 'e', 'd', 'y', 12, 0, 0x80, 0x94, 0xEB, 0xDC, 0x03};
     messages[9].kind = MessageKind::Code;
     messages[9].text = "w4rZ0123456789AB";
     return messages;
@@ -111,14 +108,11 @@ TEST(Messages, TheDecoderRefusesWhatIsNotAMessageAndChangesNothing) {
         {"a day past the last", bytesOf(5, [](Message& m) { m.day = latestDay + 1; })},
         {"EndTurn 0", bytesOf(5, [](Message& m) { m.endTurn = 0; })},
         {"a war for side 2", bytesOf(3, [](Message& m) { m.offer.remoteSide = 2; })},
-        {"a match past the matches", bytesOf(3, [](Message& m) { m.offer.match = 5; })},
-        {"a match of no arena", bytesOf(3, [](Message& m) { m.offer.matches = 0; })},
+        {"a war's note too long",
+         bytesOf(3, [](Message& m) { m.offer.note.assign(net::maxNoteSize + 1, 0); })},
         {"a damaged record", endedWar},
-        {"a war with no record", {4, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"a tally of side 2", bytesOf(8, [](Message& m) { m.tally.side = 2; })},
-        {"a tally's player in capitals", bytesOf(8, [](Message& m) { m.tally.player = "Greedy"; })},
-        {"a tally past the largest count",
-         bytesOf(8, [](Message& m) { m.tally.refused = net::largestArenaCount + 1; })},
+        {"a war with no record", {4, 1, 1, 0}},
+        {"a note too long", bytesOf(8, [](Message& m) { m.note.assign(net::maxNoteSize + 1, 0); })},
         {"longer than any message", tooLong},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
-// Two machines over loopback: the handshake and its refusals, every kind of bad input the host can
-// be sent, a dropped joiner coming back in the middle of a war, and killed machines noticed.
+// Two machines over loopback: the handshake and its refusals, bad input that never reaches the turn
+// rules, the war sent again and digests over the wire, a dropped joiner coming back in the middle of a
+// war, and killed machines noticed.
 #include "support.h"
 
 #include "ai/player.h"
@@ -56,21 +57,21 @@ struct HostAndRaw {
         EXPECT_TRUE(raw->receiveUntil(MessageKind::Digest, got));
     }
 
-    // Sends the bytes and then a tally as a mark, and runs the host, taking and applying the
+    // Sends the bytes and then a note as a mark, and runs the host, taking and applying the
     // joiner's commands, until the mark has come: everything sent before it has been worked out.
     std::vector<Command> deliver(const std::vector<uint8_t>& bytes) {
         raw->send(bytes);
         Message mark;
-        mark.kind = MessageKind::Tally;
-        mark.tally = {0, 1, "mark", 0, 0, 0};
+        mark.kind = MessageKind::Note;
+        mark.note = {'m', 'a', 'r', 'k'};
         raw->send(mark);
         std::vector<Command> taken;
-        net::Tally tally;
+        std::vector<uint8_t> note;
         bool marked = false;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!marked && std::chrono::steady_clock::now() < until) {
             host->service(10);
-            marked = host->takeTally(tally);
+            marked = host->takeNote(note);
             Command command;
             while (host->nextCommand(war, command)) {
                 taken.push_back(command);
@@ -79,78 +80,43 @@ struct HostAndRaw {
             }
         }
         EXPECT_TRUE(marked) << "the mark never came";
+        EXPECT_EQ(note, mark.note) << "the note passed on as it was sent";
         return taken;
     }
-    // What the host sent the bare machine since, up to its tally in answer to the mark.
+    // What the host sent the bare machine since, up to its note in answer to the mark.
     std::vector<Message> answer() {
-        host->sendTally({0, 0, "mark", 0, 0, 0});
+        host->sendNote({'m', 'a', 'r', 'k'});
         std::vector<Message> got;
-        EXPECT_TRUE(raw->receiveUntil(MessageKind::Tally, got));
+        EXPECT_TRUE(raw->receiveUntil(MessageKind::Note, got));
         return got;
     }
 };
 
-TEST(Session, EveryKindOfBadInputLeavesTheHostsWarAsItWas) {
+// What the joiner's commands may be is the turn rules' (turns_test.cpp); here, what never reaches them.
+TEST(Session, BadInputFromTheJoinerLeavesTheHostsWarAsItWas) {
     const struct {
         const char* name;
-        bool bluesTurn;
         std::vector<uint8_t> bytes;
-        bool sentAgain; // the joiner's war is not the host's: the host sends its war again
     } cases[] = {
-        {"bytes that are not a message", true, {0xEE, 0x01, 0x02}, false},
-        {"a message too long for its kind", true,
+        {"bytes that are not a message", {0xEE, 0x01, 0x02}},
+        {"a message too long for its kind",
          net::encodeMessage(
-             commands(1, 1, std::vector<Command>(net::maxCommandsPerMessage + 1, Command::park()))),
-         false},
-        {"a command for the side not to move", false,
-         net::encodeMessage(commands(1, 0, {Command::select(2, 2)})), true},
-        {"a hidden chord: money", true, net::encodeMessage(commands(1, 1, {Command::giftMoney()})), true},
-        {"a hidden chord: a unit", true, net::encodeMessage(commands(1, 1, {Command::giftUnit(0)})), true},
-        {"Leave as a command", true, net::encodeMessage(commands(1, 1, {Command::leave()})), true},
-        {"a tile off the board", true, net::encodeMessage(commands(1, 1, {Command::select(99, 0)})), true},
-        {"a command the rules refuse", true, net::encodeMessage(commands(1, 1, {Command::step(1, 0)})), true},
-        {"a command out of order", true, net::encodeMessage(commands(1, 2, {Command::select(2, 2)})), true},
-        {"a command of an epoch the host never began", true,
-         net::encodeMessage(commands(7, 1, {Command::select(2, 2)})), false},
-        {"a message only the host sends", true, net::encodeMessage([] {
+             commands(1, 1, std::vector<Command>(net::maxCommandsPerMessage + 1, Command::park())))},
+        {"a message only the host sends", net::encodeMessage([] {
              Message m;
              m.kind = MessageKind::Finish;
              return m;
-         }()),
-         false},
+         }())},
     };
     for (const auto& c : cases) {
-        HostAndRaw machines(c.bluesTurn);
+        HostAndRaw machines(true);
         const uint64_t before = warDigest(machines.war);
         EXPECT_TRUE(machines.deliver(c.bytes).empty()) << c.name;
         EXPECT_EQ(warDigest(machines.war), before) << c.name;
         EXPECT_EQ(machines.host->state(), SessionState::Playing) << c.name;
-        const std::vector<Message> got = machines.answer();
-        bool sentAgain = false;
-        for (const Message& message : got)
-            if (message.kind == MessageKind::War) {
-                sentAgain = true;
-                EXPECT_EQ(message.epoch, 2u) << c.name;
-                EXPECT_EQ(message.offer.record.commands.size(), c.bluesTurn ? 1u : 0u)
-                    << c.name << ": the war as it stands";
-            }
-        EXPECT_EQ(sentAgain, c.sentAgain) << c.name;
+        for (const Message& message : machines.answer())
+            EXPECT_NE(message.kind, MessageKind::War) << c.name << ": the war is not sent again";
     }
-}
-
-TEST(Session, AGoodCommandIsTakenAndOneOfAnEarlierEpochIsNot) {
-    HostAndRaw machines(true);
-    const std::vector<uint8_t> good = net::encodeMessage(commands(1, 1, {Command::select(2, 2)}));
-    std::vector<Command> taken = machines.deliver(good);
-    ASSERT_EQ(taken.size(), 1u);
-    EXPECT_EQ(taken[0], Command::select(2, 2));
-    // A chord makes the host send its war again (epoch 2): what the joiner sent for epoch 1 is void.
-    machines.deliver(net::encodeMessage(commands(1, 2, {Command::giftMoney()})));
-    const uint64_t before = warDigest(machines.war);
-    EXPECT_TRUE(machines.deliver(net::encodeMessage(commands(1, 2, {Command::select(3, 3)}))).empty());
-    EXPECT_EQ(warDigest(machines.war), before);
-    taken = machines.deliver(net::encodeMessage(commands(2, 2, {Command::select(3, 3), Command::park()})));
-    EXPECT_EQ(taken, (std::vector<Command>{Command::select(3, 3)})) << "a park with no unit is refused";
 }
 
 // More commands than may wait, for the epoch given.
@@ -179,25 +145,6 @@ TEST(Session, AJoinerForcingTheWarAgainAndAgainIsDroppedAndOneWarAtATimeIsInFlig
     EXPECT_LE(wars, 2) << "Wars sent to the joiner";
     EXPECT_TRUE(
         serviceUntil(*machines.host, [&] { return machines.host->state() == SessionState::PeerGone; }));
-}
-
-TEST(Session, WaitingCommandsPastTheCapAreDroppedAndTheWarIsSentAgain) {
-    HostAndRaw machines(true);
-    // More commands than may wait, none of them taken: the host is not asked for its next command.
-    overflow(*machines.raw, 1);
-    machines.raw->send(std::vector<uint8_t>{static_cast<uint8_t>(MessageKind::Leave)});
-    std::vector<Message> got;
-    bool sentAgain = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!sentAgain && std::chrono::steady_clock::now() < until) {
-        machines.host->service(5);
-        Message message;
-        sentAgain =
-            machines.raw->receive(message, 5) && message.kind == MessageKind::War && message.epoch == 2;
-    }
-    EXPECT_TRUE(sentAgain);
-    Command command;
-    EXPECT_FALSE(machines.host->nextCommand(machines.war, command)) << "none of them waits any more";
 }
 
 TEST(Session, AMessageLongerThanAnyIsNeverPutTogether) {
@@ -407,39 +354,6 @@ TEST(Session, DigestsThatDifferAfterAnEndTurnStopTheWarOnBothMachines) {
     EXPECT_EQ(pair.host->reason(), "The two machines disagree about the war (day 1).");
 }
 
-TEST(Session, DigestsThatDifferOnlyInTheDayAreADisagreement) {
-    Pair pair;
-    playCommand(pair.hostWar, Command::endTurn());
-    pair.host->applied(Command::endTurn(), true, pair.hostWar.day, warDigest(pair.hostWar));
-    Command command;
-    ASSERT_TRUE(pair.serviceBoth([&] { return pair.joiner->nextCommand(pair.joinerWar, command); }));
-    playCommand(pair.joinerWar, command);
-    pair.joiner->applied(command, false, pair.joinerWar.day + 1, warDigest(pair.joinerWar));
-    EXPECT_TRUE(pair.serviceBoth([&] {
-        return pair.host->state() == SessionState::Disagreed &&
-               pair.joiner->state() == SessionState::Disagreed;
-    }));
-}
-
-TEST(Session, DigestsFarInTheFuturePushNoRealOneOutBeforeItIsCompared) {
-    HostAndRaw machines(true);
-    // The joiner's digest of the second EndTurn, which the host has not reached yet, and a wrong one.
-    Message claim;
-    claim.kind = MessageKind::Digest;
-    claim.epoch = 1;
-    claim.endTurn = 2;
-    claim.day = 2;
-    claim.digest = 12345;
-    machines.raw->queue(net::encodeMessage(claim));
-    for (uint32_t endTurn = 1000; endTurn < 1100; ++endTurn) {
-        claim.endTurn = endTurn;
-        machines.raw->queue(net::encodeMessage(claim));
-    }
-    // Blue ends its turn: the host's digest of the second EndTurn meets the claim.
-    machines.deliver(net::encodeMessage(commands(1, 1, {Command::endTurn()})));
-    EXPECT_EQ(machines.host->state(), SessionState::Disagreed);
-}
-
 TEST(Session, AJoinerSentTheWarAgainCarriesOnWithIt) {
     Pair pair;
     // The joiner applies a command of its side on red's turn: the host refuses it and sends its war
@@ -480,19 +394,6 @@ TEST(Session, AMachineJoiningAWarThatIsOverIsToldSo) {
         return late->state() == SessionState::Refused;
     }));
     EXPECT_EQ(late->reason(), "This war is over.");
-}
-
-TEST(Session, AHostsCommandThatTheJoinersWarRefusesIsADisagreement) {
-    Pair pair;
-    // Red steps with nothing selected: the host's caller would never apply it, but the joiner has
-    // to be safe from a host that does.
-    pair.host->applied(Command::step(1, 0), true, pair.hostWar.day, 0);
-    Command command;
-    EXPECT_TRUE(pair.serviceBoth([&] {
-        pair.joiner->nextCommand(pair.joinerWar, command);
-        return pair.joiner->state() == SessionState::Disagreed;
-    }));
-    EXPECT_EQ(warDigest(pair.joinerWar), warDigest(pair.hostWar)) << "the joiner's war is untouched";
 }
 
 TEST(Session, LeavingAndFinishingAreSeenOnTheOtherMachine) {

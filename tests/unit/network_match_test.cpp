@@ -40,8 +40,6 @@ class ScriptedSession : public net::Session {
     int disagreedDay() const override { return disagreedOn; }
     void leave() override { ++leaves; }
     void finish() override {}
-    void sendTally(const net::Tally&) override {}
-    bool takeTally(net::Tally&) override { return false; }
     uint64_t bytesSent() const override { return 0; }
     uint64_t bytesReceived() const override { return 0; }
 

@@ -24,8 +24,6 @@ class MeasuredSession : public net::Session {
     int disagreedDay() const override { return 0; }
     void leave() override {}
     void finish() override {}
-    void sendTally(const net::Tally&) override {}
-    bool takeTally(net::Tally&) override { return false; }
     uint64_t bytesSent() const override { return 0; }
     uint64_t bytesReceived() const override { return 0; }
 
