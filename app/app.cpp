@@ -5,7 +5,9 @@
 #include "app/editor.h"
 #include "app/fileselection.h"
 #include "app/network.h"
+#include "app/turnfiles.h"
 #include "battlefield/setup.h"
+#include "match/mail.h"
 #include "match/match.h"
 #include "match/savefolder.h"
 #include "match/screens.h"
@@ -32,8 +34,10 @@ class MainMenu : public Screen {
           exit_(250, 550, 500, 550, "exit.tga", nullptr),
           replays_(613, 763, 280, 320, "replays.tga", nullptr),
           editor_(613, 763, 400, 440, "editor.tga", nullptr),
-          network_(37, 187, 280, 320, "network.tga", nullptr) {}
+          network_(37, 187, 280, 320, "network.tga", nullptr),
+          turnFiles_(37, 187, 400, 440, "turnfiles.tga", nullptr) {}
     ~MainMenu() override {
+        turnFiles_.release();
         network_.release();
         editor_.release();
         replays_.release();
@@ -60,6 +64,8 @@ class MainMenu : public Screen {
             choice_ = MenuChoice::Editor;
         else if (network_.clicked())
             choice_ = MenuChoice::Network;
+        else if (turnFiles_.clicked())
+            choice_ = MenuChoice::TurnFiles;
     }
     void draw() override {
         blitScreen(background_.get(), backBuffer);
@@ -70,6 +76,7 @@ class MainMenu : public Screen {
         replays_.draw();
         editor_.draw();
         network_.draw();
+        turnFiles_.draw();
         drawCursor();
         present(0);
     }
@@ -90,13 +97,15 @@ class MainMenu : public Screen {
         textout_centre_ex(picture.get(), uiFont, "Make and try maps", 688, 448, colourBrown(), -1);
         // Under the Network board, on the parchment left of the column.
         textout_centre_ex(picture.get(), uiFont, "Two machines, one war", 112, 328, colourBrown(), -1);
+        // Wars by turn files under it, in the same way.
+        textout_centre_ex(picture.get(), uiFont, "A turn at a time", 112, 448, colourBrown(), -1);
         return picture;
     }
 
     Picture background_;
     // Replays and the map editor stand beside the column, on the plain parchment right of it; Network
-    // left of it.
-    ImageButton play_, help_, credits_, exit_, replays_, editor_, network_;
+    // and the wars by turn files left of it.
+    ImageButton play_, help_, credits_, exit_, replays_, editor_, network_, turnFiles_;
     std::optional<MenuChoice> choice_;
 };
 
@@ -147,7 +156,9 @@ void setupScreen(const std::string& mapPath, const Seats& seats, std::unique_ptr
     runScreen(setup);
     if (setup.result != SetupScreen::Result::Start) return;
     const MatchSetup& chosen = setup.setup;
-    if (session)
+    if (chosen.seats.side[0] == Controller::Mail || chosen.seats.side[1] == Controller::Mail)
+        playMailWar(mapPath, chosen.income, chosen.allowedUnits, chosen.dayLimit, chosen.seats);
+    else if (session)
         playNetworkMatch(std::move(session), mapPath, chosen.income, chosen.allowedUnits, chosen.dayLimit,
                          chosen.seats);
     else if (seam::playMatch)
@@ -177,6 +188,13 @@ int runGame(int argc, char** argv) {
         shutdownGame();
         return 0;
     }
+    if (line.turnPath) {
+        initGame();
+        initMouse();
+        takeTurnFile(*line.turnPath);
+        shutdownGame();
+        return 0;
+    }
     std::unique_ptr<net::Session> hosting;
     if (line.hostPort && !line.joinAddress) {
         // The port is taken before any window opens: one that cannot be used ends the game at once.
@@ -191,7 +209,7 @@ int runGame(int argc, char** argv) {
     initMouse();
     // Straight to the war between two machines, or to the setup screen of a map, without the intro.
     const bool network = line.joinAddress || hosting;
-    if (!line.mapPath && !network) showIntro();
+    if (!line.mapPath && !network && !line.mail) showIntro();
     MIDI* menuMusic = load_midi("midi/menu.mid");
     if (!menuMusic) fatalError(errors::midiNotLoaded, "midi/menu.mid");
     if (network) {
@@ -208,6 +226,12 @@ int runGame(int argc, char** argv) {
 
     for (;;) {
         if (midi_pos < 0) startMidi(menuMusic, true);
+        if (line.mail) {
+            std::string chosen;
+            if (line.mapPath || chooseMap(chosen))
+                setupScreen(line.mapPath ? *line.mapPath : chosen, line.seats);
+            break;
+        }
         if (line.mapPath) {
             setupScreen(*line.mapPath, line.seats);
             break;
@@ -222,6 +246,9 @@ int runGame(int argc, char** argv) {
         }
         case MenuChoice::Network:
             networkPage();
+            break;
+        case MenuChoice::TurnFiles:
+            turnFilesPage();
             break;
         case MenuChoice::Help:
             showHelpPages();

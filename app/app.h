@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-enum class MenuChoice { Exit, Play, Help, Credits, Replays, Editor, Network };
+enum class MenuChoice { Exit, Play, Help, Credits, Replays, Editor, Network, TurnFiles };
 // The main menu, until one of its buttons is clicked.
 MenuChoice mainMenu();
 // Runs the setup screen, the sides' controllers preselected; OK plays a match on the map with the

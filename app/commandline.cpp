@@ -48,7 +48,11 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
     line.joinAddress.reset();
     line.joinPort = 0;
     line.code.clear();
+    line.mail = false;
+    line.turnPath.reset();
     bool sideGiven = false, blueGiven = false;
+    Controller mailSeats[2] = {Controller::Human, Controller::Mail};
+    bool mailSideGiven[2] = {false, false};
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
         if (argument == "--replay") {
@@ -66,6 +70,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
             uint16_t port = net::defaultPort;
             if (argument != "--host" && !parsePort(std::string(argument.substr(7)), port)) return false;
             line.hostPort = port;
+            continue;
+        }
+        if (argument == "--mail") {
+            line.mail = true;
             continue;
         }
         if (argument.starts_with("--code")) {
@@ -92,18 +100,46 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         else if (argument.starts_with("--blue"))
             side = 1;
         if (side < 0) {
-            if (!line.mapPath) line.mapPath = std::string(argument);
+            if (argument.ends_with(".dvr") && !line.replayPath && !line.mapPath)
+                line.replayPath = std::string(argument);
+            else if (argument.ends_with(".dvt") && !line.turnPath && !line.mapPath)
+                line.turnPath = std::string(argument);
+            else if (!line.mapPath)
+                line.mapPath = std::string(argument);
             continue;
         }
         const std::string_view name = side == 0 ? "--red=" : "--blue=";
         if (!argument.starts_with(name)) return false;
-        if (!seatByName(std::string(argument.substr(name.size())).c_str(), line.seats.side[side],
-                        line.seats.level[side]))
+        const std::string_view seat = argument.substr(name.size());
+        if (seat == "here" || seat == "there") {
+            mailSeats[side] = seat == "here" ? Controller::Human : Controller::Mail;
+            mailSideGiven[side] = true;
+        } else if (!seatByName(std::string(seat).c_str(), line.seats.side[side], line.seats.level[side])) {
             return false;
+        }
         sideGiven = true;
         blueGiven = blueGiven || side == 1;
     }
     if (line.edit && (line.replayPath || line.hostPort || line.joinAddress)) return false;
+    if (line.turnPath && (line.edit || line.replayPath || line.hostPort || line.joinAddress || line.mail ||
+                          sideGiven || mailSideGiven[0] || mailSideGiven[1]))
+        return false;
+    if (line.mail) {
+        // Here and there only, one side each: one given makes the other the far one.
+        if (line.edit || line.replayPath || line.hostPort || line.joinAddress || !line.code.empty() ||
+            line.seats != Seats())
+            return false;
+        if (mailSideGiven[0] != mailSideGiven[1]) {
+            const int given = mailSideGiven[0] ? 0 : 1;
+            mailSeats[1 - given] =
+                mailSeats[given] == Controller::Human ? Controller::Mail : Controller::Human;
+        }
+        if (mailSeats[0] == mailSeats[1]) return false;
+        line.seats.side[0] = mailSeats[0];
+        line.seats.side[1] = mailSeats[1];
+        return true;
+    }
+    if (mailSideGiven[0] || mailSideGiven[1]) return false;
     const bool redRemote = line.seats.side[0] == Controller::Remote;
     const bool blueRemote = line.seats.side[1] == Controller::Remote;
     // A joining machine without the host's code would never be let in.

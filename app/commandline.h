@@ -12,7 +12,9 @@ constexpr const char* commandLineUsage =
     "usage: Dravik [--red=human|computer[:easy|normal|hard]] [--blue=...] [mapfile | --replay recordfile]\n"
     "       Dravik --edit [mapfile.txt | mapfile.zem]\n"
     "       Dravik --host[=PORT] [--code=WORD] [--red=...|remote] [--blue=...|remote] [mapfile]\n"
-    "       Dravik --join=HOST[:PORT] --code=WORD";
+    "       Dravik --join=HOST[:PORT] --code=WORD\n"
+    "       Dravik --mail [--red=here|there] [--blue=here|there] [mapfile]\n"
+    "       Dravik turnfile.dvt | recordfile.dvr";
 
 struct CommandLine {
     Seats seats;
@@ -23,7 +25,9 @@ struct CommandLine {
     std::optional<uint16_t> hostPort;       // --host: the port this machine listens on for the other
     std::optional<std::string> joinAddress; // --join: the machine that hosts the war
     uint16_t joinPort = 0;
-    std::string code; // --code: the host's join code (empty: one made up), or the one the joiner presents
+    std::string code;  // --code: the host's join code (empty: one made up), or the one the joiner presents
+    bool mail = false; // --mail: a war by turn files, the far side (Controller::Mail) played elsewhere
+    std::optional<std::string> turnPath; // a turn file (.dvt) to open
 };
 
 // Reads --red and --blue with human, computer (with an optional level: computer:easy,
@@ -35,6 +39,10 @@ struct CommandLine {
 // a record, for --edit with --replay, --host or --join, for remote without --host, for --host with
 // both sides remote (with none, blue is remote, or red when blue was given a controller), for a code
 // that is not one (net::validCode), for --code without --host or --join, and for --join without it.
+// A path ending in .dvr is a record to watch (as with --replay), one ending in .dvt a turn file to
+// open. --mail starts a war by turn files: --red and --blue then take here (a person at this screen)
+// or there (the turns come as files); the starter plays red unless said otherwise; --mail goes with
+// no other way of playing.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& line);
 
 // A port from 1 to 65535, the whole text a number.

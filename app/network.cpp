@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/commandline.h"
+#include "app/turnfiles.h"
 #include "match/match.h"
 #include "shell/screen.h"
 #include "shell/seam.h"
@@ -15,7 +16,8 @@
 NetworkPage::NetworkPage()
     : addresses_(net::localAddresses()), background_(makeBackground()),
       host_(165, 315, 420, 460, "host1.tga", "host2.tga"),
-      join_(485, 635, 420, 460, "join1.tga", "join2.tga") {
+      join_(485, 635, 420, 460, "join1.tga", "join2.tga"),
+      turnFiles_(325, 475, 480, 520, "byturnfiles1.tga", "byturnfiles2.tga") {
     using A = TextField::Admits;
     fields_[HostCode] = {170, 290, 190, net::madeUpCode(), net::maxCodeLength, A::Code};
     fields_[HostPort] = {170, 330, 140, "7780", 5, A::Digits};
@@ -26,6 +28,7 @@ NetworkPage::NetworkPage()
 }
 
 NetworkPage::~NetworkPage() {
+    turnFiles_.release();
     join_.release();
     host_.release();
 }
@@ -83,6 +86,10 @@ void NetworkPage::step() {
     if (mouseClicked == 1)
         for (int i = 0; i < Fields; ++i)
             if (fields_[i].contains(mouse_x, mouse_y)) focus_ = i;
+    if (turnFiles_.clicked()) {
+        choice_ = Choice::TurnFiles;
+        return;
+    }
     if (host_.clicked() || (enter && hosting(focus_)))
         choose(Choice::Host);
     else if (join_.clicked() || (enter && !hosting(focus_)))
@@ -95,7 +102,8 @@ void NetworkPage::draw() {
         fields_[i].draw(focus_ == i);
     host_.draw();
     join_.draw();
-    if (!said_.empty()) textout_centre_ex(backBuffer, uiFont, said_.c_str(), 400, 500, colourRed(), -1);
+    turnFiles_.draw();
+    if (!said_.empty()) textout_centre_ex(backBuffer, uiFont, said_.c_str(), 400, 390, colourRed(), -1);
     drawCursor();
     present(0);
 }
@@ -283,6 +291,9 @@ void networkPage() {
     }
     case NetworkPage::Choice::Join:
         joinWar(page.address(), page.port(), page.code());
+        return;
+    case NetworkPage::Choice::TurnFiles:
+        turnFilesPage();
         return;
     }
 }

@@ -34,10 +34,11 @@ struct TextField {
 // The Network page: hosting on the left, joining on the right. The host's side shows this machine's
 // addresses and takes its join code (one made up to start with) and port; the joining side takes
 // the host's address, its join code and port. Tab goes from field to field; Enter hosts from a field
-// of the host's side, joins from the others.
+// of the host's side, joins from the others. Under them, "By turn files" leads to the wars played a
+// turn at a time by files.
 class NetworkPage : public Screen {
   public:
-    enum class Choice { Back, Host, Join };
+    enum class Choice { Back, Host, Join, TurnFiles };
 
     NetworkPage();
     ~NetworkPage() override;
@@ -67,7 +68,7 @@ class NetworkPage : public Screen {
 
     std::vector<std::string> addresses_;
     Picture background_;
-    ImageButton host_, join_;
+    ImageButton host_, join_, turnFiles_;
     TextField fields_[Fields];
     int focus_ = Address;
     std::string said_;

@@ -46,15 +46,16 @@ void drawSeatPlate(int side, int choice, bool chosen) {
                       -1);
 }
 
-// In a war between two machines the side played at the other machine has one plate over both places.
-void drawRemotePlate(int side) {
+// In a war between two machines the side played at the other machine has one plate over every
+// place; in a war by turn files the side whose turns come as files.
+void drawFarPlate(int side, const char* text) {
     const int x0 = seatPlateLeft(0), y0 = seatPlateTop(side);
     const int x1 = seatPlateLeft(seatChoiceCount - 1) + seatPlateWidth - 1, y1 = y0 + seatPlateHeight - 1;
     rect(backBuffer, x0, y0, x1, y1, colourBrown());
     rect(backBuffer, x0 + 1, y0 + 1, x1 - 1, y1 - 1, colourBrown());
     rectfill(backBuffer, x0 + 2, y0 + 2, x1 - 2, y1 - 2, makecol(206, 214, 170));
-    textout_centre_ex(backBuffer, uiFont, "Other machine", (x0 + x1) / 2, y0 + (seatPlateHeight - text_height(uiFont)) / 2,
-                      colourBrown(), -1);
+    textout_centre_ex(backBuffer, uiFont, text, (x0 + x1) / 2,
+                      y0 + (seatPlateHeight - text_height(uiFont)) / 2, colourBrown(), -1);
 }
 
 void drawSeats(const Seats& seats) {
@@ -65,8 +66,8 @@ void drawSeats(const Seats& seats) {
         textout_right_ex(backBuffer, uiFont, sideNames[side], seatPlateLeft(0) - 12,
                          seatPlateTop(side) + (seatPlateHeight - text_height(uiFont)) / 2, sideColours[side],
                          -1);
-        if (seats.side[side] == Controller::Remote) {
-            drawRemotePlate(side);
+        if (seats.side[side] == Controller::Remote || seats.side[side] == Controller::Mail) {
+            drawFarPlate(side, seats.side[side] == Controller::Remote ? "Other machine" : "By turn file");
             continue;
         }
         for (int choice = 0; choice < seatChoiceCount; ++choice)
@@ -81,8 +82,8 @@ SetupScreen::SetupScreen(const Seats& seats)
     for (int side = 0; side < 2; ++side)
         for (int choice = 0; choice < seatChoiceCount; ++choice)
             seatSpots[side][choice] =
-                Hotspot(seatPlateLeft(choice), seatPlateLeft(choice) + seatPlateWidth - 1,
-                        seatPlateTop(side), seatPlateTop(side) + seatPlateHeight - 1);
+                Hotspot(seatPlateLeft(choice), seatPlateLeft(choice) + seatPlateWidth - 1, seatPlateTop(side),
+                        seatPlateTop(side) + seatPlateHeight - 1);
     for (int k = 0; k < unitKindCount; ++k)
         kindBoxes[k] = CheckBox(235 + 50 * k, 245 + 50 * k, 270, 280, crossImage.get(), 1);
     okButton = ImageButton(150, 300, 500, 540, "ok1.tga", "ok2.tga");
@@ -121,7 +122,8 @@ void SetupScreen::step() {
         if (dayLimitSpots[i].clicked()) setup.dayLimit = dayLimitChoices[i];
     for (int side = 0; side < 2; ++side)
         for (int choice = 0; choice < seatChoiceCount; ++choice)
-            if (setup.seats.side[side] != Controller::Remote && seatSpots[side][choice].clicked()) {
+            if (setup.seats.side[side] != Controller::Remote && setup.seats.side[side] != Controller::Mail &&
+                seatSpots[side][choice].clicked()) {
                 setup.seats.side[side] = choice == 0 ? Controller::Human : Controller::Computer;
                 if (choice > 0) setup.seats.level[side] = static_cast<Level>(choice - 1);
             }

@@ -138,6 +138,22 @@ void drawRemoteNote(const Match& m, const Palette& c) {
         textprintf_ex(backBuffer, uiFont, 530, 516, c.brown, -1, "Ping %i ms", std::min(roundTrip, 9999));
 }
 
+// In a war by turn files, the same parchment says when the other side's turn from its file is
+// being shown (and how to skip it), and when the war waits for the other side's next file.
+void drawMailNote(const Match& m, const Palette& c) {
+    const int other = 1 - m.mail.mySide;
+    if (mailToMove(m)) {
+        textprintf_ex(backBuffer, uiFont, 530, 458, c.ofPlayer(other), -1, "%s's turn",
+                      other == 0 ? "Red" : "Blue");
+        textout_ex(backBuffer, uiFont, "from its file", 530, 476, c.brown, -1);
+        textout_ex(backBuffer, uiFont, m.mail.skip ? "skipping" : "Space: skip", 530, 496, c.brown, -1);
+    } else if (mailWaiting(m)) {
+        textout_ex(backBuffer, uiFont, "Waiting for", 530, 458, c.brown, -1);
+        textprintf_ex(backBuffer, uiFont, 530, 476, c.ofPlayer(other), -1, "%s's turn file", sideName(other));
+        textout_ex(backBuffer, uiFont, "Esc: main menu", 530, 496, c.brown, -1);
+    }
+}
+
 // What the other player needs to join the host: this machine's addresses (looked up again every
 // few seconds, not every frame), the port and the join code. On the joining machine taking the
 // host's war, how far it has come.
@@ -394,6 +410,7 @@ void composeMatchFrame(Match& m) {
     else
         drawComputerNote(m, c);
     drawRemoteNote(m, c);
+    drawMailNote(m, c);
     drawWaitingSheet(m, c);
     m.helpButton.draw();
     m.mainMenuButton.draw();

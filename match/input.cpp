@@ -55,7 +55,13 @@ constexpr StepKey stepKeys[4] = {
 void handleMainMenuKey(Match& m) {
     if (m.mainMenuButton.clicked() || (key[KEY_ESC] && escLatch == 0)) {
         escLatch = 1;
-        if (askYesNo("Back to main menu?")) runCommand(m, Command::leave());
+        // A war by turn files is left for now, not ended: it goes on from the main menu's list.
+        if (askYesNo("Back to main menu?")) {
+            if (m.mail.on)
+                m.mail.left = true;
+            else
+                runCommand(m, Command::leave());
+        }
     } else if (!key[KEY_ESC]) {
         escLatch = 0;
     }
@@ -90,6 +96,11 @@ void handleHelpKey(Match& m) {
 }
 
 void handleSaveLoadChords(Match& m) {
+    // A war by turn files keeps itself: each turn file sent or taken is this machine's copy of it.
+    if (m.mail.on && key[KEY_LCONTROL] && (key[KEY_S] || key[KEY_O])) {
+        showNotice("Turn files keep this war.");
+        return;
+    }
     // Left Control only, no latch: a chord still held when the notice closes acts again.
     if (key[KEY_LCONTROL] && key[KEY_S]) {
         if (networkWar(m))
@@ -193,8 +204,9 @@ void endRoundEntry(Match& m) {
 }
 
 void handleHiddenChords(Match& m) {
-    // Between two machines a gift would let one player cheat the other: the chords do nothing.
-    if (networkWar(m)) return;
+    // Between two machines, or by turn files, a gift would let one player cheat the other: the
+    // chords do nothing.
+    if (networkWar(m) || m.mail.on) return;
     const bool alts = key[KEY_ALT] && key[KEY_ALTGR];
     if (alts && key[KEY_F2] && m.latch.chord == 0) {
         runCommand(m, Command::giftMoney());

@@ -143,6 +143,8 @@ void runLogicTick(Match& m) {
         sourceTick(m, computerSource());
     else if (remoteToMove(m))
         sourceTick(m, remoteSource());
+    else if (mailToMove(m))
+        mailTick(m);
     else if (networkPaused(m))
         pausedTick(m);
     endMatchTick(m);
@@ -215,6 +217,28 @@ MatchScreen::MatchScreen(std::unique_ptr<net::Session> session, const net::WarOf
     adoptWar(m, offer.record, offer.remoteSide);
 }
 
+MatchScreen::MatchScreen(const std::string& mapPath, int income, int allowedUnits, int dayLimit,
+                         const Seats& seats, bool byTurnFiles)
+    : unitPictures_(std::make_unique<UnitSpritesHold>()), match_(std::make_unique<Match>()) {
+    if (byTurnFiles)
+        startMailWar(*match_, mapPath, income, allowedUnits, dayLimit, seats);
+    else
+        startMatch(*match_, mapPath, income, allowedUnits, dayLimit, seats);
+}
+
+MatchScreen::MatchScreen(const TurnFile& file, int mySide, std::size_t shownFrom)
+    : unitPictures_(std::make_unique<UnitSpritesHold>()), match_(std::make_unique<Match>()) {
+    Match& m = *match_;
+    m.computer = Match::ComputerTurn();
+    m.computer.seed = std::random_device()();
+    openMatchScreen(m);
+    beginMailMatch(m, file, mySide, shownFrom);
+}
+
+bool MatchScreen::finished() const {
+    return match_->war.warEnd != WarEnd::GoingOn || match_->mail.left;
+}
+
 MatchScreen::~MatchScreen() {
     if (match_) finishMatch(*match_);
 }
@@ -248,6 +272,8 @@ void MatchScreen::close() {
 }
 
 std::unique_ptr<Screen> MatchScreen::next() {
+    // A war by turn files left to go on with later has no statistics yet.
+    if (match_->mail.left && match_->war.warEnd == WarEnd::GoingOn) return nullptr;
     return std::make_unique<StatisticsScreen>(std::move(match_), std::move(unitPictures_));
 }
 

@@ -14,6 +14,7 @@
 #include "rules/record.h"
 #include "rules/replay.h"
 #include "rules/settings.h"
+#include "rules/turnfile.h"
 #include "rules/war.h"
 #include "shell/playlist.h"
 #include "shell/widgets.h"
@@ -76,6 +77,22 @@ struct Match {
         bool over = false;   // every command shown and the last position seen: the statistics follow
         bool left = false;   // Esc: back to where the record was opened from
     } replay;
+
+    // A war by turn files (mail.cpp): the other side's turns come as files, this machine's go out as
+    // files. Not on in any other war.
+    struct Mail {
+        bool on = false;
+        uint64_t war = 0; // the war's identity, as every file of it carries it
+        int mySide = 0;   // the side the person at this screen plays
+        // The other side's turn from the file just taken, still to be shown, at the computer's pace.
+        std::vector<Command> pending;
+        int wait = 0;
+        bool skip = false; // Space: the rest of it at once
+        bool left = false; // "Back to main menu?": the screen is left, the war kept to go on with
+        int turnDay = 0;   // the day this machine's turn began, for the file's name
+        std::string sent;  // the turn file written last, and its folder
+        std::string sentFolder;
+    } mail;
 
     // Frame counters.
     int fps = 36, frameCount = 0, fpsCountdown = 35;
@@ -277,6 +294,25 @@ std::string networkSaveName(const Match& m);
 // of the host's path, every character but a letter, a digit, '-' and '_' made a '_'.
 std::string fileNameMap(const Match& m);
 const char* networkWaitText();
+
+// A war by turn files (mail.cpp, match/mail.h). startMailWar begins one on the map (seats: one side
+// Human, the other Mail) with a new identity. The other side's turn, from the file just taken, is
+// shown as a record shows a war while mailToMove (mailTick: at the computer's pace, Space the rest
+// at once); then the person plays, and when their turn ends (or ends the war) sendTurn, called by
+// applyKept with the day the turn was played on, writes the turn file and says where. mailWaiting:
+// the war waits for the other side's file.
+void startMailWar(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit,
+                  const Seats& seats);
+// The war just started on this match (seats: one side Human, the other Mail) becomes this war by
+// turn files.
+void makeMailWar(Match& m, uint64_t war);
+// beginMailMatch sets the match up as this machine has the war once a file was taken: the file's
+// commands before shownFrom played at once, the rest (the other side's turn) left to be shown.
+void beginMailMatch(Match& m, const TurnFile& file, int mySide, std::size_t shownFrom);
+bool mailToMove(const Match& m);
+bool mailWaiting(const Match& m);
+void mailTick(Match& m);
+void sendTurn(Match& m, const Command& command, int mover, int day);
 
 // End of round. handOver is the hand-over itself (the views swapped, the day's sample for the charts,
 // EndTurn); true when the day limit ended the war with it. beforeHandOver is its part before the

@@ -11,10 +11,11 @@
 #include <unistd.h>
 
 namespace {
-// "human", "remote" (played at the other machine), or the computer with its level: "computer:easy",
-// "computer:normal", "computer:hard".
+// "human", "remote" (played at the other machine), "turn file" (played by turn files), or the computer with
+// its level: "computer:easy", "computer:normal", "computer:hard".
 std::string controllerName(Controller controller, Level level) {
     if (controller == Controller::Remote) return "remote";
+    if (controller == Controller::Mail) return "turn file";
     if (controller != Controller::Computer) return "human";
     return std::string("computer:") + levelNames[static_cast<int>(level)];
 }
@@ -72,10 +73,14 @@ void recordLoad(Match& m, int dayBefore) {
 
 Outcome applyKept(Match& m, const Command& command) {
     const int mover = m.war.currentPlayer;
+    const int day = m.war.day;
     const std::size_t kept = m.record.commands.size();
     const Outcome outcome = applyCommand(m.war, command);
     keepCommand(m, command);
     // Kept once, told once: the other machine hears of each command as the record gains it.
-    if (m.record.commands.size() > kept) tellSession(m, command, mover);
+    if (m.record.commands.size() > kept) {
+        tellSession(m, command, mover);
+        sendTurn(m, command, mover, day);
+    }
     return outcome;
 }

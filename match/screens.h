@@ -4,6 +4,7 @@
 
 #include "battlefield/unitsprites.h"
 #include "match/match.h"
+#include "rules/turnfile.h"
 #include "shell/screen.h"
 
 #include <memory>
@@ -17,9 +18,14 @@ class MatchScreen : public Screen {
                 const Seats& seats = {});
     // A war between two machines: the host's, on its map, offered to the other machine with the seats
     // (one side Remote); or the joining machine's, the war the host offered.
-    MatchScreen(std::unique_ptr<net::Session> session, const std::string& mapPath, int income, int allowedUnits,
-                int dayLimit, const Seats& seats);
+    MatchScreen(std::unique_ptr<net::Session> session, const std::string& mapPath, int income,
+                int allowedUnits, int dayLimit, const Seats& seats);
     MatchScreen(std::unique_ptr<net::Session> session, const net::WarOffer& offer);
+    // A war by turn files: a new one on the map (byTurnFiles), or the war as this machine has it once
+    // a turn file was taken, the other side's commands from shownFrom on still to be shown.
+    MatchScreen(const std::string& mapPath, int income, int allowedUnits, int dayLimit, const Seats& seats,
+                bool byTurnFiles);
+    MatchScreen(const TurnFile& file, int mySide, std::size_t shownFrom);
     // A match that ended without going on to its statistics is released here.
     ~MatchScreen() override;
 
@@ -27,7 +33,7 @@ class MatchScreen : public Screen {
     void step() override;
     void everyPass() override;
     void draw() override;
-    bool finished() const override { return match_->war.warEnd != WarEnd::GoingOn; }
+    bool finished() const override;
     void rest() override;
     // Closes the war's history.
     void close() override;

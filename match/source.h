@@ -48,8 +48,9 @@ void showCommand(Match& m, const Command& command);
 bool striking(const Match& m);
 void strikeOn(Match& m);
 
-// The three sources (computerturn.cpp, network.cpp, replay.cpp). They keep their state in the
+// The sources (computerturn.cpp, network.cpp, replay.cpp, mail.cpp). They keep their state in the
 // match (Match::computer, Match::net, Match::replay), so that saving, loading and jumps see it.
 CommandSource& computerSource();
 CommandSource& remoteSource();
 CommandSource& recordSource();
+CommandSource& mailSource(); // mail.cpp: the other side's turn from its turn file

@@ -10,11 +10,12 @@ constexpr int incomeChoices[incomeChoiceCount] = {1000, 1500, 2000, 3000, 3500};
 constexpr int dayLimitChoiceCount = 6;
 constexpr int dayLimitChoices[dayLimitChoiceCount] = {0, 30, 50, 75, 100, 150};
 
-// Who gives a side's commands: a person at the keyboard, the computer player, or, in a war between
-// two machines, whoever plays at the other machine. Chosen on the command line and the setup screen
+// Who gives a side's commands: a person at the keyboard, the computer player, in a war between two
+// machines whoever plays at the other machine, or in a war by turn files whoever plays the turns
+// this machine receives as files. Chosen on the command line and the setup screen
 // for each war, and never part of a saved game: a loaded war keeps the sides' controllers of the
 // match it is loaded into.
-enum class Controller { Human, Computer, Remote };
+enum class Controller { Human, Computer, Remote, Mail };
 
 // How strong the computer plays a side: Easy leaves out what a beginner cannot yet see, Hard looks
 // ahead at the enemy's answer.

@@ -90,6 +90,8 @@ void buildButtons(const std::string& dir) {
     board(150, 40, "Map editor", "", Look::Normal, 15, 211).save(dir + "/editor.tga", true);
     // A war between two machines, on the parchment left of the column.
     board(150, 40, "Network", "", Look::Normal, 17, 212).save(dir + "/network.tga", true);
+    // Wars by turn files, under it.
+    board(150, 40, "Turn files", "", Look::Normal, 17, 213).save(dir + "/turnfiles.tga", true);
 
     // Dialog and match buttons: 150 x 40, 1 = normal, 2 = pressed.
     const Dialog pairs[] = {
@@ -107,6 +109,9 @@ void buildButtons(const std::string& dir) {
         {"mainmenu", "Main Menu", "Esc"},
         {"host", "Host", ""},
         {"join", "Join", ""},
+        {"byturnfiles", "By turn files", ""},
+        {"newwar", "New war", ""},
+        {"openturn", "Open a file", ""},
     };
     uint32_t seed = 300;
     for (const Dialog& d : pairs) {

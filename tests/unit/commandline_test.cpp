@@ -8,7 +8,8 @@
 #include <vector>
 
 namespace {
-constexpr Controller H = Controller::Human, C = Controller::Computer, R = Controller::Remote;
+constexpr Controller H = Controller::Human, C = Controller::Computer, R = Controller::Remote,
+                     M = Controller::Mail;
 constexpr Level E = Level::Easy, N = Level::Normal, D = Level::Hard;
 
 TEST(CommandLine, ControllersAndMapPath) {
@@ -59,6 +60,20 @@ TEST(CommandLine, ControllersAndMapPath) {
         {{"--red=computer:Hard"}, false, {}, nullptr},
         {{"--red=computer:expert"}, false, {}, nullptr},
         {{"--red=human:easy"}, false, {}, nullptr},
+        // A war by turn files: here and there, the starter red unless said otherwise.
+        {{"--mail", "a.zem"}, true, {{H, M}}, "a.zem"},
+        {{"--red=there", "--mail"}, true, {{M, H}}, nullptr},
+        {{"--mail", "--blue=here"}, true, {{M, H}}, nullptr},
+        {{"--mail", "--red=here", "--blue=there"}, true, {{H, M}}, nullptr},
+        {{"--mail", "--red=here", "--blue=here"}, false, {}, nullptr},
+        {{"--mail", "--blue=computer"}, false, {}, nullptr},
+        {{"--red=there"}, false, {}, nullptr},
+        {{"--mail", "--host"}, false, {}, nullptr},
+        // A turn file or a record given alone is opened for what it is.
+        {{"turn.dvt"}, true, {{H, H}}, nullptr},
+        {{"war.dvr"}, true, {{H, H}}, nullptr},
+        {{"turn.dvt", "--mail"}, false, {}, nullptr},
+        {{"turn.dvt", "--red=computer"}, false, {}, nullptr},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv = {"Dravik"};
@@ -77,6 +92,10 @@ TEST(CommandLine, ControllersAndMapPath) {
         if (c.mapPath && line.mapPath) {
             EXPECT_EQ(*line.mapPath, c.mapPath) << shown;
         }
+        const bool turn = c.arguments.size() == 1 && std::string(c.arguments[0]).ends_with(".dvt");
+        const bool record = c.arguments.size() == 1 && std::string(c.arguments[0]).ends_with(".dvr");
+        EXPECT_EQ(line.turnPath.has_value(), turn) << shown;
+        if (record) EXPECT_EQ(line.replayPath.value_or(""), c.arguments[0]) << shown;
     }
 }
 
