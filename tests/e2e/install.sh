@@ -145,7 +145,7 @@ done
 [ "$(MANPATH="$prefix/share/man" man -w 6 dravik)" = "$prefix/share/man/man6/dravik.6" ] || fail "man -w 6 dravik"
 [ "$(MANPATH="$prefix/share/man" man -w 1 mapc)" = "$prefix/share/man/man1/mapc.1" ] || fail "man -w 1 mapc"
 MANPATH="$prefix/share/man" MANWIDTH=200 man 6 dravik 2>/dev/null >"$ARTIFACTS/dravik.6.txt"
-for section in OPTIONS KEYS "MAP EDITOR" "MAP FORMAT" FILES "EXIT STATUS"; do
+for section in OPTIONS KEYS "WAR BY TURN FILES" "MAP EDITOR" "MAP FORMAT" FILES "EXIT STATUS"; do
   grep -qx "$section" "$ARTIFACTS/dravik.6.txt" || fail "dravik(6) has no $section section"
 done
 grep -qF "$data/maps/*.zem" "$ARTIFACTS/dravik.6.txt" || fail "dravik(6) does not name the installed maps"
