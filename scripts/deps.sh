@@ -21,6 +21,10 @@ packages=(
   python3                  # small helpers of the end-to-end tests
   desktop-file-utils       # the install test validates the desktop entry
   man-db groff-base        # the install test formats the manual pages with their warnings on
+  # The install test asks the desktop what a record and a turn file are, and what opens them:
+  # update-mime-database makes the staged file types known, xdg-mime asks, and on a GNOME desktop
+  # it asks gio, which reads the types as the file managers do.
+  shared-mime-info xdg-utils libglib2.0-bin
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installed game: cmake --install puts every file in its place (also into a staging folder),
 # the launcher starts the game from any folder with the music's instruments found, the installed
-# mapc compiles a map, the desktop entry and the manual pages are valid, and a player who cannot
-# write the installed maps' folder saves and loads in the XDG data folder.
+# mapc compiles a map, the desktop entry and the manual pages are valid, the desktop knows records
+# and turn files as the game's, and a player who cannot write the installed maps' folder saves and
+# loads in the XDG data folder.
 source "$(dirname "$0")/lib/common.sh"
 
 BUILD_DIR="$(cd "$RUN_DIR/.." && pwd)"
@@ -50,12 +51,13 @@ start_in() {
 cmake --install "$BUILD_DIR" --prefix "$prefix" >"$ARTIFACTS/install.log" || fail "cmake --install failed"
 
 # Every file in its place, and nothing else: the runnable folder's data under share/dravik, the
-# programs under libexec/dravik, the launchers, the desktop entry, the icons and the manuals.
+# programs under libexec/dravik, the launchers, the desktop entry with its file types, the icons
+# and the manuals.
 expected="$SCRATCH/expected.txt"
 {
   printf '%s\n' bin/dravik bin/mapc libexec/dravik/Dravik libexec/dravik/mapc libexec/dravik/allegro.cfg \
     share/dravik/font.dat share/dravik/click.wav share/dravik/playlist.txt \
-    share/applications/dravik.desktop share/man/man6/dravik.6 share/man/man1/mapc.1
+    share/applications/dravik.desktop share/mime/packages/dravik.xml share/man/man6/dravik.6 share/man/man1/mapc.1
   for size in 32 48 64 128 256; do echo "share/icons/hicolor/${size}x$size/apps/dravik.png"; done
   (cd "$RUN_DIR" && ls GFX/*.tga midi/*.mid patches/*) | sed 's|^|share/dravik/|'
   for map in "$SOURCE_DIR"/assets/maps/*.txt; do echo "share/dravik/maps/$(basename "$map" .txt).zem"; done
@@ -91,6 +93,38 @@ desktop-file-validate "$prefix/share/applications/dravik.desktop" >"$ARTIFACTS/d
 grep -qx 'Categories=Game;StrategyGame;' "$prefix/share/applications/dravik.desktop" || fail "wrong Categories"
 grep -qx 'Icon=dravik' "$prefix/share/applications/dravik.desktop" || fail "the entry names another icon"
 grep -q '^Exec=dravik\b' "$prefix/share/applications/dravik.desktop" || fail "the entry starts another program"
+
+# The file types, made known as a package's trigger would: update-mime-database on the staged
+# share/mime, and a desktop that looks only there and in an empty home. xdg-mime asks GIO, as the
+# file managers that open a double-clicked file do, on what the file is by its ending, and by its
+# first bytes when it has none; and it finds the entry that opens each type.
+update-mime-database "$stage/usr/share/mime" >"$ARTIFACTS/update-mime-database.txt" 2>&1 ||
+  fail "update-mime-database: $(cat "$ARTIFACTS/update-mime-database.txt")"
+[ "$(cat "$stage/usr/share/mime/generic-icons")" = "application/x-dravik-record:dravik
+application/x-dravik-turn:dravik" ] || fail "the file types' icons: $(cat "$stage/usr/share/mime/generic-icons")"
+desk_home="$SCRATCH/desk-home"
+mkdir -p "$desk_home"
+desktop=(env HOME="$desk_home" XDG_DATA_HOME="$desk_home/.local/share" XDG_CONFIG_HOME="$desk_home/.config"
+  XDG_CONFIG_DIRS="$desk_home/.config" XDG_DATA_DIRS="$stage/usr/share" XDG_CURRENT_DESKTOP=GNOME)
+files="$SCRATCH/files"
+mkdir -p "$files"
+cp "$SOURCE_DIR/tests/records/MicroZem-m1-s2.dvr" "$files/war.dvr"
+{ printf 'DVT\032\001\000'; head -c 60 /dev/zero; } >"$files/MicroZem-day3-blue.dvt"
+cp "$files/war.dvr" "$files/record-without-ending"
+cp "$files/MicroZem-day3-blue.dvt" "$files/turn-without-ending"
+while read -r file type; do
+  found=$("${desktop[@]}" xdg-mime query filetype "$files/$file" 2>&1) || fail "xdg-mime query filetype $file: $found"
+  [ "$found" = "application/x-dravik-$type" ] || fail "$file is $found, not application/x-dravik-$type"
+done <<'TYPES'
+war.dvr record
+MicroZem-day3-blue.dvt turn
+record-without-ending record
+turn-without-ending turn
+TYPES
+for type in record turn; do
+  entry=$("${desktop[@]}" xdg-mime query default "application/x-dravik-$type" 2>&1)
+  [ "$entry" = dravik.desktop ] || fail "a $type is opened by '$entry', not dravik.desktop"
+done
 for size in 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x$size/apps/dravik.png"
   # A square PNG of its folder's size, transparent in the corners, opaque in the middle (the crest).
@@ -111,7 +145,7 @@ done
 [ "$(MANPATH="$prefix/share/man" man -w 6 dravik)" = "$prefix/share/man/man6/dravik.6" ] || fail "man -w 6 dravik"
 [ "$(MANPATH="$prefix/share/man" man -w 1 mapc)" = "$prefix/share/man/man1/mapc.1" ] || fail "man -w 1 mapc"
 MANPATH="$prefix/share/man" MANWIDTH=200 man 6 dravik 2>/dev/null >"$ARTIFACTS/dravik.6.txt"
-for section in OPTIONS KEYS "MAP EDITOR" "MAP FORMAT" FILES "EXIT STATUS"; do
+for section in OPTIONS KEYS "WAR BY TURN FILES" "MAP EDITOR" "MAP FORMAT" FILES "EXIT STATUS"; do
   grep -qx "$section" "$ARTIFACTS/dravik.6.txt" || fail "dravik(6) has no $section section"
 done
 grep -qF "$data/maps/*.zem" "$ARTIFACTS/dravik.6.txt" || fail "dravik(6) does not name the installed maps"
@@ -122,9 +156,13 @@ done
 
 # --- The launcher's command line ---------------------------------------------------------------
 "$prefix/bin/dravik" --help >"$ARTIFACTS/help.txt" || fail "dravik --help ended with $?"
-grep -q '^Usage: dravik \[options\] \[map\]' "$ARTIFACTS/help.txt" || fail "dravik --help: $(cat "$ARTIFACTS/help.txt")"
+grep -q '^Usage: dravik \[options\] \[map | record.dvr | turn.dvt\]' "$ARTIFACTS/help.txt" ||
+  fail "dravik --help: $(cat "$ARTIFACTS/help.txt")"
+for option in --mail --red=here --replay --edit --host --join --code; do
+  grep -qe "$option" "$ARTIFACTS/help.txt" || fail "dravik --help does not name $option"
+done
 for wrong in "-x" "a.zem b.zem" "--windowed a.zem" "--blue=robot a.zem" "--blue=computer:expert a.zem" \
-  "--red a.zem" "--replay" "--edit a.txt b.txt" "--edit a.txt --replay r.dvr" "--join"; do
+  "--red a.zem" "--replay" "a.dvt b.dvr" "--edit a.txt b.txt" "--edit a.txt --replay r.dvr" "--join"; do
   set +e
   # shellcheck disable=SC2086 # each case is its list of arguments
   "$prefix/bin/dravik" $wrong >/dev/null 2>"$ARTIFACTS/wrong.txt"
@@ -176,6 +214,35 @@ set -e
 [ "$status" -eq 1 ] || fail "dravik --edit junk.txt ended with $status, expected 1"
 grep -qF "Dravik: $SCRATCH/records/junk.txt: " "$ARTIFACTS/edit.txt" ||
   fail "dravik --edit junk.txt said: $(cat "$ARTIFACTS/edit.txt")"
+# What the launcher hands the game, with the game swapped for a stand-in that writes down its folder
+# and its arguments: --mail and the sides played here and there go on as they are, and a map, a
+# record or a turn file named from another folder goes on by its absolute path, whatever its ending
+# (the game tells them apart by it).
+program="$prefix/libexec/dravik/Dravik"
+mv "$program" "$program.away"
+cat >"$program" <<EOF
+#!/bin/sh
+printf '%s\n' "\$PWD" "\$@" >'$SCRATCH/handed.txt'
+EOF
+chmod 755 "$program"
+while IFS='|' read -r args handed; do
+  rm -f "$SCRATCH/handed.txt"
+  # shellcheck disable=SC2086 # each case is its list of arguments
+  (cd "$SCRATCH/records" && "$prefix/bin/dravik" $args) || fail "dravik $args ended with $?"
+  # shellcheck disable=SC2086 # the arguments expected, none with a blank
+  [ "$(cat "$SCRATCH/handed.txt")" = "$(printf '%s\n' "$data" $handed)" ] ||
+    fail "dravik $args handed the game: $(cat "$SCRATCH/handed.txt")"
+done <<CASES
+--mail|--mail
+--mail --red=there a.zem|--red=there --mail $SCRATCH/records/a.zem
+--blue=here --red=there --mail|--red=there --blue=here --mail
+MicroZem-day3-blue.dvt|$SCRATCH/records/MicroZem-day3-blue.dvt
+$files/war.dvr|$files/war.dvr
+-- -war.dvr|$SCRATCH/records/-war.dvr
+--blue=computer:hard valley.zem|--blue=computer:hard $SCRATCH/records/valley.zem
+CASES
+mv "$program.away" "$program"
+
 # Without its data folder the launcher says which folder is missing and ends with 1 before the
 # game starts.
 mv "$data" "$data.away"
