@@ -150,7 +150,7 @@ void drawMailNote(const Match& m, const Palette& c) {
     } else if (mailWaiting(m)) {
         textout_ex(backBuffer, uiFont, "Waiting for", 530, 458, c.brown, -1);
         textprintf_ex(backBuffer, uiFont, 530, 476, c.ofPlayer(other), -1, "%s's turn file", sideName(other));
-        textout_ex(backBuffer, uiFont, "Esc: main menu", 530, 496, c.brown, -1);
+        textout_ex(backBuffer, uiFont, "Esc: leave", 530, 496, c.brown, -1);
     }
 }
 

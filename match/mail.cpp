@@ -242,8 +242,8 @@ void sendTurn(Match& m, const Command& command, int mover, int day) {
 TurnOpening openTurnFile(const std::string& path, TurnFile& file, int& mySide, std::size_t& shownFrom) {
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!readFile(path, bytes) || !decodeTurnFile(bytes.data(), bytes.size(), file, why))
-        return {false, "This file is damaged."};
+    if (!readFile(path, bytes)) return {false, "This turn file cannot be opened."};
+    if (!decodeTurnFile(bytes.data(), bytes.size(), file, why)) return {false, "This file is damaged."};
     // The war as this machine has it, under either side's name.
     TurnFile mine;
     bool haveMine = false;
