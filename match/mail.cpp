@@ -216,7 +216,9 @@ CommandSource& mailSource() {
 void sendTurn(Match& m, const Command& command, int mover, int day) {
     if (!m.mail.on || mover != m.mail.mySide) return;
     if (command.kind != CommandKind::EndTurn && m.war.warEnd == WarEnd::GoingOn) return;
-    TurnFile file{m.mail.war, m.war.currentPlayer, m.record};
+    // A turn that ended the war goes to the other side all the same: it sees the end on opening it.
+    const bool over = m.war.warEnd != WarEnd::GoingOn;
+    TurnFile file{m.mail.war, over ? 1 - mover : m.war.currentPlayer, m.record};
     const std::string folder = turnFolder();
     const std::string name = savefolder::cleanMapName(m.mapPath);
     const std::string base = name.ends_with(".zem") ? name.substr(0, name.size() - 4) : name;

@@ -17,7 +17,8 @@ constexpr uint64_t warId = 0x5eedf00d12345678;
 struct SmallWar {
     War war;
     WarRecord record;
-    SmallWar() {
+    // nearCastle: blue's castle beside red's barracks, for a war a militia ends on day 2.
+    explicit SmallWar(bool nearCastle = false) {
         auto board = std::make_unique<Board>();
         board->allocateTiles(20, 11);
         for (int y = 0; y < 11; ++y)
@@ -25,7 +26,7 @@ struct SmallWar {
                 board->setTile(x, y, Grassland);
         board->setTile(1, 1, RedCastle);
         board->setTile(2, 1, RedBarracks);
-        board->setTile(18, 9, BlueCastle);
+        board->setTile(nearCastle ? 3 : 18, nearCastle ? 1 : 9, BlueCastle);
         board->setTile(17, 9, BlueBarracks);
         board->openView();
         const SavedViews views = firstViews(*board);
@@ -135,6 +136,29 @@ TEST(TurnFile, EveryTamperedOrMisplacedFileIsRefusedWithItsReason) {
         EXPECT_EQ(check.why, c.why) << c.what;
         EXPECT_EQ(mine, before) << c.what;
     }
+}
+
+TEST(TurnFile, ATurnThatTakesTheCastleEndsTheWarForTheOtherSideToo) {
+    // Red's militia, bought on day 1, stands on blue's castle on day 2 and takes it on day 3.
+    SmallWar w(true);
+    w.play({Command::select(2, 1), Command::buy(Militia), Command::endTurn(), Command::endTurn()});
+    w.play({Command::select(2, 1), Command::step(1, 0), Command::park(), Command::endTurn()});
+    const TurnFile redSent = w.file();
+    w.play({Command::endTurn()});
+    const TurnFile blueSent = w.file();
+    w.play({Command::select(3, 1), Command::capture()});
+    ASSERT_EQ(w.war.warEnd, WarEnd::Over);
+    TurnFile won = w.file();
+    won.next = 1; // the file of the winning turn goes to blue, whose turn never comes
+    EXPECT_TRUE(checkTurn(&redSent, blueSent, 0).accepted);
+    EXPECT_FALSE(checkTurn(&blueSent, w.file(), 1).accepted) << "the war's end is blue's file all the same";
+    const TurnCheck end = checkTurn(&blueSent, won, 1);
+    EXPECT_TRUE(end.accepted) << end.why;
+    EXPECT_TRUE(end.over);
+    TurnFile more = won;
+    more.record.commands.push_back(Command::endTurn());
+    EXPECT_EQ(checkTurn(&blueSent, more, 1).why, "This file holds a command red could not give.")
+        << "nothing comes after the end of the war";
 }
 
 TEST(TurnFile, ANewWarMustStartAsAWarOnItsMapStarts) {
