@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
-#include <iterator>
 #include <random>
 
 namespace {
@@ -53,13 +52,16 @@ uint64_t newWarIdentity() {
 }
 
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
     // No turn file of a real war comes near this: a record holds at most 2^22 commands of a few
-    // bytes, and a map is small.
-    constexpr std::streamsize largest = 64 << 20;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad() && static_cast<std::streamsize>(bytes.size()) <= largest;
+    // bytes, and a map is small. A larger file is not read at all.
+    constexpr std::streamoff largest = 64 << 20;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > largest) return false;
+    in.seekg(0);
+    bytes.resize(static_cast<std::size_t>(size));
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
 // The first command of the last turn before the record's end: where the other side's last turn
