@@ -96,9 +96,10 @@ void handleHelpKey(Match& m) {
 }
 
 void handleSaveLoadChords(Match& m) {
-    // A war by turn files keeps itself: each turn file sent or taken is this machine's copy of it.
-    if (m.mail.on && key[KEY_LCONTROL] && (key[KEY_S] || key[KEY_O])) {
-        showNotice("Turn files keep this war.");
+    // A war by turn files has a saved game of its own, the turn under way beside this machine's copy.
+    if (m.mail.on) {
+        if (key[KEY_LCONTROL] && key[KEY_S]) saveMailWar(m);
+        if (key[KEY_LCONTROL] && key[KEY_O] && m.war.warEnd == WarEnd::GoingOn) loadMailWar(m);
         return;
     }
     // Left Control only, no latch: a chord still held when the notice closes acts again.

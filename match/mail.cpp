@@ -14,6 +14,7 @@
 #include "shell/widgets.h"
 
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -45,6 +46,13 @@ std::string keptName(uint64_t war, int side) {
     return warFolder() + "/" + hexOf(war) + "-" + sideName(side) + ".dvt";
 }
 
+// The war saved during this side's turn: "wars/0123456789abcdef-red-saved.dvt".
+std::string savedName(uint64_t war, int side) {
+    return warFolder() + "/" + hexOf(war) + "-" + sideName(side) + "-saved.dvt";
+}
+
+bool readTurnFile(const std::string& path, TurnFile& file);
+
 uint64_t newWarIdentity() {
     uint64_t id = 0;
     if (getrandom(&id, sizeof id, 0) != static_cast<ssize_t>(sizeof id)) id = std::random_device()();
@@ -62,6 +70,12 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
     in.seekg(0);
     bytes.resize(static_cast<std::size_t>(size));
     return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
+bool readTurnFile(const std::string& path, TurnFile& file) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    return readFile(path, bytes) && decodeTurnFile(bytes.data(), bytes.size(), file, why);
 }
 
 // The first command of the last turn before the record's end: where the other side's last turn
@@ -184,8 +198,12 @@ void makeMailWar(Match& m, uint64_t war) {
     m.mail.mySide = m.seats.side[0] == Controller::Human ? 0 : 1;
     // Both machines keep the same record: the map by its clean file name, no path of this machine.
     m.record.mapPath = savefolder::cleanMapName(m.mapPath);
-    // The starter playing blue sends red its war at once: red moves first.
-    if (m.mail.mySide == 1) sendTurn(m, Command::endTurn(), 1, 0);
+    // The starter playing blue sends red its war at once: red moves first. Playing red, it keeps
+    // the war as it begins, which waits for its first turn until that goes out.
+    if (m.mail.mySide == 1)
+        sendTurn(m, Command::endTurn(), 1, 0);
+    else
+        keep(TurnFile{war, 0, m.record}, 0);
 }
 
 bool mailToMove(const Match& m) {
@@ -251,15 +269,11 @@ TurnOpening openTurnFile(const std::string& path, TurnFile& file, int& mySide, s
     // The war as this machine has it, under either side's name.
     TurnFile mine;
     bool haveMine = false;
-    for (int side = 0; side < 2 && !haveMine; ++side) {
-        std::vector<uint8_t> kept;
-        TurnFile copy;
-        if (readFile(keptName(file.war, side), kept) && decodeTurnFile(kept.data(), kept.size(), copy, why)) {
-            mine = std::move(copy);
+    for (int side = 0; side < 2 && !haveMine; ++side)
+        if (readTurnFile(keptName(file.war, side), mine)) {
             mySide = side;
             haveMine = true;
         }
-    }
     if (!haveMine) mySide = file.next;
     const TurnCheck check = checkTurn(haveMine ? &mine : nullptr, file, mySide);
     if (!check.accepted) return {false, check.why};
@@ -304,11 +318,9 @@ std::vector<WaitingWar> warsWaiting() {
         if (!name.ends_with(".dvt")) continue;
         const bool red = name.ends_with("-red.dvt"), blue = name.ends_with("-blue.dvt");
         if (!red && !blue) continue;
-        std::vector<uint8_t> bytes;
         TurnFile file;
-        std::string why;
         const std::string path = warFolder() + "/" + name;
-        if (!readFile(path, bytes) || !decodeTurnFile(bytes.data(), bytes.size(), file, why)) continue;
+        if (!readTurnFile(path, file)) continue;
         const int side = red ? 0 : 1;
         if (file.next != side || file.record.end != RecordEnd::GoingOn) continue;
         int day = file.record.start.day;
@@ -325,10 +337,8 @@ std::vector<WaitingWar> warsWaiting() {
 }
 
 void resumeWar(const std::string& keptPath) {
-    std::vector<uint8_t> bytes;
     TurnFile file;
-    std::string why;
-    if (!readFile(keptPath, bytes) || !decodeTurnFile(bytes.data(), bytes.size(), file, why)) {
+    if (!readTurnFile(keptPath, file)) {
         showNotice("This file is damaged.");
         return;
     }
@@ -348,4 +358,44 @@ void resumeWar(const std::string& keptPath) {
 
 void playMailWar(const std::string& mapPath, int income, int allowedUnits, int dayLimit, const Seats& seats) {
     runScreens(std::make_unique<MatchScreen>(mapPath, income, allowedUnits, dayLimit, seats, true));
+}
+
+void saveMailWar(Match& m) {
+    if (!personToMove(m)) {
+        showNotice("This war waits for a turn file.");
+        return;
+    }
+    const std::string name = savedName(m.mail.war, m.mail.mySide);
+    if (access(name.c_str(), F_OK) == 0 && !askYesNo("Overwrite existing savegame?")) {
+        showNotice("Saving was cancelled.");
+        return;
+    }
+    const TurnFile file{m.mail.war, m.mail.mySide, m.record};
+    const bool written =
+        savefolder::makeFolders(warFolder()) && savefolder::writeReplacing(name, encodeTurnFile(file));
+    showNotice(written ? "Game saved." : "Saving failed.");
+}
+
+void loadMailWar(Match& m) {
+    const std::string name = savedName(m.mail.war, m.mail.mySide);
+    if (access(name.c_str(), F_OK) != 0) {
+        showNotice("No savegame found.");
+        return;
+    }
+    if (!askYesNo("Load saved game?")) {
+        showNotice("Loading was cancelled.");
+        return;
+    }
+    TurnFile saved, mine;
+    if (!readTurnFile(name, saved) || !readTurnFile(keptName(m.mail.war, m.mail.mySide), mine)) {
+        showNotice("The savegame could not be read.");
+        return;
+    }
+    const TurnCheck check = checkSavedTurn(mine, saved, m.mail.mySide);
+    if (!check.accepted) {
+        showNotice(check.why);
+        return;
+    }
+    beginMailMatch(m, saved, m.mail.mySide, saved.record.commands.size());
+    showNotice("Game was loaded successfully.");
 }

@@ -313,6 +313,11 @@ bool mailToMove(const Match& m);
 bool mailWaiting(const Match& m);
 void mailTick(Match& m);
 void sendTurn(Match& m, const Command& command, int mover, int day);
+// Ctrl+S and Ctrl+O in a war by turn files: the war as it stands in this side's turn, saved beside
+// this machine's copy of the war (wars/ in the player's data folder), and taken back only when it
+// continues that copy with this side's turn under way (checkSavedTurn).
+void saveMailWar(Match& m);
+void loadMailWar(Match& m);
 
 // End of round. handOver is the hand-over itself (the views swapped, the day's sample for the charts,
 // EndTurn); true when the day limit ended the war with it. beforeHandOver is its part before the

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 constexpr std::size_t headSize = 4 + 2 + 4;
@@ -92,6 +93,20 @@ std::size_t endTurnsIn(const std::vector<Command>& commands, std::size_t count) 
         if (commands[i].kind == CommandKind::EndTurn) ++ends;
     return ends;
 }
+// Whether the other file changes anything of this machine's copy: its beginning, a command or a
+// digest of the commands both hold.
+std::optional<TurnCheck> changesMine(const TurnFile& mine, const TurnFile& theirs) {
+    const WarRecord &own = mine.record, &record = theirs.record;
+    if (!sameBeginning(own, record)) return refuse(changesDay(own.start.day));
+    const std::size_t common = std::min(own.commands.size(), record.commands.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (!(own.commands[i] == record.commands[i])) return refuse(changesDay(dayBefore(own, i)));
+    const std::size_t digests =
+        std::min({own.digests.size(), record.digests.size(), endTurnsIn(own.commands, common)});
+    for (std::size_t i = 0; i < digests; ++i)
+        if (own.digests[i] != record.digests[i]) return refuse(changesDay(dayBefore(own, common)));
+    return std::nullopt;
+}
 } // namespace
 
 std::vector<uint8_t> encodeTurnFile(const TurnFile& file) {
@@ -147,16 +162,8 @@ TurnCheck checkTurn(const TurnFile* mine, const TurnFile& theirs, int mySide) {
     std::size_t played = 0; // commands this machine has played already
     if (mine) {
         if (theirs.war != mine->war) return refuse("This turn file belongs to another war.");
-        const WarRecord& own = mine->record;
-        if (!sameBeginning(own, record)) return refuse(changesDay(own.start.day));
-        played = own.commands.size();
-        const std::size_t common = std::min(played, record.commands.size());
-        for (std::size_t i = 0; i < common; ++i)
-            if (!(own.commands[i] == record.commands[i])) return refuse(changesDay(dayBefore(own, i)));
-        const std::size_t digests =
-            std::min({own.digests.size(), record.digests.size(), endTurnsIn(own.commands, common)});
-        for (std::size_t i = 0; i < digests; ++i)
-            if (own.digests[i] != record.digests[i]) return refuse(changesDay(dayBefore(own, common)));
+        if (std::optional<TurnCheck> changed = changesMine(*mine, theirs)) return *changed;
+        played = mine->record.commands.size();
         if (record.commands.size() <= played) return refuse("This turn was already played.");
     } else if (!startsAsANewWar(record)) {
         return refuse("This file does not start its war the way a war on its map starts.");
@@ -193,5 +200,32 @@ TurnCheck checkTurn(const TurnFile* mine, const TurnFile& theirs, int mySide) {
     accepted.newWar = mine == nullptr;
     accepted.day = war.day;
     accepted.over = over;
+    return accepted;
+}
+
+TurnCheck checkSavedTurn(const TurnFile& mine, const TurnFile& saved, int mySide) {
+    const WarRecord& record = saved.record;
+    if (saved.war != mine.war) return refuse("This saved game belongs to another war.");
+    if (std::optional<TurnCheck> changed = changesMine(mine, saved)) return *changed;
+    const std::size_t played = mine.record.commands.size();
+    if (record.commands.size() < played) return refuse("This saved game is older than the war.");
+    War war;
+    RecordCheck check = playUpTo(record, war, played);
+    if (!check.agrees) return refuse(changesDay(war.day));
+    CommandPlay play;
+    play.withChords = false;
+    // Only this side's turn under way: no hand-over, nothing after the war's end.
+    while (static_cast<std::size_t>(check.commands) < record.commands.size()) {
+        const Command& command = record.commands[check.commands];
+        if (war.warEnd != WarEnd::GoingOn || war.currentPlayer != mySide ||
+            command.kind == CommandKind::EndTurn)
+            return refuse(couldNotGive(mySide));
+        playMoreCommands(record, war, play, check, 1);
+        if (!check.agrees) return refuse(couldNotGive(mySide));
+    }
+    if (war.warEnd != WarEnd::GoingOn || war.currentPlayer != mySide) return refuse(couldNotGive(mySide));
+    TurnCheck accepted;
+    accepted.accepted = true;
+    accepted.day = war.day;
     return accepted;
 }

@@ -48,3 +48,8 @@ struct TurnCheck {
 //   from another machine passes, each EndTurn's digest equal;
 // - the turn then is this machine's, or the war is over.
 TurnCheck checkTurn(const TurnFile* mine, const TurnFile& theirs, int mySide);
+
+// A war by turn files saved during this side's turn: taken when it is this war, begins with mine
+// (this machine's copy as the turn began) and adds only commands of this side's turn under way, no
+// hand-over among them, each through the same checks.
+TurnCheck checkSavedTurn(const TurnFile& mine, const TurnFile& saved, int mySide);

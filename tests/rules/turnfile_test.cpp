@@ -172,3 +172,32 @@ TEST(TurnFile, ANewWarMustStartAsAWarOnItsMapStarts) {
     EXPECT_TRUE(checkTurn(nullptr, w.file(), 0).accepted);
     EXPECT_FALSE(checkTurn(nullptr, w.file(), 1).accepted) << "blue cannot be handed red's first turn";
 }
+
+TEST(TurnFile, ASavedTurnUnderWayIsTakenBackOnlyWhenItContinuesTheWar) {
+    const TwoTurns turns;
+    TurnFile saved = turns.blueSent;
+    saved.record.commands.push_back(Command::selectNext());
+    EXPECT_TRUE(checkSavedTurn(turns.blueSent, saved, 0).accepted) << "red's turn under way";
+    EXPECT_TRUE(checkSavedTurn(turns.blueSent, turns.blueSent, 0).accepted) << "saved as it began";
+    struct Case {
+        const char* what;
+        std::function<void(TurnFile&)> change;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"another war's", [](TurnFile& t) { t.war += 1; }, "This saved game belongs to another war."},
+        {"an older one", [&turns](TurnFile& t) { t = turns.redSent; },
+         "This saved game is older than the war."},
+        {"a turn handed over", [](TurnFile& t) { t.record.commands.push_back(Command::endTurn()); },
+         "This file holds a command red could not give."},
+        {"a gift", [](TurnFile& t) { t.record.commands.push_back(Command::giftMoney()); },
+         "This file holds a command red could not give."},
+        {"blue's turn changed", [](TurnFile& t) { t.record.commands[4] = Command::selectNext(); },
+         "This file changes what happened on day 1."},
+    };
+    for (const Case& c : cases) {
+        TurnFile changed = saved;
+        c.change(changed);
+        EXPECT_EQ(checkSavedTurn(turns.blueSent, changed, 0).why, c.why) << c.what;
+    }
+}

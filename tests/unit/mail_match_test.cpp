@@ -102,7 +102,23 @@ TEST_F(MailMatch, ATurnGoesOutAsAFileAndTheOtherMachineShowsItAndAnswers) {
         << "the copy red kept waits for blue until the answer is taken on the screen";
 }
 
-TEST_F(MailMatch, LeavingKeepsTheWarAndTheChordsAndSavesDoNothing) {
+TEST_F(MailMatch, ItsOwnSavedGameTakesTheTurnUnderWayBack) {
+    startRed();
+    ASSERT_EQ(warsWaiting().size(), 1u) << "the war waits for red's first turn";
+    ASSERT_TRUE(runCommand(m, Command::select(2, 5)));
+    boxes.answers = {true};
+    saveMailWar(m);
+    ASSERT_TRUE(runCommand(m, Command::buy(Militia)));
+    loadMailWar(m);
+    EXPECT_EQ(boxes.messages,
+              (std::vector<std::string>{"Game saved.", "Load saved game?", "Game was loaded successfully."}));
+    EXPECT_EQ(m.record.commands, (std::vector<Command>{Command::select(2, 5)}))
+        << "the buy after the save is gone";
+    EXPECT_EQ(m.war.unitsBuilt[0], 0);
+    EXPECT_TRUE(personToMove(m));
+}
+
+TEST_F(MailMatch, LeavingKeepsTheWarAndTheChordsDoNothing) {
     startRed();
     press(KEY_ALT);
     press(KEY_ALTGR);
