@@ -58,9 +58,11 @@ class Session {
     // commands (sent to the other machine), or not ours, one that came from nextCommand. After an
     // EndTurn, day and digest are the war's after it: sent and compared with the other machine's.
     virtual void applied(const Command& command, bool ours, int day, uint64_t digest) = 0;
-    // The other machine's next command, in order, ready to apply. On the host only one that passed
-    // its checks against the war as it stands: the side to move is the joiner's, no hidden chord and
-    // no Leave, checkCommand; any other is dropped and the joiner is sent the war again.
+    // The other machine's next command, in order, ready to apply: only one that passed its checks
+    // against the war as it stands (the side to move is the other machine's, the board check with
+    // no hidden chord and no Leave, checkCommand), so the match applies it without checking it
+    // again. On the host any other is dropped and the joiner is sent the war again; on the joiner
+    // one of the host's that this war refuses is a disagreement.
     virtual bool nextCommand(const War& war, Command& command) = 0;
     // The day of the EndTurn whose digests differed (state Disagreed).
     virtual int disagreedDay() const = 0;
