@@ -12,12 +12,12 @@
 namespace {
 constexpr uint64_t warId = 0x5eedf00d12345678;
 
-// A 20 x 11 war of grassland, red's castle and barracks top left, blue's bottom right, as a new war
-// on that map starts, with its record begun.
+// A 20 x 11 war of grassland, red's castle and barracks top left, blue's bottom right (or blue's
+// castle where given), as a new war on that map starts, with its record begun.
 struct SmallWar {
     War war;
     WarRecord record;
-    SmallWar() {
+    explicit SmallWar(int blueCastleX = 18, int blueCastleY = 9) {
         auto board = std::make_unique<Board>();
         board->allocateTiles(20, 11);
         for (int y = 0; y < 11; ++y)
@@ -25,7 +25,7 @@ struct SmallWar {
                 board->setTile(x, y, Grassland);
         board->setTile(1, 1, RedCastle);
         board->setTile(2, 1, RedBarracks);
-        board->setTile(18, 9, BlueCastle);
+        board->setTile(blueCastleX, blueCastleY, BlueCastle);
         board->setTile(17, 9, BlueBarracks);
         board->openView();
         const SavedViews views = firstViews(*board);
@@ -90,6 +90,25 @@ TEST(TurnFile, TheOtherSidesTurnIsTakenAndANewWarBeginsWithItsFirst) {
     EXPECT_EQ(answer.day, 2);
 }
 
+// The file that takes a castle names the winner as the side to move next: the war stood at the
+// winner's turn when it ended. The loser's machine takes it all the same, and sees the war over.
+TEST(TurnFile, TheTurnThatTakesTheCastleEndsTheWarOnTheOtherMachine) {
+    SmallWar w(5, 1);
+    w.play({Command::select(2, 1), Command::buy(Militia), Command::endTurn(), Command::endTurn(),
+            Command::select(2, 1), Command::step(1, 0), Command::step(1, 0), Command::step(1, 0),
+            Command::endTurn(), Command::endTurn()});
+    const TurnFile blueSent = w.file();
+    // A foot soldier takes a building it begins its turn on.
+    w.play({Command::select(5, 1), Command::capture()});
+    const TurnFile taken = w.file();
+    ASSERT_EQ(taken.record.end, RecordEnd::CastleTaken);
+    ASSERT_EQ(taken.next, 0);
+    const TurnCheck check = checkTurn(&blueSent, readBack(taken), 1);
+    EXPECT_TRUE(check.accepted) << check.why;
+    EXPECT_TRUE(check.over);
+    EXPECT_EQ(check.day, 3);
+}
+
 TEST(TurnFile, EveryTamperedOrMisplacedFileIsRefusedWithItsReason) {
     const TwoTurns turns;
     struct Case {
@@ -125,6 +144,13 @@ TEST(TurnFile, EveryTamperedOrMisplacedFileIsRefusedWithItsReason) {
          "This file holds no whole turn of blue's."},
         {"a file for the other side", [](TurnFile& t, TurnFile&) { t.next = 1; },
          "This turn file is for blue, not for red."},
+        {"a war said to be over that goes on",
+         [](TurnFile& t, TurnFile&) {
+             t.next = 1;
+             t.record.end = RecordEnd::CastleTaken;
+             t.record.winner = 1;
+         },
+         "This file holds a command blue could not give."},
     };
     for (const Case& c : cases) {
         TurnFile theirs = turns.blueSent, mine = turns.redSent;
