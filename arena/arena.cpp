@@ -43,8 +43,8 @@ constexpr const char* usage =
     "  is given and tells it on standard error\n"
     "  --replay: plays each record again and checks the war's digest after every turn\n"
     "  --mail-check: one line on what the turn file holds and whether it continues MINE (this\n"
-    "  machine's own copy of the war, the side that plays next), or else whether it starts a new\n"
-    "  war; 0 when it can be read and (with MINE) continues it, 1 when not\n";
+    "  machine's own copy of the war, of the side that did not send FILE), or without MINE whether\n"
+    "  it starts a new war; 0 when FILE can be read and (with MINE) continues it, 1 when not\n";
 
 int refuse(const char* why) {
     std::fprintf(stderr, "dravik-arena: %s\n%s", why, usage);
