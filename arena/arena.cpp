@@ -8,6 +8,7 @@
 #include "rules/digest.h"
 #include "rules/replay.h"
 #include "rules/settings.h"
+#include "rules/turnfile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -27,6 +28,7 @@ constexpr const char* usage =
     "                    [--day-limit=D] [--record=DIR] [--digests] MAP.zem...\n"
     "       dravik-arena --join=HOST[:PORT] --code=WORD [--red=PLAYER | --blue=PLAYER] [--digests]\n"
     "       dravik-arena --replay RECORD.dvr...\n"
+    "       dravik-arena --mail-check FILE.dvt [MINE.dvt]\n"
     "  PLAYER: easy, computer (also normal), hard, greedy, rush, random or idle (default: computer\n"
     "  against greedy)\n"
     "  N: matches per map, 1 or more (default 10); S: the seed of the players' chance and of the\n"
@@ -39,7 +41,10 @@ constexpr const char* usage =
     "  maps with its settings and seeds; PORT defaults to 7780\n"
     "  --code: the join code, letters and digits, 1 to 16 of them; the host makes one up when none\n"
     "  is given and tells it on standard error\n"
-    "  --replay: plays each record again and checks the war's digest after every turn\n";
+    "  --replay: plays each record again and checks the war's digest after every turn\n"
+    "  --mail-check: one line on what the turn file holds and whether it continues MINE (this\n"
+    "  machine's own copy of the war, of the side that did not send FILE), or without MINE whether\n"
+    "  it starts a new war; 0 when FILE can be read and (with MINE) continues it, 1 when not\n";
 
 int refuse(const char* why) {
     std::fprintf(stderr, "dravik-arena: %s\n%s", why, usage);
@@ -179,6 +184,68 @@ int checkRecords(const std::vector<std::string>& files) {
         }
     }
     return status;
+}
+
+// The side that played the record's last turn and the day of it, counted from its start; -1 for a
+// war whose first file holds no command.
+int lastTurnOf(const WarRecord& record, int& day) {
+    const std::vector<Command>& commands = record.commands;
+    if (commands.empty()) return -1;
+    std::size_t turns = 0;
+    for (const Command& command : commands)
+        if (command.kind == CommandKind::EndTurn) ++turns;
+    // A turn that ended the war with a castle taken has no EndTurn.
+    if (commands.back().kind != CommandKind::EndTurn) ++turns;
+    // Counted from red's turn of the start day.
+    const std::size_t turn = static_cast<std::size_t>(record.start.currentPlayer) + turns - 1;
+    day = record.start.day + static_cast<int>(turn / 2);
+    return static_cast<int>(turn % 2);
+}
+
+// Looks at a turn file without a screen: one line on what it holds and whether this machine takes it,
+// against its own copy `mine` or, without one, as a new war's first turn. 0 when it can be read and
+// (with mine) continues it; 1 when not.
+int checkTurnFile(const std::string& path, const std::string* minePath) {
+    const std::string file = printableCopy(path);
+    TurnFile theirs;
+    std::string why;
+    if (!readTurnFile(path, theirs, why)) {
+        std::printf("%s: %s\n", file.c_str(), why.c_str());
+        return 1;
+    }
+    const WarRecord& record = theirs.record;
+    const std::string map = printableCopy(record.mapPath.substr(record.mapPath.find_last_of('/') + 1), 60);
+    const bool ended = record.end == RecordEnd::CastleTaken || record.end == RecordEnd::DayLimit;
+    int day = 0;
+    const int sender = lastTurnOf(record, day);
+    const std::string turn =
+        sender < 0 ? "no turn yet" : std::string(sideName(sender)) + "'s turn of day " + std::to_string(day);
+    // This machine plays the side that did not send the file: the one it names to move next, but
+    // for the file that took a castle, which names its sender.
+    const int mySide = sender < 0 ? theirs.next : 1 - sender;
+    std::string holds =
+        map + ", " + turn + ", " + std::to_string(record.commands.size()) + " commands, " +
+        (ended ? "the war ended: " + endOf(record) : std::string(sideName(theirs.next)) + " plays next");
+    if (!minePath) {
+        const TurnCheck check = checkTurn(nullptr, theirs, mySide);
+        std::printf("%s: %s; %s%s\n", file.c_str(), holds.c_str(),
+                    check.accepted ? "the first turn of a new war" : "not a new war's first turn: ",
+                    check.why.c_str());
+        return 0;
+    }
+    const std::string mineName = printableCopy(*minePath);
+    TurnFile mine;
+    if (!readTurnFile(*minePath, mine, why)) {
+        std::printf("%s: %s; %s: %s\n", file.c_str(), holds.c_str(), mineName.c_str(), why.c_str());
+        return 1;
+    }
+    const TurnCheck check = checkTurn(&mine, theirs, mySide);
+    if (check.accepted)
+        std::printf("%s: %s; continues %s\n", file.c_str(), holds.c_str(), mineName.c_str());
+    else
+        std::printf("%s: %s; does not continue %s: %s\n", file.c_str(), holds.c_str(), mineName.c_str(),
+                    check.why.c_str());
+    return check.accepted ? 0 : 1;
 }
 
 // The record of a war into the folder, named by map, match and seed; false when it cannot be written.
@@ -425,7 +492,8 @@ bool readAddress(const char* text, std::string& address, uint16_t& port) {
 
 int main(int argc, char** argv) {
     Run run;
-    bool replay = false, playOptions = false, settingsGiven = false, given[2] = {false, false};
+    bool replay = false, mailCheck = false, playOptions = false, settingsGiven = false,
+         given[2] = {false, false};
     int remoteSide = -1;
     long hostPort = -1;
     std::string joinAddress, code;
@@ -439,6 +507,10 @@ int main(int argc, char** argv) {
         };
         if (std::strcmp(arg, "--replay") == 0) {
             replay = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--mail-check") == 0) {
+            mailCheck = true;
             continue;
         }
         playOptions = playOptions || (arg[0] == '-' && std::strcmp(arg, "--help") != 0);
@@ -487,6 +559,13 @@ int main(int argc, char** argv) {
         } else {
             run.maps.push_back(arg);
         }
+    }
+    if (mailCheck) {
+        if (replay || playOptions)
+            return refuse("--mail-check takes a turn file and this machine's own only");
+        if (run.maps.empty()) return refuse("no turn file given");
+        if (run.maps.size() > 2) return refuse("--mail-check takes at most two turn files");
+        return checkTurnFile(run.maps[0], run.maps.size() == 2 ? &run.maps[1] : nullptr);
     }
     if (replay) {
         if (playOptions) return refuse("--replay takes record files only");

@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
 #include <random>
 
 namespace {
@@ -51,31 +50,16 @@ std::string savedName(uint64_t war, int side) {
     return warFolder() + "/" + hexOf(war) + "-" + sideName(side) + "-saved.dvt";
 }
 
-bool readTurnFile(const std::string& path, TurnFile& file);
-
 uint64_t newWarIdentity() {
     uint64_t id = 0;
     if (getrandom(&id, sizeof id, 0) != static_cast<ssize_t>(sizeof id)) id = std::random_device()();
     return id;
 }
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    // No turn file of a real war comes near this: a record holds at most 2^22 commands of a few
-    // bytes, and a map is small. A larger file is not read at all.
-    constexpr std::streamoff largest = 64 << 20;
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > largest) return false;
-    in.seekg(0);
-    bytes.resize(static_cast<std::size_t>(size));
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
-}
-
+// This machine's own files of a war: its copy and its saved game.
 bool readTurnFile(const std::string& path, TurnFile& file) {
-    std::vector<uint8_t> bytes;
     std::string why;
-    return readFile(path, bytes) && decodeTurnFile(bytes.data(), bytes.size(), file, why);
+    return ::readTurnFile(path, file, why);
 }
 
 // The first command of the last turn before the record's end: where the other side's last turn
@@ -262,10 +246,10 @@ void sendTurn(Match& m, const Command& command, int mover, int day) {
 }
 
 TurnOpening openTurnFile(const std::string& path, TurnFile& file, int& mySide, std::size_t& shownFrom) {
-    std::vector<uint8_t> bytes;
     std::string why;
-    if (!readFile(path, bytes)) return {false, "This turn file cannot be opened."};
-    if (!decodeTurnFile(bytes.data(), bytes.size(), file, why)) return {false, "This file is damaged."};
+    if (!::readTurnFile(path, file, why))
+        return {false, access(path.c_str(), R_OK) == 0 ? "This file is damaged."
+                                                       : "This turn file cannot be opened."};
     // The war as this machine has it, under either side's name.
     TurnFile mine;
     bool haveMine = false;

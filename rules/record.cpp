@@ -12,6 +12,8 @@
 #include <cstring>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace {
 // The codes of the command kinds in a record, and their names in text; a code never changes
 // meaning, whatever the order of CommandKind becomes.
@@ -541,27 +543,49 @@ bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& out, std::st
     return true;
 }
 
-bool readRecordFile(const std::string& path, WarRecord& record, std::string& why) {
+bool readBoundedFile(const std::string& path, std::size_t largest, std::vector<uint8_t>& bytes,
+                     std::string& why, bool& tooLarge) {
+    tooLarge = false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         why = std::string("cannot be read: ") + std::strerror(errno);
         return false;
     }
-    // No war's record comes near this; a larger file is read only as far as this and then refused.
-    constexpr std::size_t largest = 64u << 20;
-    std::vector<uint8_t> bytes;
+    // A plain file says its size: one too large is refused before a byte of it is read. Anything
+    // else (a pipe, a device) is read only as far as the bound.
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<uint64_t>(status.st_size) > largest) {
+        std::fclose(file);
+        tooLarge = true;
+        return false;
+    }
+    std::vector<uint8_t> read;
     uint8_t chunk[65536];
     std::size_t got;
-    while (bytes.size() <= largest && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    while (read.size() <= largest && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        read.insert(read.end(), chunk, chunk + got);
     const int error = std::ferror(file) != 0 ? errno : 0;
     std::fclose(file);
     if (error != 0) {
         why = std::string("cannot be read: ") + std::strerror(error);
         return false;
     }
-    if (bytes.size() > largest) {
-        why = "not a Dravik record: far larger than any record";
+    if (read.size() > largest) {
+        tooLarge = true;
+        return false;
+    }
+    bytes = std::move(read);
+    return true;
+}
+
+bool readRecordFile(const std::string& path, WarRecord& record, std::string& why) {
+    // No war's record comes near this.
+    constexpr std::size_t largest = 64u << 20;
+    std::vector<uint8_t> bytes;
+    bool tooLarge = false;
+    if (!readBoundedFile(path, largest, bytes, why, tooLarge)) {
+        if (tooLarge) why = "not a Dravik record: far larger than any record";
         return false;
     }
     return decodeRecord(bytes.data(), bytes.size(), record, why);

@@ -93,5 +93,9 @@ std::vector<uint8_t> encodeRecord(const WarRecord& record);
 // two machines hands it to the other.
 bool decodeRecord(const uint8_t* data, std::size_t size, WarRecord& record, std::string& why,
                   bool goingOn = false);
+// Reads a whole file that came from outside, at most `largest` bytes of it: false, with the reason in
+// one line, when it cannot be read, or with tooLarge set (and nothing more read) when it is larger.
+bool readBoundedFile(const std::string& path, std::size_t largest, std::vector<uint8_t>& bytes,
+                     std::string& why, bool& tooLarge);
 // Reads a record file whole: false, with the reason in one line, when it cannot be read or is refused.
 bool readRecordFile(const std::string& path, WarRecord& record, std::string& why);

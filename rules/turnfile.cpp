@@ -156,6 +156,16 @@ bool decodeTurnFile(const uint8_t* data, std::size_t size, TurnFile& out, std::s
     return true;
 }
 
+bool readTurnFile(const std::string& path, TurnFile& file, std::string& why) {
+    std::vector<uint8_t> bytes;
+    bool tooLarge = false;
+    if (!readBoundedFile(path, turnfile::largest, bytes, why, tooLarge)) {
+        if (tooLarge) why = "not a Dravik turn file: far larger than any turn file";
+        return false;
+    }
+    return decodeTurnFile(bytes.data(), bytes.size(), file, why);
+}
+
 TurnCheck checkTurn(const TurnFile* mine, const TurnFile& theirs, int mySide) {
     const int sender = 1 - mySide;
     const WarRecord& record = theirs.record;
@@ -168,7 +178,10 @@ TurnCheck checkTurn(const TurnFile* mine, const TurnFile& theirs, int mySide) {
     } else if (!startsAsANewWar(record)) {
         return refuse("This file does not start its war the way a war on its map starts.");
     }
-    if (theirs.next != mySide)
+    // A war that ended has no next turn: the file that takes a castle names its sender, whose turn
+    // the war stood at. Whether the turn really ends the war is checked below, by playing it.
+    const bool saysOver = record.end == RecordEnd::CastleTaken || record.end == RecordEnd::DayLimit;
+    if (!saysOver && theirs.next != mySide)
         return refuse(std::string("This turn file is for ") + sideName(theirs.next) + ", not for " +
                       sideName(mySide) + ".");
 
@@ -192,9 +205,7 @@ TurnCheck checkTurn(const TurnFile* mine, const TurnFile& theirs, int mySide) {
     // whose other side moves first holds no command at all.
     if (!turnEnded && !over && (mine || !record.commands.empty() || war.currentPlayer != mySide))
         return refuse(std::string("This file holds no whole turn of ") + sideName(sender) + "'s.");
-    if (over != (record.end == RecordEnd::CastleTaken || record.end == RecordEnd::DayLimit) ||
-        (!over && record.end != RecordEnd::GoingOn))
-        return refuse(couldNotGive(sender));
+    if (over != saysOver || (!over && record.end != RecordEnd::GoingOn)) return refuse(couldNotGive(sender));
     TurnCheck accepted;
     accepted.accepted = true;
     accepted.newWar = mine == nullptr;

@@ -15,6 +15,8 @@
 namespace turnfile {
 constexpr uint8_t magic[4] = {'D', 'V', 'T', 0x1A};
 constexpr int formatVersion = 1;
+// No turn file of a real war comes near this (a few MB at most): a larger one is refused unread.
+constexpr std::size_t largest = std::size_t{64} << 20;
 } // namespace turnfile
 
 struct TurnFile {
@@ -30,6 +32,8 @@ std::vector<uint8_t> encodeTurnFile(const TurnFile& file);
 // in one line, when they are not a turn file, are cut short or damaged. The file is changed only
 // when it is read whole.
 bool decodeTurnFile(const uint8_t* data, std::size_t size, TurnFile& file, std::string& why);
+// Reads a turn file from disk, at most turnfile::largest bytes of it, then as decodeTurnFile does.
+bool readTurnFile(const std::string& path, TurnFile& file, std::string& why);
 
 // What the receiving machine makes of a turn file.
 struct TurnCheck {

@@ -12,13 +12,12 @@
 namespace {
 constexpr uint64_t warId = 0x5eedf00d12345678;
 
-// A 20 x 11 war of grassland, red's castle and barracks top left, blue's bottom right, as a new war
-// on that map starts, with its record begun.
+// A 20 x 11 war of grassland, red's castle and barracks top left, blue's bottom right (or blue's
+// castle where given), as a new war on that map starts, with its record begun.
 struct SmallWar {
     War war;
     WarRecord record;
-    // nearCastle: blue's castle beside red's barracks, for a war a militia ends on day 2.
-    explicit SmallWar(bool nearCastle = false) {
+    explicit SmallWar(int blueCastleX = 18, int blueCastleY = 9) {
         auto board = std::make_unique<Board>();
         board->allocateTiles(20, 11);
         for (int y = 0; y < 11; ++y)
@@ -26,7 +25,7 @@ struct SmallWar {
                 board->setTile(x, y, Grassland);
         board->setTile(1, 1, RedCastle);
         board->setTile(2, 1, RedBarracks);
-        board->setTile(nearCastle ? 3 : 18, nearCastle ? 1 : 9, BlueCastle);
+        board->setTile(blueCastleX, blueCastleY, BlueCastle);
         board->setTile(17, 9, BlueBarracks);
         board->openView();
         const SavedViews views = firstViews(*board);
@@ -91,6 +90,33 @@ TEST(TurnFile, TheOtherSidesTurnIsTakenAndANewWarBeginsWithItsFirst) {
     EXPECT_EQ(answer.day, 2);
 }
 
+// The file that takes a castle names the winner as the side to move next: the war stood at the
+// winner's turn when it ended. The loser's machine takes it all the same, and sees the war over.
+TEST(TurnFile, TheTurnThatTakesTheCastleEndsTheWarOnTheOtherMachine) {
+    SmallWar w(5, 1);
+    w.play({Command::select(2, 1), Command::buy(Militia), Command::endTurn(), Command::endTurn(),
+            Command::select(2, 1), Command::step(1, 0), Command::step(1, 0), Command::step(1, 0),
+            Command::endTurn(), Command::endTurn()});
+    const TurnFile blueSent = w.file();
+    // A foot soldier takes a building it begins its turn on.
+    w.play({Command::select(5, 1), Command::capture()});
+    const TurnFile taken = w.file();
+    ASSERT_EQ(taken.record.end, RecordEnd::CastleTaken);
+    ASSERT_EQ(taken.next, 0);
+    const TurnCheck check = checkTurn(&blueSent, readBack(taken), 1);
+    EXPECT_TRUE(check.accepted) << check.why;
+    EXPECT_TRUE(check.over);
+    EXPECT_EQ(check.day, 3);
+    // The game writes the winning turn's file for the other side; it is taken the same way.
+    TurnFile toLoser = taken;
+    toLoser.next = 1;
+    EXPECT_TRUE(checkTurn(&blueSent, toLoser, 1).accepted);
+    TurnFile more = taken;
+    more.record.commands.push_back(Command::endTurn());
+    EXPECT_EQ(checkTurn(&blueSent, more, 1).why, "This file holds a command red could not give.")
+        << "nothing comes after the end of the war";
+}
+
 TEST(TurnFile, EveryTamperedOrMisplacedFileIsRefusedWithItsReason) {
     const TwoTurns turns;
     struct Case {
@@ -126,6 +152,13 @@ TEST(TurnFile, EveryTamperedOrMisplacedFileIsRefusedWithItsReason) {
          "This file holds no whole turn of blue's."},
         {"a file for the other side", [](TurnFile& t, TurnFile&) { t.next = 1; },
          "This turn file is for blue, not for red."},
+        {"a war said to be over that goes on",
+         [](TurnFile& t, TurnFile&) {
+             t.next = 1;
+             t.record.end = RecordEnd::CastleTaken;
+             t.record.winner = 1;
+         },
+         "This file holds a command blue could not give."},
     };
     for (const Case& c : cases) {
         TurnFile theirs = turns.blueSent, mine = turns.redSent;
@@ -136,29 +169,6 @@ TEST(TurnFile, EveryTamperedOrMisplacedFileIsRefusedWithItsReason) {
         EXPECT_EQ(check.why, c.why) << c.what;
         EXPECT_EQ(mine, before) << c.what;
     }
-}
-
-TEST(TurnFile, ATurnThatTakesTheCastleEndsTheWarForTheOtherSideToo) {
-    // Red's militia, bought on day 1, stands on blue's castle on day 2 and takes it on day 3.
-    SmallWar w(true);
-    w.play({Command::select(2, 1), Command::buy(Militia), Command::endTurn(), Command::endTurn()});
-    w.play({Command::select(2, 1), Command::step(1, 0), Command::park(), Command::endTurn()});
-    const TurnFile redSent = w.file();
-    w.play({Command::endTurn()});
-    const TurnFile blueSent = w.file();
-    w.play({Command::select(3, 1), Command::capture()});
-    ASSERT_EQ(w.war.warEnd, WarEnd::Over);
-    TurnFile won = w.file();
-    won.next = 1; // the file of the winning turn goes to blue, whose turn never comes
-    EXPECT_TRUE(checkTurn(&redSent, blueSent, 0).accepted);
-    EXPECT_FALSE(checkTurn(&blueSent, w.file(), 1).accepted) << "the war's end is blue's file all the same";
-    const TurnCheck end = checkTurn(&blueSent, won, 1);
-    EXPECT_TRUE(end.accepted) << end.why;
-    EXPECT_TRUE(end.over);
-    TurnFile more = won;
-    more.record.commands.push_back(Command::endTurn());
-    EXPECT_EQ(checkTurn(&blueSent, more, 1).why, "This file holds a command red could not give.")
-        << "nothing comes after the end of the war";
 }
 
 TEST(TurnFile, ANewWarMustStartAsAWarOnItsMapStarts) {

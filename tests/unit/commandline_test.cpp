@@ -95,7 +95,9 @@ TEST(CommandLine, ControllersAndMapPath) {
         const bool turn = c.arguments.size() == 1 && std::string(c.arguments[0]).ends_with(".dvt");
         const bool record = c.arguments.size() == 1 && std::string(c.arguments[0]).ends_with(".dvr");
         EXPECT_EQ(line.turnPath.has_value(), turn) << shown;
-        if (record) EXPECT_EQ(line.replayPath.value_or(""), c.arguments[0]) << shown;
+        if (record) {
+            EXPECT_EQ(line.replayPath.value_or(""), c.arguments[0]) << shown;
+        }
     }
 }
 
