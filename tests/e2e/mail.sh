@@ -89,31 +89,28 @@ start_joiner 1 "$TO_BLUE/e2e-day1-red.dvt"
 q=$(shot_when b1-00-play-this-war on_question)
 has_colour "$q" 200x16+300+40 156,103,0 || fail "no \"A new war by turn files\" over the question (see $q)"
 press Return
-shot_when b1-01-red-shown in_others_turn >/dev/null
-press space
-b1=$(shot_when b1-02-blue-plays settled in_match)
+# Red's first turn is a few commands, shown within a second; then blue plays.
+b1=$(shot_when b1-01-blue-plays settled in_match)
 blue_turn "$b1" || fail "blue is not to play after red's turn (see $b1)"
 tile_changed "$b1" 3 2 "$r1" && fail "red's militia is not on its barracks in blue's view (see $b1)"
 click 700 340 # blue's barracks at tile 17,8
 press Return
-shot_when b1-03-buy on_buy_dialog >/dev/null
+shot_when b1-02-buy on_buy_dialog >/dev/null
 press Return
 point 400 300
-shot_when b1-04-bought settled in_match >/dev/null
-end_turn_and_leave b1-05 red "$RED"
+shot_when b1-03-bought settled in_match >/dev/null
+end_turn_and_leave b1-04 red "$RED"
 gone "blue after day 1"
 send "$JOIN_DATA" "$TO_RED" e2e-day1-blue.dvt
 
 # Red opens blue's file, sees blue's militia come, and leaves before playing its own turn.
 as_host
 start_host_again 2 "$TO_RED/e2e-day1-blue.dvt"
-shot_when r2-00-blue-shown in_others_turn >/dev/null
-press space
 point 400 300
-r2=$(shot_when r2-01-red-plays settled in_match)
+r2=$(shot_when r2-00-red-plays settled in_match)
 tile_changed "$r2" 17 8 "$r1" || fail "blue's militia did not come in red's view (see $r2)"
 press Escape
-shot_when r2-02-leave on_question >/dev/null
+shot_when r2-01-leave on_question >/dev/null
 press Return
 gone "red leaving before its turn"
 
@@ -129,20 +126,18 @@ point 400 500
 page=$(shot_when r3-03-turn-files settled on_turn_files_page)
 has_colour "$page" 500x16+150+290 99,36,16 || fail "the page lists no war waiting for red (see $page)"
 click 400 296
-shot_when r3-04-blue-shown-again in_others_turn >/dev/null
-press space
-# Day 2: the militia walks from the barracks onto blue's castle (three tiles east) and parks.
+# Blue's turn is shown again, then red plays day 2: the militia walks from the barracks onto blue's castle (three tiles east) and parks.
 point 400 300
-r3=$(shot_when r3-05-red-plays settled in_match)
+r3=$(shot_when r3-04-red-plays settled in_match)
 tile_changed "$r3" 17 8 "$r1" || fail "the war from the list is not the war blue played (see $r3)"
 click 140 100
 press Return Right Right Right Return
 point 400 300
-shot_when r3-06-on-the-castle settled tile_changed 3 2 "$r3" >/dev/null
-end_turn_and_leave r3-07 blue "$BLUE"
-shot_when r3-08-menu-again on_menu >/dev/null
+shot_when r3-05-on-the-castle settled tile_changed 3 2 "$r3" >/dev/null
+end_turn_and_leave r3-06 blue "$BLUE"
+shot_when r3-07-menu-again on_menu >/dev/null
 click 400 525
-shot_when r3-09-quit on_question >/dev/null
+shot_when r3-08-quit on_question >/dev/null
 press Return
 gone "red after day 2"
 send "$HOST_DATA" "$TO_BLUE" e2e-day2-red.dvt
@@ -161,14 +156,12 @@ send "$JOIN_DATA" "$TO_RED" e2e-day2-blue.dvt
 # Day 3: red's militia takes the castle. The last turn file goes out, then the statistics.
 as_host
 start_host_again 4 "$TO_RED/e2e-day2-blue.dvt"
-shot_when r4-00-blue-shown in_others_turn >/dev/null
-press space
-shot_when r4-01-red-plays in_match >/dev/null
+shot_when r4-00-red-plays in_match >/dev/null
 click 260 100 # the militia on blue's castle at tile 6,2
 press c
-shot_when r4-02-written turn_written >/dev/null
+shot_when r4-01-written turn_written >/dev/null
 press space
-shot_when r4-03-statistics on_statistics >/dev/null
+shot_when r4-02-statistics on_statistics >/dev/null
 press space
 gone "red after taking the castle"
 send "$HOST_DATA" "$TO_BLUE" e2e-day3-red.dvt
@@ -184,5 +177,4 @@ gone "blue after the war"
 
 # Both machines keep the same record of the war, and it checks out.
 same_records e2e
-montage -font DejaVu-Sans -label '%t' -tile 5x -geometry 320x240+4+4 "$ARTIFACTS"/*.png "$ARTIFACTS/contact-sheet.png" 2>/dev/null || true
 echo "PASS"
