@@ -29,6 +29,8 @@ from_file() { in_others_turn "$1" && has_colour "$1" 90x16+528+458 "$2" && has_c
 # ... and once it has been played: "Waiting for" in brown over "blue's turn file" in blue (or red's).
 waiting_for() { in_others_turn "$1" && has_colour "$1" 90x16+528+458 99,36,16 && has_colour "$1" 120x16+528+476 "$2"; }
 RED=255,50,50 BLUE=0,0,200
+# The statistics' first line, "The red player won this war!", in red.
+red_won() { has_colour "$1" 300x16+250+78 "$RED"; }
 # The page after a turn is sent: its title in gold, the file's name and folder in brown under it.
 turn_written() { has_colour "$1" 200x16+300+120 156,103,0 && has_colour "$1" 200x16+300+204 99,36,16; }
 # The main menu's page of the wars by turn files: its title, and a war's line under "Waiting for your turn".
@@ -161,7 +163,8 @@ click 260 100 # the militia on blue's castle at tile 6,2
 press c
 shot_when r4-01-written turn_written >/dev/null
 press space
-shot_when r4-02-statistics on_statistics >/dev/null
+s=$(shot_when r4-02-statistics on_statistics)
+red_won "$s" || fail "red's statistics do not say red won (see $s)"
 press space
 gone "red after taking the castle"
 send "$HOST_DATA" "$TO_BLUE" e2e-day3-red.dvt
@@ -172,6 +175,7 @@ start_joiner 3 "$TO_BLUE/e2e-day3-red.dvt"
 statistics_or_notice() { on_statistics "$1" || on_notice "$1"; }
 s=$(shot_when b3-00-statistics statistics_or_notice)
 on_statistics "$s" || fail "blue's machine refused the turn file that took its castle (see $s)"
+red_won "$s" || fail "blue's statistics do not say red won (see $s)"
 press space
 gone "blue after the war"
 
