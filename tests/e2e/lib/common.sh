@@ -53,6 +53,9 @@
 # A war between two machines, each game on a display of its own with a data folder of its own
 # (HOST_DATA, JOIN_DATA); the test's exit trap calls stop_machines before cleanup:
 #   start_host ARGS...       a display for the host and ./Dravik ARGS on it (its output in host.txt)
+#   host_display             a display for the host, with no game on it yet
+#   start_host_again N ARGS...  ./Dravik ARGS on the host's display (its output in host-N.txt): a
+#                            game started there after the last one ended
 #   join_display             a display for the joining machine
 #   start_joiner N ARGS...   ./Dravik ARGS on the joining machine's display (its output in joiner-N.txt)
 #   as_host, as_joiner       the keys, clicks and shots that follow go to that machine's game
@@ -444,9 +447,19 @@ stop_machines() {
   kill "$HOST_XVFB" "$JOIN_XVFB" 2>/dev/null || true
 }
 start_host() {
+  host_display
+  XDG_DATA_HOME=$HOST_DATA ./Dravik "$@" >"$ARTIFACTS/host.txt" 2>&1 &
+  HOST_PID=$! GAME_PID=$!
+  wait_game_window
+  HOST_WID=$WID
+}
+host_display() {
   start_display
   HOST_DISPLAY=$DISPLAY HOST_XVFB=$XVFB_PID XVFB_PID=""
-  XDG_DATA_HOME=$HOST_DATA ./Dravik "$@" >"$ARTIFACTS/host.txt" 2>&1 &
+}
+start_host_again() {
+  DISPLAY=$HOST_DISPLAY
+  XDG_DATA_HOME=$HOST_DATA ./Dravik "${@:2}" >"$ARTIFACTS/host-$1.txt" 2>&1 &
   HOST_PID=$! GAME_PID=$!
   wait_game_window
   HOST_WID=$WID
