@@ -23,10 +23,7 @@ TO_RED="$SCRATCH/post-red" TO_BLUE="$SCRATCH/post-blue"
 mkdir -p "$TO_RED" "$TO_BLUE"
 trap 'stop_machines; cleanup' EXIT
 
-# The panel's parchment while the other side's turn comes from its file: "Red's turn" (or blue's) in
-# that side's colour over "from its file" in brown, the war's buttons disabled.
-from_file() { in_others_turn "$1" && has_colour "$1" 90x16+528+458 "$2" && has_colour "$1" 100x16+528+476 99,36,16; }
-# ... and once it has been played: "Waiting for" in brown over "blue's turn file" in blue (or red's).
+# The panel's parchment once a turn has gone out: "Waiting for" in brown over "blue's turn file" in blue (or red's).
 waiting_for() { in_others_turn "$1" && has_colour "$1" 90x16+528+458 99,36,16 && has_colour "$1" 120x16+528+476 "$2"; }
 RED=255,50,50 BLUE=0,0,200
 # The statistics' first line, "The red player won this war!", in red.
@@ -144,10 +141,10 @@ press Return
 gone "red after day 2"
 send "$HOST_DATA" "$TO_BLUE" e2e-day2-red.dvt
 
-# Blue watches red's turn at the computer's pace (the panel says whose), then ends its own.
+# Blue watches red's turn at the computer's pace (a few commands, gone within two seconds: the unit
+# tests pin the note and the pace), then ends its own.
 as_joiner
 start_joiner 2 "$TO_BLUE/e2e-day2-red.dvt"
-shot_when b2-00-red-from-file from_file "$RED" >/dev/null
 point 400 300
 b2=$(shot_when b2-01-blue-plays settled in_match)
 tile_changed "$b2" 6 2 "$b1" || fail "red's militia is not on blue's castle in blue's view (see $b2)"

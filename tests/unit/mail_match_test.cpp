@@ -6,6 +6,8 @@
 #include "war_fixture.h"
 
 #include "rules/digest.h"
+#include "shell/game.h"
+#include "support/match_fixture.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -54,6 +56,10 @@ TEST_F(MailMatch, ATurnGoesOutAsAFileAndTheOtherMachineShowsItAndAnswers) {
     EXPECT_EQ(pages, 1) << "a page says where the file is";
     EXPECT_TRUE(mailWaiting(m));
     EXPECT_FALSE(personToMove(m));
+    loadUnitSprites(); // the frame draws the units
+    composeMatchFrame(m);
+    EXPECT_TRUE(showsText(backBuffer, "Waiting for", 530, 458, colourBrown()));
+    EXPECT_TRUE(showsText(backBuffer, "blue's turn file", 530, 476, colourBlue()));
     const std::string redTurn = redData + "/dravik/turns/" + base + "-day1-red.dvt";
     EXPECT_EQ(m.mail.sent, base + "-day1-red.dvt");
 
@@ -72,6 +78,9 @@ TEST_F(MailMatch, ATurnGoesOutAsAFileAndTheOtherMachineShowsItAndAnswers) {
     beginMailMatch(blue, file, side, from);
     // Red's turn is shown a command at a time, at the computer's pace; then blue plays.
     EXPECT_TRUE(mailToMove(blue));
+    composeMatchFrame(blue);
+    EXPECT_TRUE(showsText(backBuffer, "Red's turn", 530, 458, colourRed()));
+    EXPECT_TRUE(showsText(backBuffer, "Space: skip", 530, 496, colourBrown()));
     int ticks = 0;
     while (mailToMove(blue) && ticks < 200) {
         tickOf(blue);
