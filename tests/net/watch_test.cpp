@@ -203,3 +203,41 @@ TEST(Watch, AWatcherThatNeverReadsCostsTheHostNoMoreThanItsAllowance) {
     EXPECT_EQ(got.back().offer, offer);
 }
 } // namespace
+
+namespace {
+// Eight watchers take their seats, all from one address; a ninth is told why not; the joiner still
+// takes its seat and gets the war, and the watchers follow what it plays.
+TEST(Watch, EightWatchersAtMostAndTheJoinerStillGetsIn) {
+    auto host = newHost();
+    War war;
+    host->offer(nettest::newWar(war, "MicroZem"));
+    std::vector<std::unique_ptr<RawMachine>> watchers;
+    for (int i = 0; i < 8; ++i) {
+        std::vector<Message> got;
+        watchers.push_back(bareWatcher(host->port(), &got));
+    }
+    ASSERT_TRUE(serviceUntil(*host, [&] { return host->watchers() == 8; }));
+    std::vector<Message> refused;
+    auto ninth = bareWatcher(host->port());
+    ASSERT_TRUE(ninth->receiveUntil(MessageKind::Refusal, refused));
+    EXPECT_EQ(refused.back().text, "This war has as many watchers as it takes (8).");
+
+    auto joiner = newJoiner(host->port());
+    net::WarOffer offer;
+    ASSERT_TRUE(serviceUntil(*joiner, [&] {
+        host->service(0);
+        return joiner->takeOffer(offer);
+    }));
+    ASSERT_TRUE(serviceUntil(*host, [&] { return host->state() == SessionState::Playing; }));
+    EXPECT_EQ(host->watchers(), 8);
+    playCommand(war, Command::endTurn());
+    host->applied(Command::endTurn(), true, war.day, warDigest(war));
+    for (auto& watcher : watchers) {
+        std::vector<Message> got;
+        ASSERT_TRUE(watcher->receiveUntil(MessageKind::Digest, got));
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].commands, std::vector<Command>{Command::endTurn()});
+        EXPECT_EQ(got[1].digest, warDigest(war));
+    }
+}
+} // namespace
