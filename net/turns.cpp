@@ -84,7 +84,7 @@ TurnAnswer Turns::received(const Message& message, SessionState state, Clock::ti
     case MessageKind::Leave:
         if (!warOver(state)) {
             answer.enter = SessionState::PeerLeft;
-            answer.why = "The other player left the war.";
+            answer.why = watcher_ ? "A player left the war." : "The other player left the war.";
         }
         break;
     default:

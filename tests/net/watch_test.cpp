@@ -241,3 +241,33 @@ TEST(Watch, EightWatchersAtMostAndTheJoinerStillGetsIn) {
     }
 }
 } // namespace
+
+namespace {
+// A watcher sees the war end as the host does: the joiner leaving, or the host having no more wars.
+TEST(Watch, AWatcherSeesAPlayerLeaveAndTheHostFinish) {
+    for (const bool joinerLeaves : {true, false}) {
+        auto host = newHost();
+        War war;
+        host->offer(nettest::newWar(war, "MicroZem"));
+        auto joiner = newJoiner(host->port());
+        std::string why;
+        auto watcher = Session::watch("127.0.0.1", host->port(), testCode, why);
+        ASSERT_TRUE(watcher) << why;
+        net::WarOffer offer, watched;
+        ASSERT_TRUE(serviceUntil(*joiner, [&] {
+            host->service(0);
+            watcher->service(0);
+            return joiner->offered() && watcher->takeOffer(watched);
+        }));
+        if (joinerLeaves) {
+            joiner->leave();
+            ASSERT_TRUE(serviceUntil(*host, [&] { return host->state() == SessionState::PeerLeft; }));
+        } else {
+            host->finish();
+        }
+        const SessionState end = joinerLeaves ? SessionState::PeerLeft : SessionState::Finished;
+        EXPECT_TRUE(serviceUntil(*watcher, [&] { return watcher->state() == end; })) << joinerLeaves;
+        EXPECT_EQ(watcher->reason(), joinerLeaves ? "A player left the war." : "The host has no more wars.");
+    }
+}
+} // namespace
