@@ -27,6 +27,7 @@ constexpr const char* usage =
     "       dravik-arena --host=PORT [--code=WORD] [--red=PLAYER] [--blue=PLAYER] [--matches=N] [--seed=S]\n"
     "                    [--day-limit=D] [--record=DIR] [--digests] MAP.zem...\n"
     "       dravik-arena --join=HOST[:PORT] --code=WORD [--red=PLAYER | --blue=PLAYER] [--digests]\n"
+    "       dravik-arena --watch=HOST[:PORT] --code=WORD [--digests]\n"
     "       dravik-arena --replay RECORD.dvr...\n"
     "       dravik-arena --mail-check FILE.dvt [MINE.dvt]\n"
     "  PLAYER: easy, computer (also normal), hard, greedy, rush, random or idle (default: computer\n"
@@ -41,6 +42,8 @@ constexpr const char* usage =
     "  maps with its settings and seeds; PORT defaults to 7780\n"
     "  --code: the join code, letters and digits, 1 to 16 of them; the host makes one up when none\n"
     "  is given and tells it on standard error\n"
+    "  --watch: follows every war the host plays, both sides' commands checked and every digest\n"
+    "  compared; with --digests prints the same lines as the two machines that play\n"
     "  --replay: plays each record again and checks the war's digest after every turn\n"
     "  --mail-check: one line on what the turn file holds and whether it continues MINE (this\n"
     "  machine's own copy of the war, of the side that did not send FILE), or without MINE whether\n"
@@ -475,6 +478,61 @@ int joinWars(const std::string& address, uint16_t port, const std::string& code,
     }
 }
 
+// A watcher's wars: every war the host plays, taken as it stands and followed command by command,
+// both sides checked and every digest compared, until the host has no more. Its lines are the
+// players' own: a war's line once it ends.
+int watchWars(const std::string& address, uint16_t port, const std::string& code, bool digests) {
+    std::string why;
+    const auto session = net::Session::watch(address, port, code, why);
+    if (!session) {
+        std::fprintf(stderr, "dravik-arena: %s\n", why.c_str());
+        return 1;
+    }
+    long followed = 0;
+    for (;;) {
+        net::WarOffer offer;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(networkWaitMs);
+        while (!session->takeOffer(offer)) {
+            const net::SessionState state = session->state();
+            if (state == net::SessionState::Finished) {
+                std::fprintf(stderr, "dravik-arena: followed %ld wars\n", followed);
+                return 0;
+            }
+            if (state == net::SessionState::Refused || state == net::SessionState::PeerLeft ||
+                state == net::SessionState::Disagreed || std::chrono::steady_clock::now() >= until) {
+                std::fprintf(stderr, "dravik-arena: %s\n",
+                             session->reason().empty() ? "no war came from the host"
+                                                       : session->reason().c_str());
+                return 1;
+            }
+            session->service(50);
+        }
+        arena::MatchNote note;
+        if (!arena::decodeMatch(offer.note, note)) {
+            std::fprintf(stderr, "dravik-arena: the host's war names no match of the arena\n");
+            session->leave();
+            return 1;
+        }
+        const std::string name = mapName(printableCopy(offer.record.mapPath));
+        Progress progress;
+        net::HalfOptions options;
+        options.waitLimitMs = networkWaitMs;
+        options.applied = [&](const War& w, const Command&) {
+            progress.show(name, note.match, note.matches, w.day);
+            return true;
+        };
+        const net::HalfWar half = net::watchWar(*session, offer, options);
+        if (!half.why.empty()) {
+            std::fprintf(stderr, "\ndravik-arena: the war stopped: %s\n", half.why.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "\r%60s\r", "");
+        ++followed;
+        if (digests) printDigest(name, note.match, half.result.winner, half.result.days, half.digest);
+        std::fflush(stdout);
+    }
+}
+
 // "HOST" or "HOST:PORT", the port from 1 to 65535.
 bool readAddress(const char* text, std::string& address, uint16_t& port) {
     const std::string value(text);
@@ -496,7 +554,7 @@ int main(int argc, char** argv) {
          given[2] = {false, false};
     int remoteSide = -1;
     long hostPort = -1;
-    std::string joinAddress, code;
+    std::string joinAddress, watchAddress, code;
     bool codeGiven = false;
     uint16_t joinPort = 0;
     for (int i = 1; i < argc; ++i) {
@@ -551,6 +609,8 @@ int main(int argc, char** argv) {
             codeGiven = true;
         } else if (const char* value = option("--join=")) {
             if (!readAddress(value, joinAddress, joinPort)) return refuse("--join takes HOST or HOST:PORT");
+        } else if (const char* value = option("--watch=")) {
+            if (!readAddress(value, watchAddress, joinPort)) return refuse("--watch takes HOST or HOST:PORT");
         } else if (std::strcmp(arg, "--help") == 0) {
             std::fputs(usage, stdout);
             return 0;
@@ -571,6 +631,13 @@ int main(int argc, char** argv) {
         if (playOptions) return refuse("--replay takes record files only");
         if (run.maps.empty()) return refuse("no record given");
         return checkRecords(run.maps);
+    }
+    if (!watchAddress.empty()) {
+        if (hostPort >= 0 || !joinAddress.empty()) return refuse("a machine either hosts, joins or watches");
+        if (!run.maps.empty() || settingsGiven || !run.recordFolder.empty() || given[0] || given[1])
+            return refuse("--watch plays no side and takes the maps and settings from the host");
+        if (!codeGiven) return refuse("--watch needs the host's join code: --code=WORD");
+        return watchWars(watchAddress, joinPort, code, run.digests);
     }
     if (!joinAddress.empty()) {
         if (hostPort >= 0) return refuse("a machine either hosts or joins");

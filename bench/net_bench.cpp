@@ -4,8 +4,11 @@
 // and the start, and what two connected sessions add to a loop of ticks at rest.
 #include "ai/headless.h"
 #include "net/headless.h"
+#include "net/protocol.h"
 #include "rules/digest.h"
 #include "rules/settings.h"
+
+#include <enet/enet.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +33,9 @@ int dayLimit = 150;
 uint16_t hostPort = 0, joinPort = 0;
 // Each command a machine's own player gives is followed by this pause: a person's pace.
 int paceMs = 0;
+// Machines that watch the war from before its first command: all of them read and follow it but one,
+// which never reads its socket.
+int watcherCount = 0;
 constexpr std::size_t mostCommands = 1 << 20;
 
 // When each command of the war was applied on the machine that gave it, and when it came out of
@@ -41,6 +47,7 @@ class Timed : public net::Session {
   public:
     explicit Timed(std::unique_ptr<net::Session> inner) : inner_(std::move(inner)) {}
     bool isHost() const override { return inner_->isHost(); }
+    int watchers() const override { return inner_->watchers(); }
     uint16_t port() const override { return inner_->port(); }
     void service(int waitMs) override { inner_->service(waitMs); }
     net::SessionState state() const override { return inner_->state(); }
@@ -113,6 +120,32 @@ struct Figures {
     double restMs = 0;
 };
 
+// A watcher that greets and never reads its socket again: nothing it is sent is ever acknowledged.
+ENetHost* silentWatcher(uint16_t port) {
+    ENetHost* machine = enet_host_create(nullptr, 1, 1, 0, 0);
+    ENetAddress address{};
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = port;
+    ENetPeer* peer = enet_host_connect(machine, &address, 1, net::connectionMark);
+    ENetEvent event;
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < until)
+        if (enet_host_service(machine, &event, 10) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) break;
+    net::Message hello;
+    hello.kind = net::MessageKind::Hello;
+    hello.protocol = net::protocolVersion;
+    hello.text = record::gameVersion;
+    net::Message watch;
+    watch.kind = net::MessageKind::Watch;
+    watch.text = "BENCH";
+    for (const net::Message& message : {hello, watch}) {
+        const std::vector<uint8_t> bytes = net::encodeMessage(message);
+        enet_peer_send(peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+    }
+    enet_host_flush(machine);
+    return machine;
+}
+
 // Plays the war once between a new host and joiner, timing every command that travels alone.
 Figures playOnce(uint64_t aloneDigest) {
     std::fill(sentAt.begin(), sentAt.end(), Clock::time_point());
@@ -122,6 +155,23 @@ Figures playOnce(uint64_t aloneDigest) {
     Timed host(net::Session::host(hostPort, why, {}, "BENCH"));
     Timed joiner(net::Session::join("127.0.0.1", joinPort != 0 ? joinPort : host.port(), "BENCH", why));
     net::HalfWar hosted, joined;
+    // The watchers take their seats before the war begins.
+    ENetHost* silent = watcherCount > 0 ? silentWatcher(host.port()) : nullptr;
+    std::vector<net::HalfWar> watched(static_cast<std::size_t>(std::max(0, watcherCount - 1)));
+    std::vector<std::thread> watching;
+    for (std::size_t i = 0; i < watched.size(); ++i)
+        watching.emplace_back([&, i] {
+            std::string failed;
+            auto watcher = net::Session::watch("127.0.0.1", host.port(), "BENCH", failed);
+            net::WarOffer offer;
+            const auto until = Clock::now() + std::chrono::seconds(20);
+            while (watcher && !watcher->takeOffer(offer) && Clock::now() < until)
+                watcher->service(10);
+            watched[i] = watcher ? net::watchWar(*watcher, offer) : net::HalfWar{{}, failed, {}, 0};
+        });
+    for (int i = 0; i < 500 && host.watchers() < watcherCount; ++i)
+        host.service(10);
+    if (host.watchers() < watcherCount) figures.why = "the watchers did not all take their seats; ";
     const auto started = Clock::now();
     std::thread hostMachine([&] {
         War war;
@@ -140,6 +190,9 @@ Figures playOnce(uint64_t aloneDigest) {
     auto blue = makePlayer(PlayerKind::Computer, blueSeed);
     joined = net::joinWar(joiner, offer, *blue);
     hostMachine.join();
+    for (std::thread& watcher : watching)
+        watcher.join();
+    if (silent) enet_host_destroy(silent);
     figures.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     // The last acknowledgements come in.
     for (int i = 0; i < 10; ++i) {
@@ -148,7 +201,11 @@ Figures playOnce(uint64_t aloneDigest) {
     }
     figures.agreed = hosted.why.empty() && joined.why.empty() && hosted.digest == aloneDigest &&
                      joined.digest == aloneDigest;
-    figures.why = hosted.why + joined.why;
+    figures.why += hosted.why + joined.why;
+    for (const net::HalfWar& half : watched) {
+        figures.agreed = figures.agreed && half.why.empty() && half.digest == aloneDigest;
+        figures.why += half.why;
+    }
 
     // Red's first commands may have gone with the war itself, before the joining machine took it.
     figures.commands = hosted.record.commands.size();
@@ -183,8 +240,8 @@ Figures playOnce(uint64_t aloneDigest) {
 
 // Usage: net_bench [--max-median-ms=MS] [--max-p99-ms=MS] [--max-latency-ms=MS]
 //                  [--max-traffic-share=F] [--tries=N] [--days=D] [--host-port=P --join-port=P]
-//                  [--pace-ms=MS], in the runnable folder (tests/net/link_measure.sh plays it over
-//                  link_relay).
+//                  [--pace-ms=MS] [--watchers=N], in the runnable folder (tests/net/link_measure.sh plays it
+//                  over link_relay).
 // With the bounds it fails when the median or the 99th percentile of the commands' delays came to
 // more than its MS, when the worst command took longer than --max-latency-ms to arrive, or when the
 // traffic beyond the map and the start came to more than F times the record; it fails too when the
@@ -216,11 +273,13 @@ int main(int argc, char** argv) {
             joinPort = static_cast<uint16_t>(std::atoi(argv[i] + 12));
         else if (std::strncmp(argv[i], "--pace-ms=", 10) == 0)
             paceMs = std::max(0, std::atoi(argv[i] + 10));
+        else if (std::strncmp(argv[i], "--watchers=", 11) == 0)
+            watcherCount = std::clamp(std::atoi(argv[i] + 11), 0, 8);
         else {
             std::fprintf(stderr,
                          "usage: net_bench [--max-median-ms=MS] [--max-p99-ms=MS] [--max-latency-ms=MS] "
                          "[--max-traffic-share=F] [--tries=N] [--days=D] [--host-port=P --join-port=P] "
-                         "[--pace-ms=MS]\n");
+                         "[--pace-ms=MS] [--watchers=N]\n");
             return 2;
         }
     }

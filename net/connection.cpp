@@ -33,12 +33,13 @@ constexpr auto holdFor = Milliseconds(2);
 // acknowledged (ENet resends it, or gives the peer up), and at least this often when all is quiet
 // (keep-alive asks every pingInterval).
 constexpr int busyWakeMs = 5, idleWakeMs = 250;
-// The joiner, its old connection lingering after a rejoin, and machines greeting or being told why
-// not. One slot is always kept free: when a newcomer takes the last but one, the machine that has
-// been greeting longest is dropped, so that machines that never greet cannot keep the joiner out.
-constexpr std::size_t peerSlots = 8;
-// At most this many connections from one address: the joiner coming back while its old connection
-// lingers, and no more.
+// The joiner, its old connection lingering after a rejoin, machines greeting or being told why not,
+// and the watchers (at most Connection::watcherLimit, so that eight slots are never theirs). One slot
+// is always kept free: when a newcomer takes the last but one, the machine that has been greeting
+// longest is dropped, so that machines that never greet cannot keep the joiner out.
+constexpr std::size_t peerSlots = 16;
+// At most this many connections from one address besides its watchers: the joiner coming back while
+// its old connection lingers, and no more.
 constexpr std::size_t connectionsPerAddress = 2;
 // A machine that connects must greet, and present the join code, within this.
 constexpr auto greetingLimit = std::chrono::seconds(5);
@@ -83,8 +84,15 @@ struct Connection::Lookup {
     }
 };
 
-Connection::Connection(bool host, const Versions& versions, std::string code, Owner owner)
-    : host_(host), versions_(versions), code_(std::move(code)), owner_(std::move(owner)) {}
+// What a packet to a watcher carries, so that its acknowledgement is counted against that watcher.
+struct Connection::WatcherPacket {
+    Connection* connection;
+    uint32_t watcher;
+};
+
+Connection::Connection(bool host, const Versions& versions, std::string code, Owner owner, bool watching)
+    : host_(host), watching_(!host && watching), versions_(versions), code_(std::move(code)),
+      owner_(std::move(owner)) {}
 
 Connection::~Connection() {
     if (thread_.joinable()) {
@@ -260,6 +268,9 @@ bool Connection::pump() {
             } else if (size == 0) {
                 // No message is empty: not a machine of this game.
                 cutOff(event.peer);
+            } else if (host_ && watchers_.count(connection)) {
+                // A watcher: worked out here, it never waits for the game.
+                watcherSaid(event.peer, event.packet->data, size);
             } else if (host_ && connection != other_) {
                 // A machine greeting: worked out here and now, whatever screen the game is on.
                 if (greeting_.count(connection)) handshake(connection, event.peer, event.packet->data, size);
@@ -280,6 +291,7 @@ bool Connection::pump() {
             const uint32_t connection = found == connectionOf_.end() ? 0 : found->second;
             if (found != connectionOf_.end()) connectionOf_.erase(found);
             greeting_.erase(connection);
+            watchers_.erase(connection);
             // The host hears only of its joiner's; the joiner of every attempt's.
             if (!host_ || (connection != 0 && connection == other_))
                 inbox_.push_back({Arrival::Disconnected, connection, event.peer, {}});
@@ -326,7 +338,7 @@ void Connection::hostConnected(ENetPeer* peer, uint32_t data) {
     }
     std::size_t sameAddress = 0;
     for (const auto& [other, number] : connectionOf_)
-        if (other->address.host == peer->address.host) ++sameAddress;
+        if (other->address.host == peer->address.host && !watchers_.count(number)) ++sameAddress;
     if (sameAddress >= connectionsPerAddress) {
         ENetPeer* longest = longestGreeting(0, &peer->address.host);
         if (!longest) {
@@ -351,6 +363,7 @@ void Connection::cutOff(ENetPeer* peer) {
     const uint32_t connection = found->second;
     connectionOf_.erase(found);
     greeting_.erase(connection);
+    watchers_.erase(connection);
     enet_peer_disconnect_now(peer, 0);
     if (connection == other_) inbox_.push_back({Arrival::Disconnected, connection, peer, {}});
 }
@@ -403,13 +416,27 @@ void Connection::handshake(uint32_t connection, ENetPeer* peer, const uint8_t* d
         } else {
             greeting.stage = Greeting::Code;
         }
-    } else if (read && greeting.stage == Greeting::Code && message.kind == MessageKind::Code) {
+    } else if (read && greeting.stage == Greeting::Code &&
+               (message.kind == MessageKind::Code || message.kind == MessageKind::Watch)) {
+        const bool watcher = message.kind == MessageKind::Watch;
         if (normalCode(message.text) != code_) {
             refuse(peer, "The join code is wrong.");
             greeting.stage = Greeting::Told;
         } else if (owner_.seatOpen && !owner_.seatOpen()) {
             refuse(peer, "This war is over.");
             greeting.stage = Greeting::Told;
+        } else if (watcher && watchers_.size() >= watcherLimit) {
+            refuse(peer, "This war has as many watchers as it takes (" + std::to_string(watcherLimit) + ").");
+            greeting.stage = Greeting::Told;
+        } else if (watcher) {
+            // What waits for the watchers already seated belongs to the war this one is sent whole.
+            sendHeld();
+            greeting_.erase(connection);
+            watchers_[connection] = {};
+            const std::vector<uint8_t> welcome = encodeMessage(this->greeting(MessageKind::Welcome));
+            toWatcher(connection, welcome, false);
+            if (owner_.watching) owner_.watching(connection);
+            enet_host_flush(enet_);
         } else {
             seat(connection, peer);
         }
@@ -511,7 +538,7 @@ void Connection::hold(const Message& message) {
 
 void Connection::sendHeld() {
     holding_ = false;
-    if (held_.empty()) return;
+    if (held_.empty() && watchHeld_.empty()) return;
     ENetPeer* peer = peerOf(other_);
     for (const Message& message : held_) {
         if (!peer) break;
@@ -520,12 +547,105 @@ void Connection::sendHeld() {
         if (packet && enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
     }
     held_.clear();
+    if (!watchHeld_.empty()) {
+        std::vector<Message> held = std::move(watchHeld_);
+        watchHeld_.clear();
+        std::vector<uint32_t> all;
+        for (const auto& [connection, watcher] : watchers_)
+            all.push_back(connection);
+        for (const Message& message : held) {
+            const std::vector<uint8_t> bytes = encodeMessage(message);
+            for (uint32_t connection : all)
+                toWatcher(connection, bytes, false);
+        }
+    }
     enet_host_flush(enet_);
 }
 
 void Connection::dropHeld() {
     held_.clear();
-    holding_ = false;
+    holding_ = !watchHeld_.empty();
+}
+
+void Connection::holdForWatchers(const Message& message) {
+    if (watchers_.empty()) return;
+    if (!watchHeld_.empty() && message.kind == MessageKind::Commands) {
+        Message& last = watchHeld_.back();
+        if (last.kind == MessageKind::Commands && last.epoch == message.epoch &&
+            last.index + last.commands.size() == message.index &&
+            last.commands.size() + message.commands.size() <= maxCommandsPerMessage) {
+            last.commands.insert(last.commands.end(), message.commands.begin(), message.commands.end());
+            return;
+        }
+    }
+    watchHeld_.push_back(message);
+    if (!holding_) {
+        holding_ = true;
+        holdUntil_ = Clock::now() + holdFor;
+        wake();
+    } else if (Clock::now() >= holdUntil_) {
+        sendHeld();
+    }
+}
+
+void Connection::sendWatchers(const Message& message) {
+    sendHeld();
+    if (watchers_.empty()) return;
+    const std::vector<uint8_t> bytes = encodeMessage(message);
+    std::vector<uint32_t> all;
+    for (const auto& [connection, watcher] : watchers_)
+        all.push_back(connection);
+    for (uint32_t connection : all)
+        toWatcher(connection, bytes, message.kind == MessageKind::War);
+    enet_host_flush(enet_);
+}
+
+void Connection::sendWatcher(uint32_t connection, const Message& message) {
+    toWatcher(connection, encodeMessage(message), message.kind == MessageKind::War);
+    enet_host_flush(enet_);
+}
+
+// One message to one watcher, counted until it acknowledges it. A watcher that has more than its
+// allowance waiting (a war, and watcherBacklog beyond it) has fallen too far behind, or never reads:
+// it is let go, and its machine comes back for the war afresh if it still can.
+void Connection::toWatcher(uint32_t connection, const std::vector<uint8_t>& bytes, bool war) {
+    const auto found = watchers_.find(connection);
+    ENetPeer* peer = peerOf(connection);
+    if (found == watchers_.end() || !peer) return;
+    Watcher& watcher = found->second;
+    if (war) watcher.allowed = bytes.size() + watcherBacklog;
+    if (watcher.unacknowledged + bytes.size() > watcher.allowed) {
+        cutOff(peer);
+        return;
+    }
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (!packet) return;
+    watcher.unacknowledged += bytes.size();
+    packet->userData = new WatcherPacket{this, connection};
+    packet->freeCallback = watcherAcknowledged;
+    if (enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+}
+
+// Called by ENet with the lock held (or in the connection's end), once the watcher acknowledged the
+// packet or is gone.
+void Connection::watcherAcknowledged(ENetPacket* packet) {
+    auto* sent = static_cast<WatcherPacket*>(packet->userData);
+    const auto found = sent->connection->watchers_.find(sent->watcher);
+    if (found != sent->connection->watchers_.end())
+        found->second.unacknowledged -= std::min(found->second.unacknowledged, packet->dataLength);
+    delete sent;
+}
+
+// A watcher's only message once seated is Leave; anything else and it is let go at once.
+void Connection::watcherSaid(ENetPeer* peer, const uint8_t* data, std::size_t size) {
+    Message message;
+    const auto found = connectionOf_.find(peer);
+    if (decodeMessage(data, size, message) && message.kind == MessageKind::Leave) {
+        watchers_.erase(found->second);
+        enet_peer_disconnect_later(peer, 0);
+        return;
+    }
+    cutOff(peer);
 }
 
 void Connection::sendDue() {
@@ -596,7 +716,7 @@ bool Connection::joinerArrival(Arrival& arrival, Event& event) {
         send(greeting(MessageKind::Hello));
         {
             Message code;
-            code.kind = MessageKind::Code;
+            code.kind = watching_ ? MessageKind::Watch : MessageKind::Code;
             code.text = code_;
             send(code);
         }

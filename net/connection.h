@@ -36,6 +36,8 @@ class Connection {
         std::function<void()> seated;
         // After every look at the socket, on either thread.
         std::function<void()> pumped;
+        // The host: a watcher took a watcher's seat (the connection's number); it was sent the Welcome.
+        std::function<void(uint32_t)> watching;
     };
 
     // What the caller's thread is told, in order.
@@ -51,7 +53,13 @@ class Connection {
         std::string why;
     };
 
-    Connection(bool host, const Versions& versions, std::string code, Owner owner);
+    // Watchers beside the joiner, and how far behind one may fall: what it has not acknowledged,
+    // beyond the last war it was sent, before it is let go.
+    static constexpr std::size_t watcherLimit = 8;
+    static constexpr std::size_t watcherBacklog = 1u << 20;
+
+    // watching: this machine is a watcher; it presents the code as one (Watch in place of Code).
+    Connection(bool host, const Versions& versions, std::string code, Owner owner, bool watching = false);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -83,6 +91,13 @@ class Connection {
     // Commands and digests wait a moment for the ones that follow, and go together.
     void hold(const Message& message);
     void dropHeld();
+    // The host's watchers: messages for all of them wait and go with the joiner's; a war goes to
+    // all of them at once, after what waits, or to the one that just took its seat. One that falls
+    // watcherBacklog behind is let go.
+    void holdForWatchers(const Message& message);
+    void sendWatchers(const Message& message);
+    void sendWatcher(uint32_t connection, const Message& message);
+    std::size_t watchers() const { return watchers_.size(); }
     // One message at a time to the other machine: until it has acknowledged all of it, inFlight().
     // False when there is no other machine to send it to.
     bool canSendNow() const;
@@ -136,8 +151,18 @@ class Connection {
     void looked();
     void retry();
     static void acknowledged(ENetPacket* packet);
+    static void watcherAcknowledged(ENetPacket* packet);
+    void toWatcher(uint32_t connection, const std::vector<uint8_t>& bytes, bool war);
+    void watcherSaid(ENetPeer* peer, const uint8_t* data, std::size_t size);
+    struct WatcherPacket;
+    // A watcher: what it has not acknowledged yet, and how much may be.
+    struct Watcher {
+        std::size_t unacknowledged = 0;
+        std::size_t allowed = watcherBacklog;
+    };
 
     const bool host_;
+    const bool watching_;
     const Versions versions_;
     const std::string code_;
     const Owner owner_;
@@ -165,6 +190,8 @@ class Connection {
     // The joiner: the host, once connected, and the attempt under way.
     uint32_t other_ = 0;
     std::map<uint32_t, Greeting> greeting_;
+    std::map<uint32_t, Watcher> watchers_;
+    std::vector<Message> watchHeld_;
     ENetPeer* attempt_ = nullptr;
     std::shared_ptr<Lookup> lookup_;
     uint32_t addressHost_ = 0;

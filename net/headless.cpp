@@ -6,6 +6,7 @@
 #include "rules/digest.h"
 #include "rules/replay.h"
 
+#include <chrono>
 #include <utility>
 
 namespace net {
@@ -106,6 +107,54 @@ HalfWar joinWar(Session& session, const WarOffer& offer, Player& local, const Ha
     if (!warFromRecord(offer.record, war, half.why)) return half;
     playOn(session, war, offer.remoteSide, local, options, half);
     finishHalf(war, local, offer.remoteSide, half);
+    return half;
+}
+HalfWar watchWar(Session& session, const WarOffer& first, const HalfOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    HalfWar half;
+    WarOffer offer = first;
+    War war;
+    for (;;) {
+        half.record = offer.record;
+        if (!warFromRecord(offer.record, war, half.why)) return half;
+        auto heard = Clock::now();
+        while (war.warEnd == WarEnd::GoingOn && !session.offered()) {
+            Command command;
+            if (session.nextCommand(war, command)) {
+                // The session checked it against this very war.
+                playCommand(war, command);
+                recordCommand(half.record, command, war);
+                session.applied(command, false, war.day,
+                                command.kind == CommandKind::EndTurn ? warDigest(war) : 0);
+                if (options.applied && !options.applied(war, command)) {
+                    half.why = "stopped";
+                    return half;
+                }
+                heard = Clock::now();
+                continue;
+            }
+            switch (session.state()) {
+            case SessionState::PeerLeft:
+            case SessionState::Disagreed:
+            case SessionState::Refused:
+            case SessionState::Finished:
+                half.why = session.reason();
+                return half;
+            default:
+                break;
+            }
+            if (Clock::now() - heard > std::chrono::milliseconds(options.waitLimitMs)) {
+                half.why = "nothing came from the host";
+                return half;
+            }
+            session.service(5);
+        }
+        if (war.warEnd != WarEnd::GoingOn) break;
+        session.takeOffer(offer);
+    }
+    half.result.winner = war.winner;
+    half.result.days = war.dayLimit != 0 && war.day > war.dayLimit ? war.dayLimit : war.day;
+    half.digest = warDigest(war);
     return half;
 }
 } // namespace net

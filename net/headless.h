@@ -39,4 +39,9 @@ HalfWar hostWar(Session& session, War& war, const WarOffer& offer, Player& local
 // The joiner's half of the war the host offered, this machine's side (the offer's remote side) by
 // local. When the host sends the war again (after refusing a command), play goes on from there.
 HalfWar joinWar(Session& session, const WarOffer& offer, Player& local, const HalfOptions& options = {});
+// A watcher's war: the war the host sent, played again from its record and then followed command by
+// command, both sides' commands checked and every digest compared, until it ends. When the host
+// sends it afresh (the watcher came back after a drop, or fell far behind), it goes on from there.
+// The result holds no counts of the players, only the winner and the days.
+HalfWar watchWar(Session& session, const WarOffer& offer, const HalfOptions& options = {});
 } // namespace net

@@ -70,6 +70,7 @@ std::vector<uint8_t> encodeMessage(const Message& m) {
         break;
     case MessageKind::Refusal:
     case MessageKind::Code:
+    case MessageKind::Watch:
         w.text(m.text);
         break;
     case MessageKind::War:
@@ -120,6 +121,7 @@ bool decodeMessage(const uint8_t* data, std::size_t size, Message& out) {
         read = in.text(m.text, 1, maxReasonText, printable);
         break;
     case MessageKind::Code:
+    case MessageKind::Watch:
         // None at all: a joiner that was given no code still greets, and is told it is wrong.
         read = in.text(m.text, 0, maxCodeLength, letterOrDigit);
         break;

@@ -35,11 +35,12 @@ enum class MessageKind : uint8_t {
     Finish = 8,   // the host has no more wars
     Note = 9,     // the note of the program driving the sender's session (the arena's tally)
     Code = 10,    // the joiner presents the host's join code, right after its Hello
+    Watch = 11,   // a watcher presents the join code in place of Code: it watches, it plays no side
 };
 
 struct Message {
     MessageKind kind = MessageKind::Leave;
-    // Hello, Welcome: the versions. Refusal: the reason in text. Code: the join code, as typed.
+    // Hello, Welcome: the versions. Refusal: the reason in text. Code, Watch: the join code, as typed.
     uint32_t protocol = 0;
     std::string text;
     // War, Commands, Digest: the war's epoch; it begins at 1 and each war the host sends begins a new one.

@@ -16,10 +16,13 @@ constexpr std::size_t waitingNotesLimit = 64;
 
 class EnetSession final : public Session {
   public:
-    EnetSession(bool host, const Versions& versions, std::string code)
-        : turns_(host), connection_(host, versions, std::move(code),
-                                    {[this] { return !turns_.finished() && !warOver(state_); },
-                                     [this] { answer(turns_.seated()); }, [this] { pumped(); }}) {}
+    EnetSession(bool host, const Versions& versions, std::string code, bool watching = false)
+        : turns_(host, watching), connection_(host, versions, std::move(code),
+                                              {[this] { return !turns_.finished() && !warOver(state_); },
+                                               [this] { answer(turns_.seated()); }, [this] { pumped(); },
+                                               [this](uint32_t watcher) { watcherSeated(watcher); }},
+                                              watching),
+          watching_(watching) {}
 
     bool listen(uint16_t port, std::string& why) { return connection_.listen(port, why); }
     bool connect(const std::string& address, uint16_t port, std::string& why) {
@@ -29,6 +32,11 @@ class EnetSession final : public Session {
     bool isHost() const override { return connection_.isHost(); }
     uint16_t port() const override { return connection_.port(); }
     const std::string& code() const override { return connection_.code(); }
+    bool isWatcher() const override { return watching_; }
+    int watchers() const override {
+        std::lock_guard lock(connection_.mutex());
+        return static_cast<int>(connection_.watchers());
+    }
     int roundTripMs() const override {
         std::lock_guard lock(connection_.mutex());
         return connection_.roundTripMs();
@@ -77,6 +85,7 @@ class EnetSession final : public Session {
     void answer(const TurnAnswer& answer);
     void sendWar();
     void pumped();
+    void watcherSeated(uint32_t watcher);
     void setState(SessionState state, std::string why) {
         state_ = state;
         reason_ = std::move(why);
@@ -92,16 +101,22 @@ class EnetSession final : public Session {
     bool warWanted_ = false;
     std::deque<std::vector<uint8_t>> notes_;
     Connection connection_;
+    const bool watching_;
 };
 
 void EnetSession::service(int waitMs) {
     std::unique_lock lock(connection_.mutex());
     connection_.wait(lock, waitMs);
+    // A watcher reads on only once the commands it was sent are taken: a war that follows them must
+    // not take their place before the war they end is played to its end. What piles up meanwhile is
+    // bounded as the joiner's is; past that bound the host is let go, and the watcher comes back for
+    // the war afresh.
+    auto reading = [&] { return !watching_ || !turns_.waiting(); };
     Connection::Event event;
-    while (connection_.next(event))
+    while (reading() && connection_.next(event))
         told(event);
     connection_.tend(!left_ && !warOver(state_));
-    while (connection_.next(event))
+    while (reading() && connection_.next(event))
         told(event);
     connection_.sendDue();
 }
@@ -140,9 +155,25 @@ void EnetSession::answer(const TurnAnswer& answer) {
     if (!answer.send.empty() && connection_.ready() && !warOver(state_))
         for (const Message& message : answer.send)
             connection_.hold(message);
+    for (const Message& message : answer.watch)
+        connection_.holdForWatchers(message);
     if (answer.cutOff) connection_.cutOff();
     if (answer.sendWar) sendWar();
-    if (answer.enter) setState(*answer.enter, answer.why);
+    if (answer.watchWar && turns_.haveWar()) connection_.sendWatchers(turns_.watchMessage());
+    if (answer.enter) {
+        // The watchers see the joiner leave as the host sees it.
+        if (connection_.isHost() && *answer.enter == SessionState::PeerLeft && !warOver(state_)) {
+            Message leave;
+            leave.kind = MessageKind::Leave;
+            connection_.sendWatchers(leave);
+        }
+        setState(*answer.enter, answer.why);
+    }
+}
+
+// The host: a watcher took its seat; it gets the war as it stands, then follows it.
+void EnetSession::watcherSeated(uint32_t watcher) {
+    if (turns_.haveWar() && !turns_.finished()) connection_.sendWatcher(watcher, turns_.watchMessage());
 }
 
 // At most one War in flight: the next waits for the joiner to acknowledge it, and goes as the war
@@ -183,9 +214,10 @@ bool EnetSession::nextCommand(const War& war, Command& command) {
 void EnetSession::leave() {
     std::lock_guard lock(connection_.mutex());
     left_ = true;
-    if (!connection_.connected()) return;
     Message leave;
     leave.kind = MessageKind::Leave;
+    if (connection_.isHost()) connection_.sendWatchers(leave);
+    if (!connection_.connected()) return;
     connection_.send(leave);
     connection_.hangUpLater();
 }
@@ -194,15 +226,17 @@ void EnetSession::finish() {
     std::lock_guard lock(connection_.mutex());
     if (!connection_.isHost()) return;
     turns_.finish();
-    if (!connection_.connected()) return;
     Message finish;
     finish.kind = MessageKind::Finish;
+    connection_.sendWatchers(finish);
+    if (!connection_.connected()) return;
     connection_.send(finish);
 }
 
 void EnetSession::sendNote(const std::vector<uint8_t>& note) {
     std::lock_guard lock(connection_.mutex());
-    if (!connection_.connected() || note.size() > maxNoteSize) return;
+    // A watcher only greets and leaves.
+    if (watching_ || !connection_.connected() || note.size() > maxNoteSize) return;
     Message message;
     message.kind = MessageKind::Note;
     message.note = note;
@@ -233,6 +267,13 @@ std::unique_ptr<Session> Session::host(uint16_t port, std::string& why, const Ve
 std::unique_ptr<Session> Session::join(const std::string& address, uint16_t port, const std::string& code,
                                        std::string& why, const Versions& versions) {
     auto session = std::make_unique<EnetSession>(false, versions, normalCode(code));
+    if (!session->connect(address, port, why)) return nullptr;
+    return session;
+}
+
+std::unique_ptr<Session> Session::watch(const std::string& address, uint16_t port, const std::string& code,
+                                        std::string& why, const Versions& versions) {
+    auto session = std::make_unique<EnetSession>(false, versions, normalCode(code), true);
     if (!session->connect(address, port, why)) return nullptr;
     return session;
 }

@@ -24,9 +24,18 @@ class Session {
                                          const std::string& code = {});
     static std::unique_ptr<Session> join(const std::string& address, uint16_t port, const std::string& code,
                                          std::string& why, const Versions& versions = {});
+    // A watcher connects as the joiner does and presents the code as a watcher: it is sent the war as
+    // it stands, then every command of both sides and every digest as the host applies them. It
+    // checks each command and compares each digest as the joiner does (takeOffer, nextCommand,
+    // applied with ours false), and sends nothing but its greeting and Leave.
+    static std::unique_ptr<Session> watch(const std::string& address, uint16_t port, const std::string& code,
+                                          std::string& why, const Versions& versions = {});
     virtual ~Session() = default;
 
     virtual bool isHost() const = 0;
+    virtual bool isWatcher() const { return false; }
+    // The host: how many watch the war now (at most 8).
+    virtual int watchers() const { return 0; }
     // The host: the port it listens on (the one the system chose, when it was asked for port 0).
     virtual uint16_t port() const = 0;
     // The host's join code; the joiner's, as it presents it. Upper case.

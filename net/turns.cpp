@@ -16,6 +16,8 @@ TurnAnswer Turns::offer(const WarOffer& offer) {
     haveWar_ = true;
     beginEpoch(answer);
     answer.sendWar = true;
+    ++watchEpoch_;
+    answer.watchWar = true;
     return answer;
 }
 
@@ -33,6 +35,14 @@ Message Turns::warMessage() {
     war.epoch = epoch_;
     war.offer = war_;
     epochSent_ = true;
+    return war;
+}
+
+Message Turns::watchMessage() const {
+    Message war;
+    war.kind = MessageKind::War;
+    war.epoch = watchEpoch_;
+    war.offer = war_;
     return war;
 }
 
@@ -74,7 +84,7 @@ TurnAnswer Turns::received(const Message& message, SessionState state, Clock::ti
     case MessageKind::Leave:
         if (!warOver(state)) {
             answer.enter = SessionState::PeerLeft;
-            answer.why = "The other player left the war.";
+            answer.why = watcher_ ? "A player left the war." : "The other player left the war.";
         }
         break;
     default:
@@ -97,10 +107,11 @@ void Turns::takeCommands(const Message& message, Clock::time_point now, TurnAnsw
 void Turns::takeDigest(const Message& message, TurnAnswer& answer) {
     if (!haveWar_ || message.epoch != epoch_) return;
     const uint32_t ours = static_cast<uint32_t>(war_.record.digests.size());
-    if (message.endTurn > ours + digestWindow || message.endTurn + digestWindow < ours) return;
+    // A watcher may be far behind the host, taking the war so far or the commands that piled up.
+    if ((!watcher_ && message.endTurn > ours + digestWindow) || message.endTurn + digestWindow < ours) return;
     theirDigests_[message.endTurn] = {message.day, message.digest};
     // The farthest ahead go first: the next to be compared stay.
-    while (theirDigests_.size() > waitingDigestsLimit)
+    while (theirDigests_.size() > (watcher_ ? watcherDigestsLimit : waitingDigestsLimit))
         theirDigests_.erase(std::prev(theirDigests_.end()));
     compareDigests(answer);
 }
@@ -162,7 +173,16 @@ TurnAnswer Turns::applied(const Command& command, bool ours, int day, uint64_t d
     if (!haveWar_ || fresh_) return answer;
     const uint32_t index = static_cast<uint32_t>(war_.record.commands.size());
     war_.record.commands.push_back(command);
-    if (ours) {
+    if (host_) {
+        // Watchers follow both sides.
+        Message run;
+        run.kind = MessageKind::Commands;
+        run.epoch = watchEpoch_;
+        run.index = index;
+        run.commands = {command};
+        answer.watch.push_back(std::move(run));
+    }
+    if (ours && !watcher_) {
         Message run;
         run.kind = MessageKind::Commands;
         run.epoch = epoch_;
@@ -182,7 +202,11 @@ TurnAnswer Turns::applied(const Command& command, bool ours, int day, uint64_t d
     sum.endTurn = endTurn;
     sum.day = day;
     sum.digest = digest;
-    answer.send.push_back(std::move(sum));
+    if (host_) {
+        answer.watch.push_back(sum);
+        answer.watch.back().epoch = watchEpoch_;
+    }
+    if (!watcher_) answer.send.push_back(std::move(sum));
     if (state == SessionState::Playing) compareDigests(answer);
     return answer;
 }
@@ -191,9 +215,10 @@ bool Turns::nextCommand(const War& war, SessionState state, Clock::time_point no
                         TurnAnswer& answer) {
     if (state != SessionState::Playing || !haveWar_ || fresh_ || incoming_.empty()) return false;
     const Waiting next = incoming_.front();
+    // A watcher takes the commands of both sides.
     const int theirSide = host_ ? war_.remoteSide : 1 - war_.remoteSide;
     const bool fits = next.index == war_.record.commands.size() && war.warEnd == WarEnd::GoingOn &&
-                      war.currentPlayer == theirSide && commandFits(war, next.command) &&
+                      (watcher_ || war.currentPlayer == theirSide) && commandFits(war, next.command) &&
                       checkCommand(war, next.command);
     if (fits) {
         incoming_.pop_front();

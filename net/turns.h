@@ -29,6 +29,11 @@ struct TurnAnswer {
     bool sendWar = false;
     // The host: let the joiner go, it forced the war again more often than a person's game could.
     bool cutOff = false;
+    // The host: to every watcher, in order, every command the war applied (either side's) and the
+    // digest after every EndTurn; they may wait a moment and travel together.
+    std::vector<Message> watch;
+    // The host: send every watcher the war as it stands (watchMessage): a new war was offered.
+    bool watchWar = false;
     // The state the session enters, and why.
     std::optional<SessionState> enter;
     std::string why;
@@ -49,7 +54,13 @@ class Turns {
     static constexpr std::size_t warsAgainLimit = 5;
     static constexpr auto warsAgainWithin = std::chrono::seconds(10);
 
-    explicit Turns(bool host) : host_(host) {}
+    // A watcher keeps this many of the host's digests: it may be far behind, taking a long war while
+    // the commands that follow it come.
+    static constexpr std::size_t watcherDigestsLimit = 1u << 14;
+
+    // The host's rules, the joiner's, or a watcher's: a watcher takes the host's war and every
+    // command of both sides as the joiner does, checks them and compares the digests, and sends none.
+    explicit Turns(bool host, bool watcher = false) : host_(host), watcher_(!host && watcher) {}
 
     // The host: a new war (a new war, a war loaded) in a new epoch, to be sent to the joiner.
     TurnAnswer offer(const WarOffer& offer);
@@ -59,6 +70,9 @@ class Turns {
     TurnAnswer seated();
     // The host: the War message of the war as it stands, noted as sent to the joiner.
     Message warMessage();
+    // The host: the War message of the war as it stands for a watcher, in the watchers' own epoch,
+    // which only a new offer begins: a joiner sent the war again changes nothing for them.
+    Message watchMessage() const;
     // The host: there are no more wars.
     void finish();
     bool finished() const { return finished_; }
@@ -77,6 +91,8 @@ class Turns {
     // The joiner: a war the host sent, not taken yet.
     bool takeOffer(WarOffer& offer);
     bool offered() const { return fresh_.has_value(); }
+    // Commands of the other machine wait to be taken.
+    bool waiting() const { return !incoming_.empty(); }
 
     bool haveWar() const { return haveWar_; }
     uint32_t epoch() const { return epoch_; }
@@ -100,7 +116,9 @@ class Turns {
     void disagree(int day, TurnAnswer& answer);
 
     const bool host_;
+    const bool watcher_;
     bool finished_ = false;
+    uint32_t watchEpoch_ = 0; // the host: the epoch of the war its watchers follow
     // The war: the host's latest offer with every command applied since, or the war the joiner was
     // sent, kept up to date the same way; the epoch it belongs to.
     bool haveWar_ = false;

@@ -19,7 +19,7 @@ std::vector<Message> everyKind() {
     recordCommand(offer.record, Command::endTurn(), war);
     offer.note = {2, 0x00, 0x28, 0x6B, 0xEE, 5, 7, 0, 0, 0};
 
-    std::vector<Message> messages(10);
+    std::vector<Message> messages(11);
     messages[0].kind = MessageKind::Hello;
     messages[0].protocol = 1;
     messages[0].text = "Dravik 1.0";
@@ -46,6 +46,8 @@ std::vector<Message> everyKind() {
     messages[8].note = {4, 1, 6, 'g', 'r', 'e', 'e', 'd', 'y', 12, 0, 0x80, 0x94, 0xEB, 0xDC, 0x03};
     messages[9].kind = MessageKind::Code;
     messages[9].text = "w4rZ0123456789AB";
+    messages[10].kind = MessageKind::Watch;
+    messages[10].text = "W4R";
     return messages;
 }
 

@@ -130,6 +130,13 @@ class RawMachine {
         message.text = code;
         send(message);
     }
+    // The join code, as a watcher presents it right after its Hello.
+    void watch(const std::string& code) {
+        net::Message message;
+        message.kind = net::MessageKind::Watch;
+        message.text = code;
+        send(message);
+    }
     // The next message, or false when none comes in time (or the bytes are not one).
     bool receive(net::Message& message, int limitMs = 5000) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);

@@ -3,8 +3,11 @@
 // no waiting; the time is handed in.
 #include "support.h"
 
+#include "net/headless.h"
 #include "net/turns.h"
 #include "rules/digest.h"
+
+#include <functional>
 
 namespace {
 using net::Message;
@@ -241,3 +244,93 @@ TEST(Turns, AHostsCommandThatTheJoinersWarRefusesIsADisagreement) {
     EXPECT_EQ(warDigest(war), before);
 }
 } // namespace
+
+// What the host hands its watchers: both sides' commands and every digest, in an epoch of their own
+// that only a new war begins; a joiner sent the war again changes nothing for them.
+TEST(Turns, WatchersGetBothSidesAndTheirEpochOnlyANewWarBegins) {
+    Host host(false);
+    TurnAnswer red = host.play(Command::endTurn(), true);
+    ASSERT_EQ(red.watch.size(), 2u) << "red's EndTurn and the digest after it";
+    EXPECT_EQ(red.watch[0], commands(1, 0, {Command::endTurn()}));
+    EXPECT_EQ(red.watch[1], digest(1, 1, host.war.day, warDigest(host.war)));
+    TurnAnswer refused;
+    EXPECT_EQ(host.take(commands(1, 1, {Command::select(2, 2)}), refused).size(), 1u);
+    const TurnAnswer blue = host.play(Command::endTurn(), false);
+    ASSERT_EQ(blue.send.size(), 1u) << "the joiner's own command is never sent back";
+    EXPECT_EQ(blue.send[0].kind, MessageKind::Digest);
+    ASSERT_EQ(blue.watch.size(), 2u);
+    EXPECT_EQ(blue.watch[0], commands(1, 2, {Command::endTurn()}));
+
+    host.take(commands(1, 3, {Command::giftMoney()}), refused);
+    ASSERT_TRUE(refused.sendWar);
+    EXPECT_EQ(host.turns.warMessage().epoch, 2u);
+    EXPECT_FALSE(refused.watchWar);
+    const Message war = host.turns.watchMessage();
+    EXPECT_EQ(war.epoch, 1u) << "the joiner's new epoch is not the watchers'";
+    EXPECT_EQ(war.offer.record.commands.size(), 3u) << "the war as it stands";
+    EXPECT_EQ(host.play(Command::endTurn(), true).watch[0].epoch, 1u);
+
+    const TurnAnswer offered = host.turns.offer(host.offer);
+    EXPECT_TRUE(offered.watchWar);
+    EXPECT_EQ(host.turns.watchMessage().epoch, 2u);
+    EXPECT_TRUE(host.turns.watchMessage().offer.record.commands.empty());
+}
+
+// A watcher takes the host's war and every command of both sides, checked, compares the digests, and
+// sends nothing.
+TEST(Turns, AWatcherFollowsBothSidesChecksThemAndSendsNothing) {
+    Host host(false);
+    std::vector<Message> stream{host.turns.watchMessage()};
+    auto played = [&](const Command& command, bool ours) {
+        for (const Message& message : host.play(command, ours).watch)
+            stream.push_back(message);
+    };
+    played(Command::endTurn(), true);
+    played(Command::select(2, 2), false);
+    played(Command::endTurn(), false);
+    const uint64_t last = warDigest(host.war);
+
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Message>&)> change;
+        bool agrees;
+    } cases[] = {
+        {"the host's stream", [](std::vector<Message>&) {}, true},
+        {"a digest that differs", [](std::vector<Message>& s) { s.back().digest ^= 1; }, false},
+        {"a command the war refuses", [](std::vector<Message>& s) { s[3].commands = {Command::step(1, 0)}; },
+         false},
+    };
+    for (const auto& c : cases) {
+        std::vector<Message> sent = stream;
+        c.change(sent);
+        Turns watcher(false, true);
+        SessionState state = SessionState::Waiting;
+        War war;
+        for (const Message& message : sent) {
+            const TurnAnswer answer = watcher.received(message, state, host.now);
+            if (answer.enter) state = *answer.enter;
+            if (message.kind == MessageKind::War) {
+                net::WarOffer offer;
+                ASSERT_TRUE(watcher.takeOffer(offer)) << c.name;
+                std::string why;
+                ASSERT_TRUE(net::warFromRecord(offer.record, war, why)) << c.name << ": " << why;
+            }
+            Command command;
+            TurnAnswer taken;
+            while (watcher.nextCommand(war, state, host.now, command, taken)) {
+                playCommand(war, command);
+                const TurnAnswer applied =
+                    watcher.applied(command, false, war.day,
+                                    command.kind == CommandKind::EndTurn ? warDigest(war) : 0, state);
+                EXPECT_TRUE(applied.send.empty() && applied.watch.empty())
+                    << c.name << ": a watcher sends nothing";
+                if (applied.enter) state = *applied.enter;
+            }
+            if (taken.enter) state = *taken.enter;
+        }
+        EXPECT_EQ(state, c.agrees ? SessionState::Playing : SessionState::Disagreed) << c.name;
+        if (c.agrees) {
+            EXPECT_EQ(warDigest(war), last) << c.name;
+        }
+    }
+}
