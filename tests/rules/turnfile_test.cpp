@@ -132,6 +132,15 @@ TEST(TurnFile, EveryTamperedOrMisplacedFileIsRefusedWithItsReason) {
         {"an earlier turn rewritten",
          [](TurnFile& t, TurnFile&) { t.record.commands[1] = Command::buy(Scout); },
          "This file changes what happened on day 1."},
+        {"an earlier turn played otherwise, every digest made to agree",
+         [](TurnFile& t, TurnFile&) {
+             SmallWar forged;
+             forged.play({Command::select(3, 3), Command::select(2, 1), Command::buy(Militia),
+                          Command::endTurn(), Command::select(17, 9), Command::buy(Militia),
+                          Command::endTurn()});
+             t.record = forged.record;
+         },
+         "This file changes what happened on day 1."},
         {"an earlier digest rewritten", [](TurnFile& t, TurnFile&) { t.record.digests[0] ^= 1; },
          "This file changes what happened on day 1."},
         {"the file played twice", [](TurnFile& t, TurnFile& m) { m = t; }, "This turn was already played."},
