@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <random>
+#include <tuple>
 
 namespace {
 // Dravik's folder in the player's data folder, "." when there is none.
@@ -315,8 +316,10 @@ std::vector<WaitingWar> warsWaiting() {
         wars.push_back({path, savefolder::cleanMapName(file.record.mapPath), side, day});
     }
     closedir(folder);
-    std::sort(wars.begin(), wars.end(),
-              [](const WaitingWar& a, const WaitingWar& b) { return a.path < b.path; });
+    // By map, then the oldest turn first: the same order every time the page opens.
+    std::sort(wars.begin(), wars.end(), [](const WaitingWar& a, const WaitingWar& b) {
+        return std::tie(a.map, a.day, a.path) < std::tie(b.map, b.day, b.path);
+    });
     return wars;
 }
 
