@@ -515,17 +515,26 @@ void Connection::acknowledged(ENetPacket* packet) {
 }
 
 void Connection::hold(const Message& message) {
-    if (!held_.empty() && message.kind == MessageKind::Commands) {
-        Message& last = held_.back();
-        if (last.kind == MessageKind::Commands && last.epoch == message.epoch &&
-            last.index + last.commands.size() == message.index &&
-            last.commands.size() + message.commands.size() <= maxCommandsPerMessage) {
-            last.commands.insert(last.commands.end(), message.commands.begin(), message.commands.end());
-            if (Clock::now() >= holdUntil_) sendHeld();
-            return;
-        }
+    if (joinsLastHeld(held_, message)) {
+        if (Clock::now() >= holdUntil_) sendHeld();
+        return;
     }
     held_.push_back(message);
+    startHolding();
+}
+
+bool Connection::joinsLastHeld(std::vector<Message>& held, const Message& message) {
+    if (held.empty() || message.kind != MessageKind::Commands) return false;
+    Message& last = held.back();
+    if (last.kind != MessageKind::Commands || last.epoch != message.epoch ||
+        last.index + last.commands.size() != message.index ||
+        last.commands.size() + message.commands.size() > maxCommandsPerMessage)
+        return false;
+    last.commands.insert(last.commands.end(), message.commands.begin(), message.commands.end());
+    return true;
+}
+
+void Connection::startHolding() {
     if (!holding_) {
         holding_ = true;
         holdUntil_ = Clock::now() + holdFor;
@@ -569,23 +578,9 @@ void Connection::dropHeld() {
 
 void Connection::holdForWatchers(const Message& message) {
     if (watchers_.empty()) return;
-    if (!watchHeld_.empty() && message.kind == MessageKind::Commands) {
-        Message& last = watchHeld_.back();
-        if (last.kind == MessageKind::Commands && last.epoch == message.epoch &&
-            last.index + last.commands.size() == message.index &&
-            last.commands.size() + message.commands.size() <= maxCommandsPerMessage) {
-            last.commands.insert(last.commands.end(), message.commands.begin(), message.commands.end());
-            return;
-        }
-    }
+    if (joinsLastHeld(watchHeld_, message)) return;
     watchHeld_.push_back(message);
-    if (!holding_) {
-        holding_ = true;
-        holdUntil_ = Clock::now() + holdFor;
-        wake();
-    } else if (Clock::now() >= holdUntil_) {
-        sendHeld();
-    }
+    startHolding();
 }
 
 void Connection::sendWatchers(const Message& message) {

@@ -139,6 +139,11 @@ class Connection {
     void wake();
     ENetPeer* peerOf(uint32_t connection) const;
     void sendHeld();
+    // A Commands message that follows the last one held (same epoch, the next index, room left) is
+    // added to it: true when it was.
+    static bool joinsLastHeld(std::vector<Message>& held, const Message& message);
+    // The held messages go out holdFor after the first of a run, or now when that is past.
+    void startHolding();
     void refuse(ENetPeer* peer, const std::string& why);
     Message greeting(MessageKind kind) const;
     void handshake(uint32_t connection, ENetPeer* peer, const uint8_t* data, std::size_t size);
