@@ -399,6 +399,26 @@ int hostWars(const Run& run, uint16_t port, const std::string& code, int remoteS
     return recordsKept ? 0 : 1;
 }
 
+enum class NextWar { Taken, Finished, Failed };
+// The joining or watching machine waits for the host's next war, serving the session every pollMs:
+// taken, the host has no more, or (told on standard error) the host refused, left or disagreed, or
+// none came before `until`.
+NextWar awaitWar(net::Session& session, net::WarOffer& offer, std::chrono::steady_clock::time_point until,
+                 int pollMs) {
+    while (!session.takeOffer(offer)) {
+        const net::SessionState state = session.state();
+        if (state == net::SessionState::Finished) return NextWar::Finished;
+        if (state == net::SessionState::Refused || state == net::SessionState::PeerLeft ||
+            state == net::SessionState::Disagreed || std::chrono::steady_clock::now() >= until) {
+            std::fprintf(stderr, "dravik-arena: %s\n",
+                         session.reason().empty() ? "no war came from the host" : session.reason().c_str());
+            return NextWar::Failed;
+        }
+        session.service(pollMs);
+    }
+    return NextWar::Taken;
+}
+
 // The joining machine's wars: every war the host offers, this machine's side by its own player,
 // until the host has no more.
 int joinWars(const std::string& address, uint16_t port, const std::string& code, bool sideGiven, int side,
@@ -415,21 +435,12 @@ int joinWars(const std::string& address, uint16_t port, const std::string& code,
     for (;;) {
         net::WarOffer offer;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(networkWaitMs);
-        while (!session->takeOffer(offer)) {
-            const net::SessionState state = session->state();
-            if (state == net::SessionState::Finished) {
-                if (rows.matches > 0) rows.print();
-                printEnd(played, dayLimit, seed, started);
-                return 0;
-            }
-            if (state == net::SessionState::Refused || state == net::SessionState::PeerLeft ||
-                state == net::SessionState::Disagreed || std::chrono::steady_clock::now() >= until) {
-                std::fprintf(stderr, "dravik-arena: %s\n",
-                             session->reason().empty() ? "no war came from the host"
-                                                       : session->reason().c_str());
-                return 1;
-            }
-            session->service(100);
+        const NextWar next = awaitWar(*session, offer, until, 100);
+        if (next == NextWar::Failed) return 1;
+        if (next == NextWar::Finished) {
+            if (rows.matches > 0) rows.print();
+            printEnd(played, dayLimit, seed, started);
+            return 0;
         }
         arena::MatchNote note;
         if (!arena::decodeMatch(offer.note, note)) {
@@ -492,20 +503,11 @@ int watchWars(const std::string& address, uint16_t port, const std::string& code
     for (;;) {
         net::WarOffer offer;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(networkWaitMs);
-        while (!session->takeOffer(offer)) {
-            const net::SessionState state = session->state();
-            if (state == net::SessionState::Finished) {
-                std::fprintf(stderr, "dravik-arena: followed %ld wars\n", followed);
-                return 0;
-            }
-            if (state == net::SessionState::Refused || state == net::SessionState::PeerLeft ||
-                state == net::SessionState::Disagreed || std::chrono::steady_clock::now() >= until) {
-                std::fprintf(stderr, "dravik-arena: %s\n",
-                             session->reason().empty() ? "no war came from the host"
-                                                       : session->reason().c_str());
-                return 1;
-            }
-            session->service(50);
+        const NextWar next = awaitWar(*session, offer, until, 50);
+        if (next == NextWar::Failed) return 1;
+        if (next == NextWar::Finished) {
+            std::fprintf(stderr, "dravik-arena: followed %ld wars\n", followed);
+            return 0;
         }
         arena::MatchNote note;
         if (!arena::decodeMatch(offer.note, note)) {
