@@ -55,7 +55,7 @@ class Connection {
 
     // Watchers beside the joiner, and how far behind one may fall: what it has not acknowledged,
     // beyond the last war it was sent, before it is let go.
-    static constexpr std::size_t watcherLimit = 8;
+    static constexpr std::size_t watcherLimit = maxWatchers;
     static constexpr std::size_t watcherBacklog = 1u << 20;
 
     // watching: this machine is a watcher; it presents the code as one (Watch in place of Code).

@@ -100,6 +100,9 @@ std::vector<uint8_t> encodeMessage(const Message& m) {
         w.number(static_cast<uint32_t>(m.note.size()));
         w.bytes(m.note);
         break;
+    case MessageKind::Watching:
+        w.number(m.watchers);
+        break;
     }
     return std::move(w.out);
 }
@@ -143,6 +146,9 @@ bool decodeMessage(const uint8_t* data, std::size_t size, Message& out) {
         read = in.number(noteSize, 0, static_cast<uint32_t>(maxNoteSize)) && in.bytes(m.note, noteSize);
         break;
     }
+    case MessageKind::Watching:
+        read = in.number(m.watchers, 0, static_cast<uint32_t>(maxWatchers));
+        break;
     }
     if (!read || !in.ended()) return false;
     out = std::move(m);

@@ -25,17 +25,18 @@ constexpr std::size_t maxReasonText = 255;
 // The first byte of every message. The codes of Hello, Welcome and Refusal, and their layouts,
 // never change, so that two machines of different versions can still tell each other why no war.
 enum class MessageKind : uint8_t {
-    Hello = 1,    // the joiner greets the host: its protocol and game versions
-    Welcome = 2,  // the host takes the joiner: its own versions
-    Refusal = 3,  // no war with this machine, and why
-    War = 4,      // the war as it stands, the side the joiner commands; begins an epoch
-    Commands = 5, // a run of commands applied by the side its sender commands
-    Digest = 6,   // the war's digest after an EndTurn
-    Leave = 7,    // the sender left the war
-    Finish = 8,   // the host has no more wars
-    Note = 9,     // the note of the program driving the sender's session (the arena's tally)
-    Code = 10,    // the joiner presents the host's join code, right after its Hello
-    Watch = 11,   // a watcher presents the join code in place of Code: it watches, it plays no side
+    Hello = 1,     // the joiner greets the host: its protocol and game versions
+    Welcome = 2,   // the host takes the joiner: its own versions
+    Refusal = 3,   // no war with this machine, and why
+    War = 4,       // the war as it stands, the side the joiner commands; begins an epoch
+    Commands = 5,  // a run of commands applied by the side its sender commands
+    Digest = 6,    // the war's digest after an EndTurn
+    Leave = 7,     // the sender left the war
+    Finish = 8,    // the host has no more wars
+    Note = 9,      // the note of the program driving the sender's session (the arena's tally)
+    Code = 10,     // the joiner presents the host's join code, right after its Hello
+    Watch = 11,    // a watcher presents the join code in place of Code: it watches, it plays no side
+    Watching = 12, // the host tells the joiner and every watcher how many watch the war now
 };
 
 struct Message {
@@ -56,6 +57,8 @@ struct Message {
     uint64_t digest = 0;
     // Note: its bytes, which the session passes on unread.
     std::vector<uint8_t> note;
+    // Watching: how many watch, 0 to maxWatchers.
+    uint32_t watchers = 0;
 
     bool operator==(const Message&) const = default;
 };

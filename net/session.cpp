@@ -35,7 +35,7 @@ class EnetSession final : public Session {
     bool isWatcher() const override { return watching_; }
     int watchers() const override {
         std::lock_guard lock(connection_.mutex());
-        return static_cast<int>(connection_.watchers());
+        return connection_.isHost() ? static_cast<int>(connection_.watchers()) : watchersTold_;
     }
     int roundTripMs() const override {
         std::lock_guard lock(connection_.mutex());
@@ -86,6 +86,7 @@ class EnetSession final : public Session {
     void sendWar();
     void pumped();
     void watcherSeated(uint32_t watcher);
+    void tellWatchers();
     void setState(SessionState state, std::string why) {
         state_ = state;
         reason_ = std::move(why);
@@ -100,6 +101,9 @@ class EnetSession final : public Session {
     // The host: a War is wanted once the one in flight is acknowledged, the war as it stands then.
     bool warWanted_ = false;
     std::deque<std::vector<uint8_t>> notes_;
+    // How many watch: the host's count last told (-1: to be told again, to a machine just seated);
+    // the joiner's and a watcher's, as the host told it.
+    int watchersTold_ = 0;
     Connection connection_;
     const bool watching_;
 };
@@ -118,7 +122,21 @@ void EnetSession::service(int waitMs) {
     connection_.tend(!left_ && !warOver(state_));
     while (reading() && connection_.next(event))
         told(event);
+    if (connection_.isHost()) tellWatchers();
     connection_.sendDue();
+}
+
+// The host: the joiner and every watcher hear how many watch whenever that changes, and whenever a
+// machine takes its seat.
+void EnetSession::tellWatchers() {
+    const int watching = static_cast<int>(connection_.watchers());
+    if (watching == watchersTold_) return;
+    watchersTold_ = watching;
+    Message message;
+    message.kind = MessageKind::Watching;
+    message.watchers = static_cast<uint32_t>(watching);
+    if (connection_.ready() && !warOver(state_)) connection_.send(message);
+    connection_.sendWatchers(message);
 }
 
 // What the connection tells of the other machine, worked out.
@@ -126,6 +144,7 @@ void EnetSession::told(Connection::Event& event) {
     switch (event.type) {
     case Connection::Event::Seated:
         if (!warOver(state_)) setState(SessionState::Playing, "");
+        watchersTold_ = -1;
         return;
     case Connection::Event::Dropped:
         if (connection_.isHost() ? state_ == SessionState::Playing : !warOver(state_) && turns_.haveWar())
@@ -140,6 +159,10 @@ void EnetSession::told(Connection::Event& event) {
         return;
     case Connection::Event::Received:
         break;
+    }
+    if (event.message.kind == MessageKind::Watching) {
+        if (!connection_.isHost()) watchersTold_ = static_cast<int>(event.message.watchers);
+        return;
     }
     if (event.message.kind == MessageKind::Note) {
         if (connection_.isHost() || !warOver(state_))
@@ -174,6 +197,7 @@ void EnetSession::answer(const TurnAnswer& answer) {
 // The host: a watcher took its seat; it gets the war as it stands, then follows it.
 void EnetSession::watcherSeated(uint32_t watcher) {
     if (turns_.haveWar() && !turns_.finished()) connection_.sendWatcher(watcher, turns_.watchMessage());
+    watchersTold_ = -1;
 }
 
 // At most one War in flight: the next waits for the joiner to acknowledge it, and goes as the war

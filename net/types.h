@@ -14,7 +14,9 @@ namespace net {
 constexpr uint16_t defaultPort = 7780;
 // Changes whenever a message changes its meaning; both machines must speak the same one, and run
 // the same version of the game (record::gameVersion), or no war is played.
-constexpr uint32_t protocolVersion = 4;
+constexpr uint32_t protocolVersion = 5;
+// The most machines that watch one war beside its two players.
+constexpr std::size_t maxWatchers = 8;
 
 // The longest note a program driving the session hands the other machine (the arena's match and
 // seeds with a war, its tally after one); the session carries notes without reading them.

@@ -19,7 +19,7 @@ std::vector<Message> everyKind() {
     recordCommand(offer.record, Command::endTurn(), war);
     offer.note = {2, 0x00, 0x28, 0x6B, 0xEE, 5, 7, 0, 0, 0};
 
-    std::vector<Message> messages(11);
+    std::vector<Message> messages(12);
     messages[0].kind = MessageKind::Hello;
     messages[0].protocol = 1;
     messages[0].text = "Dravik 1.0";
@@ -48,6 +48,8 @@ std::vector<Message> everyKind() {
     messages[9].text = "w4rZ0123456789AB";
     messages[10].kind = MessageKind::Watch;
     messages[10].text = "W4R";
+    messages[11].kind = MessageKind::Watching;
+    messages[11].watchers = 8;
     return messages;
 }
 
@@ -94,6 +96,8 @@ TEST(Messages, TheDecoderRefusesWhatIsNotAMessageAndChangesNothing) {
         {"a code too long", bytesOf(9, [](Message& m) { m.text += "C"; })},
         {"a code with a space", bytesOf(9, [](Message& m) { m.text = "W4R 2"; })},
         {"a code with a NUL", bytesOf(9, [](Message& m) { m.text = std::string("W4R\0", 4); })},
+        {"kind 13", {13, 0}},
+        {"more watchers than a war takes", bytesOf(11, [](Message& m) { m.watchers = 9; })},
         {"kind 255", {255}},
         {"a leave with a byte", {7, 0}},
         {"no version text", bytesOf(0, [](Message& m) { m.text.clear(); })},

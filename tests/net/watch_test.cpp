@@ -235,6 +235,8 @@ TEST(Watch, EightWatchersAtMostAndTheJoinerStillGetsIn) {
     for (auto& watcher : watchers) {
         std::vector<Message> got;
         ASSERT_TRUE(watcher->receiveUntil(MessageKind::Digest, got));
+        // Told how many watch as each took its seat; then the war.
+        std::erase_if(got, [](const Message& m) { return m.kind == MessageKind::Watching; });
         ASSERT_EQ(got.size(), 2u);
         EXPECT_EQ(got[0].commands, std::vector<Command>{Command::endTurn()});
         EXPECT_EQ(got[1].digest, warDigest(war));
@@ -269,5 +271,37 @@ TEST(Watch, AWatcherSeesAPlayerLeaveAndTheHostFinish) {
         EXPECT_TRUE(serviceUntil(*watcher, [&] { return watcher->state() == end; })) << joinerLeaves;
         EXPECT_EQ(watcher->reason(), joinerLeaves ? "A player left the war." : "The host has no more wars.");
     }
+}
+} // namespace
+
+namespace {
+// The joiner and every watcher are told how many watch, as watchers come and go.
+TEST(Watch, ThePlayersAndTheWatchersAreToldHowManyWatch) {
+    auto host = newHost();
+    War war;
+    host->offer(nettest::newWar(war, "MicroZem"));
+    auto joiner = newJoiner(host->port());
+    std::string why;
+    auto first = Session::watch("127.0.0.1", host->port(), testCode, why);
+    auto second = Session::watch("127.0.0.1", host->port(), testCode, why);
+    ASSERT_TRUE(first && second) << why;
+    // Each machine takes the war it is sent, and has its count.
+    auto told = [&](int count, std::initializer_list<Session*> machines) {
+        return serviceUntil(*joiner, [&] {
+            net::WarOffer offer;
+            host->service(0);
+            joiner->takeOffer(offer);
+            for (Session* watcher : {first.get(), second.get()}) {
+                watcher->service(0);
+                watcher->takeOffer(offer);
+            }
+            for (Session* machine : machines)
+                if (machine->watchers() != count) return false;
+            return host->watchers() == count;
+        });
+    };
+    EXPECT_TRUE(told(2, {joiner.get(), first.get(), second.get()}));
+    second->leave();
+    EXPECT_TRUE(told(1, {joiner.get(), first.get()}));
 }
 } // namespace
