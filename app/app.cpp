@@ -215,7 +215,9 @@ int runGame(int argc, char** argv) {
     if (network) {
         startMidi(menuMusic, true);
         std::string chosen;
-        if (line.joinAddress)
+        if (line.joinAddress && line.watch)
+            watchWar(*line.joinAddress, line.joinPort, line.code);
+        else if (line.joinAddress)
             joinWar(*line.joinAddress, line.joinPort, line.code);
         else if (line.mapPath || chooseMap(chosen))
             setupScreen(line.mapPath ? *line.mapPath : chosen, line.seats, std::move(hosting));

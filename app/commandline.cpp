@@ -47,6 +47,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
     line.hostPort.reset();
     line.joinAddress.reset();
     line.joinPort = 0;
+    line.watch = false;
     line.code.clear();
     line.mail = false;
     line.turnPath.reset();
@@ -84,14 +85,18 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
             line.code = net::normalCode(code);
             continue;
         }
-        if (argument.starts_with("--join")) {
+        if (argument.starts_with("--join") || argument.starts_with("--watch")) {
+            const bool watch = argument.starts_with("--watch");
+            const std::string_view name = watch ? "--watch=" : "--join=";
             std::string host;
             uint16_t port = 0;
-            if (!argument.starts_with("--join=") ||
-                !parseAddress(std::string(argument.substr(7)), host, port))
+            // A machine either joins or watches.
+            if ((line.joinAddress && line.watch != watch) || !argument.starts_with(name) ||
+                !parseAddress(std::string(argument.substr(name.size())), host, port))
                 return false;
             line.joinAddress = host;
             line.joinPort = port;
+            line.watch = watch;
             continue;
         }
         int side = -1;

@@ -13,6 +13,7 @@ constexpr const char* commandLineUsage =
     "       Dravik --edit [mapfile.txt | mapfile.zem]\n"
     "       Dravik --host[=PORT] [--code=WORD] [--red=...|remote] [--blue=...|remote] [mapfile]\n"
     "       Dravik --join=HOST[:PORT] --code=WORD\n"
+    "       Dravik --watch=HOST[:PORT] --code=WORD\n"
     "       Dravik --mail [--red=here|there] [--blue=here|there] [mapfile]\n"
     "       Dravik turnfile.dvt | recordfile.dvr";
 
@@ -23,10 +24,11 @@ struct CommandLine {
     bool edit = false;                      // --edit: the map editor
     std::optional<std::string> editPath;    // the map after --edit, when one follows
     std::optional<uint16_t> hostPort;       // --host: the port this machine listens on for the other
-    std::optional<std::string> joinAddress; // --join: the machine that hosts the war
+    std::optional<std::string> joinAddress; // --join or --watch: the machine that hosts the war
     uint16_t joinPort = 0;
-    std::string code;  // --code: the host's join code (empty: one made up), or the one the joiner presents
-    bool mail = false; // --mail: a war by turn files, the far side (Controller::Mail) played elsewhere
+    bool watch = false; // --watch: this machine watches the war live and plays no side
+    std::string code;   // --code: the host's join code (empty: one made up), or the one the joiner presents
+    bool mail = false;  // --mail: a war by turn files, the far side (Controller::Mail) played elsewhere
     std::optional<std::string> turnPath; // a turn file (.dvt) to open
 };
 
@@ -39,6 +41,7 @@ struct CommandLine {
 // a record, for --edit with --replay, --host or --join, for remote without --host, for --host with
 // both sides remote (with none, blue is remote, or red when blue was given a controller), for a code
 // that is not one (net::validCode), for --code without --host or --join, and for --join without it.
+// --watch takes the host's address as --join does, and goes with --code alone.
 // A path ending in .dvr is a record to watch (as with --replay), one ending in .dvt a turn file to
 // open. --mail starts a war by turn files: --red and --blue then take here (a person at this screen)
 // or there (the turns come as files); the starter plays red unless said otherwise; --mail goes with

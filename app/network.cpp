@@ -16,7 +16,8 @@
 NetworkPage::NetworkPage()
     : addresses_(net::localAddresses()), background_(makeBackground()),
       host_(165, 315, 420, 460, "host1.tga", "host2.tga"),
-      join_(485, 635, 420, 460, "join1.tga", "join2.tga"),
+      join_(445, 595, 420, 460, "join1.tga", "join2.tga"),
+      watch_(605, 755, 420, 460, "watch1.tga", "watch2.tga"),
       turnFiles_(325, 475, 480, 520, "byturnfiles1.tga", "byturnfiles2.tga") {
     using A = TextField::Admits;
     fields_[HostCode] = {170, 290, 190, net::madeUpCode(), net::maxCodeLength, A::Code};
@@ -29,6 +30,7 @@ NetworkPage::NetworkPage()
 
 NetworkPage::~NetworkPage() {
     turnFiles_.release();
+    watch_.release();
     join_.release();
     host_.release();
 }
@@ -90,7 +92,9 @@ void NetworkPage::step() {
         choice_ = Choice::TurnFiles;
         return;
     }
-    if (host_.clicked() || (enter && hosting(focus_)))
+    if (watch_.clicked())
+        choose(Choice::Watch);
+    else if (host_.clicked() || (enter && hosting(focus_)))
         choose(Choice::Host);
     else if (join_.clicked() || (enter && !hosting(focus_)))
         choose(Choice::Join);
@@ -102,6 +106,7 @@ void NetworkPage::draw() {
         fields_[i].draw(focus_ == i);
     host_.draw();
     join_.draw();
+    watch_.draw();
     turnFiles_.draw();
     if (!said_.empty()) textout_centre_ex(backBuffer, uiFont, said_.c_str(), 400, 390, colourRed(), -1);
     drawCursor();
@@ -114,7 +119,8 @@ void NetworkPage::choose(Choice choice) {
         said_ = "The port is a number from 1 to 65535.";
         return;
     }
-    // The host's code may be left empty: the war then gets one made up. The joiner needs the host's.
+    // The host's code may be left empty: the war then gets one made up. The joiner and a watcher need
+    // the host's.
     code_ = fields_[host ? HostCode : JoinCode].text;
     if (!host) {
         uint16_t ignored = 0;
@@ -167,7 +173,8 @@ Picture NetworkPage::makeBackground() const {
         y += 18;
     }
     y = 170;
-    for (const char* line : {"The host's map and setup", "come to this machine."}) {
+    for (const char* line :
+         {"The host's map and setup", "come to this machine. Or watch", "its war live, playing no side."}) {
         textout_ex(page, uiFont, line, 490, y, brown, -1);
         y += 18;
     }
@@ -260,11 +267,14 @@ void hostWar(uint16_t port, const std::string* mapPath, const Seats& seats, cons
     if (chooseMap(chosen)) setupScreen(chosen, seats, std::move(session));
 }
 
-void joinWar(const std::string& address, uint16_t port, const std::string& code) {
+namespace {
+// The joining or watching machine: "Waiting for the host ..." until the host's war comes, then the
+// war. The host's name is looked up on the session's own thread: the waiting screen draws meanwhile,
+// and a name that cannot be found is told as a refusal is.
+void followHost(const std::string& address, uint16_t port, const std::string& code, bool watch) {
     std::string why;
-    // The host's name is looked up on the session's own thread: the waiting screen draws meanwhile,
-    // and a name that cannot be found is told as a refusal is.
-    std::unique_ptr<net::Session> session = net::Session::join(address, port, code, why);
+    std::unique_ptr<net::Session> session =
+        watch ? net::Session::watch(address, port, code, why) : net::Session::join(address, port, code, why);
     if (!session) {
         showNotice(why.c_str());
         return;
@@ -274,7 +284,19 @@ void joinWar(const std::string& address, uint16_t port, const std::string& code)
     runScreen(waiting);
     if (waiting.refused()) showNotice(session->reason().c_str());
     if (!waiting.taken()) return;
-    playJoinedMatch(std::move(session), waiting.offer());
+    if (watch)
+        playWatchedMatch(std::move(session), waiting.offer());
+    else
+        playJoinedMatch(std::move(session), waiting.offer());
+}
+} // namespace
+
+void joinWar(const std::string& address, uint16_t port, const std::string& code) {
+    followHost(address, port, code, false);
+}
+
+void watchWar(const std::string& address, uint16_t port, const std::string& code) {
+    followHost(address, port, code, true);
 }
 
 void networkPage() {
@@ -291,6 +313,9 @@ void networkPage() {
     }
     case NetworkPage::Choice::Join:
         joinWar(page.address(), page.port(), page.code());
+        return;
+    case NetworkPage::Choice::Watch:
+        watchWar(page.address(), page.port(), page.code());
         return;
     case NetworkPage::Choice::TurnFiles:
         turnFilesPage();

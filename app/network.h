@@ -34,11 +34,12 @@ struct TextField {
 // The Network page: hosting on the left, joining on the right. The host's side shows this machine's
 // addresses and takes its join code (one made up to start with) and port; the joining side takes
 // the host's address, its join code and port. Tab goes from field to field; Enter hosts from a field
-// of the host's side, joins from the others. Under them, "By turn files" leads to the wars played a
+// of the host's side, joins from the others. Watch, beside Join, follows the host's war live with the
+// same address, code and port. Under them, "By turn files" leads to the wars played a
 // turn at a time by files.
 class NetworkPage : public Screen {
   public:
-    enum class Choice { Back, Host, Join, TurnFiles };
+    enum class Choice { Back, Host, Join, Watch, TurnFiles };
 
     NetworkPage();
     ~NetworkPage() override;
@@ -68,7 +69,7 @@ class NetworkPage : public Screen {
 
     std::vector<std::string> addresses_;
     Picture background_;
-    ImageButton host_, join_, turnFiles_;
+    ImageButton host_, join_, watch_, turnFiles_;
     TextField fields_[Fields];
     int focus_ = Address;
     std::string said_;
@@ -86,3 +87,6 @@ void hostWar(uint16_t port, const std::string* mapPath, const Seats& seats, cons
 // Joins the war at the address with the host's join code: "Waiting for the host ..." until the
 // host's war comes, then the war. A refusal, or a host name that cannot be found, is told in a notice.
 void joinWar(const std::string& address, uint16_t port, const std::string& code);
+// Watches the war at the address live, with the host's join code: as joinWar, then the war followed
+// without playing a side.
+void watchWar(const std::string& address, uint16_t port, const std::string& code);

@@ -128,7 +128,7 @@ void drawComputerNote(const Match& m, const Palette& c) {
 // While the other machine plays the side to move, the same parchment says whose side it is, and how
 // long a message takes there and back, once the connection has measured it.
 void drawRemoteNote(const Match& m, const Palette& c) {
-    if (!remoteToMove(m)) return;
+    if (!remoteToMove(m) || watchingLive(m)) return;
     textout_ex(backBuffer, uiFont, m.war.currentPlayer == 0 ? "Red plays" : "Blue plays", 530, 458,
                c.ofPlayer(m.war.currentPlayer), -1);
     textout_ex(backBuffer, uiFont, "on the other", 530, 476, c.brown, -1);
@@ -136,6 +136,21 @@ void drawRemoteNote(const Match& m, const Palette& c) {
     const int roundTrip = m.net.session->roundTripMs();
     if (roundTrip >= 0)
         textprintf_ex(backBuffer, uiFont, 530, 516, c.brown, -1, "Ping %i ms", std::min(roundTrip, 9999));
+}
+
+// A watcher's parchment says the war is live, whose turn it is and the day, what Space does now, and
+// at its foot how many watch. The players see that count in the same place.
+void drawWatchNote(const Match& m, const Palette& c) {
+    if (!m.net.session) return;
+    const int watchers = m.net.session->watchers();
+    if (watchers > 0) textprintf_ex(backBuffer, uiFont, 530, 570, c.brown, -1, "%i watching", watchers);
+    if (!watchingLive(m)) return;
+    textout_ex(backBuffer, uiFont, "Live", 530, 458, c.gold, -1);
+    if (m.war.warEnd == WarEnd::GoingOn)
+        textprintf_ex(backBuffer, uiFont, 530, 476, c.ofPlayer(m.war.currentPlayer), -1, "%s's turn",
+                      m.war.currentPlayer == 0 ? "Red" : "Blue");
+    textprintf_ex(backBuffer, uiFont, 530, 496, c.brown, -1, "Day %i", m.war.day);
+    textout_ex(backBuffer, uiFont, m.watching.free ? "Space: follow" : "Space: free", 530, 516, c.brown, -1);
 }
 
 // In a war by turn files, the same parchment says when the other side's turn from its file is
@@ -181,7 +196,7 @@ std::vector<std::string> joinCard(const Match& m) {
 // on the host, what the other player needs to join.
 void drawWaitingSheet(const Match& m, const Palette& c) {
     if (!networkPaused(m)) return;
-    const char* wait = m.net.adoption.going ? "Taking the host's war (Esc: leave)" : networkWaitText();
+    const char* wait = m.net.adoption.going ? "Taking the host's war (Esc: leave)" : networkWaitText(m);
     const std::vector<std::string> card = joinCard(m);
     int width = text_length(uiFont, wait) + 48;
     for (const std::string& line : card)
@@ -410,6 +425,7 @@ void composeMatchFrame(Match& m) {
     else
         drawComputerNote(m, c);
     drawRemoteNote(m, c);
+    drawWatchNote(m, c);
     drawMailNote(m, c);
     drawWaitingSheet(m, c);
     m.helpButton.draw();

@@ -152,6 +152,13 @@ struct Match {
         ~Network();
     } net;
 
+    // Watching a war between two machines live (watch.cpp): the session is a watcher's, and both
+    // sides are played on the players' machines.
+    struct Watching {
+        bool free = false; // Space: the view stays where the watcher scrolls it instead of following
+        bool left = false; // Esc: the watcher left; the players' war goes on without it
+    } watching;
+
     // Pictures, widgets and music owned for the length of the match.
     BITMAP* lifebarImage = nullptr;
     BITMAP* lifebarBigImage = nullptr;
@@ -179,6 +186,8 @@ void playMatch(const std::string& mapPath, int income, int allowedUnits, int day
 void playNetworkMatch(std::unique_ptr<net::Session> session, const std::string& mapPath, int income,
                       int allowedUnits, int dayLimit, const Seats& seats);
 void playJoinedMatch(std::unique_ptr<net::Session> session, const net::WarOffer& offer);
+// A watcher's: the war the host sent, followed live until it ends or the watcher leaves.
+void playWatchedMatch(std::unique_ptr<net::Session> session, const net::WarOffer& offer);
 
 // The pieces of playMatch, apart so that tests can run a match tick by tick.
 void startMatch(Match& m, const std::string& mapPath, int income, int allowedUnits, int dayLimit,
@@ -284,16 +293,19 @@ void offerWar(Match& m);
 // its commands; adoptMore (each networkTick) plays the next ones, until the war stands as the
 // host's, or is refused. Meanwhile the war is paused, and the waiting sheet counts the commands.
 constexpr std::size_t adoptedPerTick = 4000;
+// A watcher adopts with mySide -1: both sides are played elsewhere.
 void adoptWar(Match& m, const WarRecord& offered, int mySide);
 void adoptMore(Match& m);
 void networkTick(Match& m);
 void tellSession(Match& m, const Command& command, int mover);
+// This machine watches the war (a watcher's session): it commands no side, and saves and loads nothing.
+bool watchingLive(const Match& m);
 void pausedTick(Match& m);
 std::string networkSaveName(const Match& m);
 // The map's path for the names of the match's files: the joining machine's is the map's file name
 // of the host's path, every character but a letter, a digit, '-' and '_' made a '_'.
 std::string fileNameMap(const Match& m);
-const char* networkWaitText();
+const char* networkWaitText(const Match& m);
 
 // A war by turn files (mail.cpp, match/mail.h). startMailWar begins one on the map (seats: one side
 // Human, the other Mail) with a new identity. The other side's turn, from the file just taken, is
@@ -318,6 +330,14 @@ void sendTurn(Match& m, const Command& command, int mover, int day);
 // continues that copy with this side's turn under way (checkSavedTurn).
 void saveMailWar(Match& m);
 void loadMailWar(Match& m);
+
+// Watching a war live (watch.cpp), a watcher's session on the match screen: the host's war taken
+// in as the joining machine takes it, then every command of both sides shown as the computer's are
+// (the view following the unit unless Space set it free), the display, music and help keys as in a
+// record, Esc leaving at once; the war's end brings its statistics and keeps its record.
+void watchTick(Match& m);
+// F1 while watching live: the page on its keys.
+void showWatchHelp();
 
 // End of round. handOver is the hand-over itself (the views swapped, the day's sample for the charts,
 // EndTurn); true when the day limit ended the war with it. beforeHandOver is its part before the

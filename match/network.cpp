@@ -48,6 +48,10 @@ bool networkWar(const Match& m) {
     return m.net.session != nullptr;
 }
 
+bool watchingLive(const Match& m) {
+    return m.net.session && m.net.session->isWatcher();
+}
+
 bool networkPaused(const Match& m) {
     return waitingForPeer(m) && m.war.warEnd == WarEnd::GoingOn;
 }
@@ -85,8 +89,8 @@ void offerWar(Match& m) {
 }
 
 void adoptWar(Match& m, const WarRecord& offered, int mySide) {
-    m.seats.side[mySide] = Controller::Human;
-    m.seats.side[1 - mySide] = Controller::Remote;
+    for (int side = 0; side < 2; ++side)
+        m.seats.side[side] = side == mySide ? Controller::Human : Controller::Remote;
     // No path of the host's is kept: its match and its record name the map by its file name alone.
     m.mapPath = savefolder::cleanMapName(offered.mapPath);
     m.record = offered;
@@ -135,7 +139,7 @@ void networkTick(Match& m) {
     session.service(0);
     net::WarOffer offer;
     if (!session.isHost() && m.war.warEnd == WarEnd::GoingOn && session.takeOffer(offer))
-        adoptWar(m, offer.record, offer.remoteSide);
+        adoptWar(m, offer.record, session.isWatcher() ? -1 : offer.remoteSide);
     else
         adoptMore(m);
     // A war from the host that cannot be played here ends this machine's war, and the host is told
@@ -149,8 +153,9 @@ void networkTick(Match& m) {
     case net::SessionState::Playing:
         break;
     case net::SessionState::PeerGone:
-        // Once per absence, with no blow half taken.
-        if (!m.net.saved && m.war.warEnd == WarEnd::GoingOn && !striking(m) && !m.net.adoption.going) {
+        // Once per absence, with no blow half taken. A watcher saves nothing: the war is the players'.
+        if (!m.net.saved && m.war.warEnd == WarEnd::GoingOn && !striking(m) && !m.net.adoption.going &&
+            !session.isWatcher()) {
             m.net.saved = true;
             m.net.savedWell = saveAtOnce(m);
         }
@@ -159,10 +164,13 @@ void networkTick(Match& m) {
         endNetworkWar(m, "The other player left the war.");
         break;
     case net::SessionState::Disagreed: {
+        const std::string day = std::to_string(session.disagreedDay());
+        if (session.isWatcher()) {
+            endNetworkWar(m, "This machine's copy of the war differs from the host's (day " + day + ").");
+            break;
+        }
         saveAtOnce(m);
-        const std::string why = "The two machines disagree about the war (day " +
-                                std::to_string(session.disagreedDay()) + "). It was saved.";
-        endNetworkWar(m, why);
+        endNetworkWar(m, "The two machines disagree about the war (day " + day + "). It was saved.");
         break;
     }
     case net::SessionState::Refused:
@@ -221,6 +229,7 @@ void pausedTick(Match& m) {
     if (striking(m)) strikeOn(m);
 }
 
-const char* networkWaitText() {
-    return "Waiting for the other player (Esc: leave)";
+const char* networkWaitText(const Match& m) {
+    return watchingLive(m) ? "Waiting for the host (Esc: leave)"
+                           : "Waiting for the other player (Esc: leave)";
 }

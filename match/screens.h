@@ -74,6 +74,26 @@ class ReplayScreen : public Screen {
     std::unique_ptr<Match> match_;
 };
 
+// A war between two machines watched live (watch.cpp): a tick when one is pending, nothing saved or
+// loaded; at the war's end its statistics. Esc leaves without them.
+class WatchScreen : public Screen {
+  public:
+    WatchScreen(std::unique_ptr<net::Session> session, const net::WarOffer& offer);
+    ~WatchScreen() override;
+    bool stepDue() const override;
+    void step() override;
+    void draw() override;
+    bool finished() const override;
+    void rest() override;
+    void close() override;
+    std::unique_ptr<Screen> next() override;
+    Match& match() { return *match_; }
+
+  private:
+    std::unique_ptr<UnitSpritesHold> unitPictures_;
+    std::unique_ptr<Match> match_;
+};
+
 // Shows the record on the match screen, then its statistics, and returns.
 void watchRecord(const WarRecord& record);
 

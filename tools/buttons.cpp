@@ -112,6 +112,7 @@ void buildButtons(const std::string& dir) {
         {"byturnfiles", "By turn files", ""},
         {"newwar", "New war", ""},
         {"openturn", "Open a file", ""},
+        {"watch", "Watch", ""},
     };
     uint32_t seed = 300;
     for (const Dialog& d : pairs) {

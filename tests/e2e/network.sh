@@ -16,7 +16,8 @@ trap 'stop_machines; cleanup' EXIT
 # The Network page: the joining side's fields (address, code, port) and the two buttons.
 on_network_page() {
   pixel_near "$1" 600 262 248,238,210 && pixel_near "$1" 600 302 248,238,210 &&
-    shows "$1" 165 420 "$RUN_DIR/GFX/host1.tga" && shows "$1" 485 420 "$RUN_DIR/GFX/join1.tga"
+    shows "$1" 165 420 "$RUN_DIR/GFX/host1.tga" && shows "$1" 445 420 "$RUN_DIR/GFX/join1.tga" &&
+    shows "$1" 605 420 "$RUN_DIR/GFX/watch1.tga"
 }
 
 # The host: the setup screen shows blue played at the other machine; then it waits for it.

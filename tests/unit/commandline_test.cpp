@@ -56,6 +56,14 @@ TEST(CommandLine, ControllersAndMapPath) {
         {{"--join=host", "--code=K7QF", "a.zem"}, false, {}, nullptr}, // the host chooses the map
         {{"--join=host", "--code=K7QF", "--blue=computer"}, false, {}, nullptr},
         {{"--join=host", "--code=K7QF", "--host"}, false, {}, nullptr},
+        // Watching live: the host's address and code, nothing else.
+        {{"--watch=example.org:7781", "--code=K7QF"}, true, {{H, H}}, nullptr},
+        {{"--watch=host"}, false, {}, nullptr},
+        {{"--watch", "--code=K7QF"}, false, {}, nullptr},
+        {{"--watch=host", "--code=K7QF", "a.zem"}, false, {}, nullptr},
+        {{"--watch=host", "--code=K7QF", "--red=computer"}, false, {}, nullptr},
+        {{"--watch=host", "--code=K7QF", "--join=host"}, false, {}, nullptr},
+        {{"--watch=host", "--code=K7QF", "--host"}, false, {}, nullptr},
         {{"--red=computer:"}, false, {}, nullptr},
         {{"--red=computer:Hard"}, false, {}, nullptr},
         {{"--red=computer:expert"}, false, {}, nullptr},
@@ -86,9 +94,11 @@ TEST(CommandLine, ControllersAndMapPath) {
         if (!c.accepted) continue;
         EXPECT_TRUE(line.seats == c.seats) << shown;
         EXPECT_EQ(line.mapPath.has_value(), c.mapPath != nullptr) << shown;
-        if (c.arguments.size() && std::string(c.arguments[0]).starts_with("--join=")) {
+        const bool watch = c.arguments.size() && std::string(c.arguments[0]).starts_with("--watch=");
+        if (c.arguments.size() && (std::string(c.arguments[0]).starts_with("--join=") || watch)) {
             EXPECT_TRUE(line.joinAddress.has_value()) << shown;
         }
+        EXPECT_EQ(line.watch, watch) << shown;
         if (c.mapPath && line.mapPath) {
             EXPECT_EQ(*line.mapPath, c.mapPath) << shown;
         }

@@ -5,6 +5,7 @@
 
 #include "rules/digest.h"
 #include "rules/replay.h"
+#include "match/source.h"
 #include "support/match_fixture.h"
 
 #include <deque>
@@ -16,6 +17,7 @@ class ScriptedSession : public net::Session {
   public:
     explicit ScriptedSession(bool host) : host_(host) {}
     bool isHost() const override { return host_; }
+    bool isWatcher() const override { return watcher; }
     uint16_t port() const override { return 7780; }
     void service(int) override { ++served; }
     net::SessionState state() const override { return state_; }
@@ -56,6 +58,7 @@ class ScriptedSession : public net::Session {
     std::vector<Told> told;
     std::deque<Command> incoming;
     int disagreedOn = 0, leaves = 0, served = 0;
+    bool watcher = false;
 
   private:
     bool host_;
@@ -73,8 +76,9 @@ class NetworkMatch : public WarTest {
         return joiner;
     }
     // Red's castle and barracks on the left, blue's on the right; blue is played at the other machine.
-    void startHost() {
-        start({{{1, 5}, RedCastle}, {{2, 5}, RedBarracks}, {{18, 5}, BlueCastle}, {{17, 5}, BlueBarracks}});
+    void startHost(int width = 20) {
+        start({{{1, 5}, RedCastle}, {{2, 5}, RedBarracks}, {{18, 5}, BlueCastle}, {{17, 5}, BlueBarracks}}, 1000,
+              127, width);
         m.seats.side[1] = Controller::Remote;
         beginRecording(m, m.record.map); // as a war started with these seats records them
         auto owned = std::make_unique<ScriptedSession>(true);
@@ -369,5 +373,70 @@ TEST_F(NetworkMatch, TheJoiningMachineTakesTheHostsWarAndCannotLoad) {
     EXPECT_EQ(boxes.messages.back(), "Only the host can load a war.");
     EXPECT_TRUE(joiner->told.empty());
     finishMatch(joined);
+}
+
+// A watcher commands neither side: both sides' commands come from the host, are shown and told back
+// as not its own; Space sets the view free, and it stays put; the host going away saves nothing, and
+// Esc leaves at once, without a question, the war untouched.
+TEST_F(NetworkMatch, AWatcherShowsBothSidesSavesNothingAndLeavesAtOnce) {
+    // Wide enough that a view following the unit scrolls.
+    startHost(40);
+    place(0, 0, Warrior, 30, 5);
+    beginRecording(m, m.record.map);
+    Match watched;
+    openMatchScreen(watched);
+    auto owned = std::make_unique<ScriptedSession>(false);
+    owned->watcher = true;
+    ScriptedSession* watcher = owned.get();
+    attachSession(watched, std::move(owned));
+    adoptWar(watched, m.record, -1);
+    EXPECT_EQ(watched.seats.side[0], Controller::Remote);
+    EXPECT_EQ(watched.seats.side[1], Controller::Remote);
+    auto play = [&](std::deque<Command> commands) {
+        watcher->incoming = std::move(commands);
+        for (int i = 0; i < 400 && (!watcher->incoming.empty() || striking(watched)); ++i) {
+            tickCount = 1;
+            watchTick(watched);
+            EXPECT_FALSE(personToMove(watched));
+        }
+        ASSERT_TRUE(watcher->incoming.empty());
+    };
+    play({Command::select(30, 5), Command::step(1, 0), Command::endTurn(), Command::endTurn()});
+    EXPECT_EQ(watched.war.units[0][0].x, 31);
+    EXPECT_EQ(watched.scrollX, 20) << "the view did not follow the unit";
+    EXPECT_EQ(watched.war.day, 2);
+    ASSERT_EQ(watcher->told.size(), 4u);
+    for (const auto& told : watcher->told)
+        EXPECT_FALSE(told.ours);
+
+    tickCount = 1;
+    press(KEY_SPACE);
+    watchTick(watched);
+    press(KEY_SPACE, false);
+    ASSERT_TRUE(watched.watching.free);
+    watched.scrollX = watched.scrollY = 0;
+    play({Command::select(31, 5), Command::step(-1, 0), Command::endTurn()});
+    EXPECT_EQ(watched.war.units[0][0].x, 30);
+    EXPECT_EQ(watched.scrollX, 0);
+    EXPECT_EQ(watched.scrollY, 0);
+
+    const std::string saved = networkSaveName(watched);
+    std::remove(saved.c_str());
+    watcher->state_ = net::SessionState::PeerGone;
+    tickCount = 1;
+    watchTick(watched);
+    EXPECT_NE(access(saved.c_str(), F_OK), 0) << "a watcher saved the players' war";
+    watcher->state_ = net::SessionState::Playing;
+
+    const std::size_t boxesBefore = boxes.messages.size();
+    tickCount = 1;
+    press(KEY_ESC);
+    watchTick(watched);
+    releaseAll();
+    EXPECT_TRUE(watched.watching.left);
+    EXPECT_EQ(watcher->leaves, 1);
+    EXPECT_EQ(boxes.messages.size(), boxesBefore) << "Esc asked a question";
+    EXPECT_EQ(watched.war.warEnd, WarEnd::GoingOn);
+    finishMatch(watched);
 }
 } // namespace
