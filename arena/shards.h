@@ -1,0 +1,70 @@
+// An arena run spread over processes or machines: each shard plays its share of the run's wars and
+// writes one line per war, a flat JSON object, after a head line that names the run; the merge reads
+// the shards' lines back, refuses what does not make one whole run, and hands the wars over in the
+// run's order. Shard files come from other machines: every line is read strictly and checked.
+#pragma once
+
+#include "ai/headless.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace arena {
+// The longest line of a shard file, its end of line not counted.
+constexpr std::size_t longestShardLine = 4096;
+// The most maps a run may name.
+constexpr long mostMaps = 100000;
+
+// The run a shard belongs to: its settings, and which shard of how many it is (from 0).
+struct ShardHead {
+    long shard = 0, shards = 1;
+    long seed = 1, dayLimit = 150, matches = 10, maps = 1;
+    std::string players[2]; // player kind names, "computer", "greedy", ...
+
+    // Whether the two are shards of the same run (their shard numbers aside).
+    bool sameRun(const ShardHead& other) const;
+};
+
+// One war of a run: its map (by number from 0 in the run's order, and its name in the table), its
+// match (from 0), how it ended, its final digest and how long it took to play.
+struct ShardWar {
+    long map = 0, match = 0;
+    std::string name;
+    WarResult result;
+    uint64_t digest = 0;
+    long ms = 0;
+};
+
+// Which shard of `shards` plays a run's war: the wars are numbered from 0 over every map's matches in
+// the run's order (map 0's matches first), and war i goes to shard i mod shards, so that no shard
+// has more than one war more than another.
+long shardOfWar(long map, long match, long matches, long shards);
+
+// A line (without its end of line) of a shard file. The head must name a run the decoder takes,
+// the war fit in it.
+std::string encodeHead(const ShardHead& head);
+std::string encodeWar(const ShardWar& war);
+// False, with why, when the line is not a head (or a war of the run, of the head's shard).
+bool decodeHead(const std::string& line, ShardHead& head, std::string& why);
+bool decodeWar(const std::string& line, const ShardHead& head, ShardWar& war, std::string& why);
+
+// A shard file: its name for the messages and its lines.
+struct ShardFile {
+    std::string name;
+    std::istream* in = nullptr;
+};
+
+// The whole run out of its shards: the head (of shard 0), every war in the run's order and the time
+// the wars took, summed over the shards.
+struct MergedRun {
+    ShardHead head;
+    std::vector<ShardWar> wars;
+    double seconds = 0;
+};
+
+// False, with why (naming the file and line), unless the files are every shard of one run once, each
+// with every war of its share once and nothing else.
+bool mergeShards(const std::vector<ShardFile>& files, MergedRun& run, std::string& why);
+} // namespace arena
