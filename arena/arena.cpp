@@ -568,6 +568,13 @@ int playWars(const Run& run) {
         head.maps = static_cast<long>(run.maps.size());
         for (int p = 0; p < 2; ++p)
             head.players[p] = playerKindName(run.kinds[p]);
+        std::vector<std::vector<uint8_t>> maps;
+        for (const std::string& map : run.maps) {
+            Board board;
+            readMapFile(map.c_str(), board);
+            maps.push_back(mapBytesOf(board));
+        }
+        head.mapsDigest = arena::mapsDigestOf(maps);
         std::printf("%s\n", arena::encodeHead(head).c_str());
     } else {
         printHead();

@@ -3,6 +3,7 @@
 #include "arena/shards.h"
 
 #include "arena/notes.h"
+#include "rules/digest.h"
 #include "rules/record.h"
 #include "rules/replay.h"
 
@@ -243,7 +244,19 @@ LineRead readLine(std::istream& in, std::string& line, std::string& why) {
 bool ShardHead::sameRun(const ShardHead& other) const {
     return shards == other.shards && seed == other.seed && dayLimit == other.dayLimit &&
            matches == other.matches && maps == other.maps && players[0] == other.players[0] &&
-           players[1] == other.players[1];
+           players[1] == other.players[1] && mapsDigest == other.mapsDigest;
+}
+
+uint64_t mapsDigestOf(const std::vector<std::vector<uint8_t>>& maps) {
+    uint64_t digest = fnvBasis;
+    for (const std::vector<uint8_t>& map : maps) {
+        // Each map's length first, so that no two lists of maps run together into the same bytes.
+        uint8_t size[8];
+        for (int i = 0; i < 8; ++i)
+            size[i] = static_cast<uint8_t>(static_cast<uint64_t>(map.size()) >> (8 * i));
+        digest = fnv1a(map.data(), map.size(), fnv1a(size, sizeof size, digest));
+    }
+    return digest;
 }
 
 long shardOfWar(long map, long match, long matches, long shards) {
@@ -262,6 +275,7 @@ std::string encodeHead(const ShardHead& head) {
         .number("maps", head.maps)
         .text("red", head.players[0])
         .text("blue", head.players[1])
+        .text("mapsDigest", hexOf(head.mapsDigest))
         .line();
 }
 
@@ -311,6 +325,12 @@ bool decodeHead(const std::string& line, ShardHead& head, std::string& why) {
             return false;
         }
         read.players[side] = name;
+    }
+    std::string mapsDigest;
+    if (!fields.text("mapsDigest", mapsDigest, why)) return false;
+    if (!readHex(mapsDigest, read.mapsDigest)) {
+        why = "\"mapsDigest\" is not 16 lower-case hexadecimal digits";
+        return false;
     }
     if (!fields.allTaken(why)) return false;
     head = read;
@@ -390,8 +410,7 @@ bool mergeShards(const std::vector<ShardFile>& files, MergedRun& run, std::strin
             firstFile = name;
         } else if (!shard.head.sameRun(first)) {
             return refuse(1, "a shard of another run than " + firstFile +
-                                 "'s (its seed, day limit, matches, "
-                                 "maps, players or shards differ)");
+                                 "'s (its seed, day limit, matches, maps, players or shards differ)");
         }
         if (const auto twice = shards.find(shard.head.shard); twice != shards.end()) {
             why = name + " and " + twice->second.file + " are both shard " +

@@ -21,7 +21,8 @@ constexpr long mostMaps = 100000;
 struct ShardHead {
     long shard = 0, shards = 1;
     long seed = 1, dayLimit = 150, matches = 10, maps = 1;
-    std::string players[2]; // player kind names, "computer", "greedy", ...
+    std::string players[2];  // player kind names, "computer", "greedy", ...
+    uint64_t mapsDigest = 0; // of the maps the run plays, in its order (mapsDigestOf)
 
     // Whether the two are shards of the same run (their shard numbers aside).
     bool sameRun(const ShardHead& other) const;
@@ -36,6 +37,10 @@ struct ShardWar {
     uint64_t digest = 0;
     long ms = 0;
 };
+
+// One number for the maps of a run, each as the game reads it, in the run's order: shards that played
+// other maps, or the same maps in another order, do not agree on it.
+uint64_t mapsDigestOf(const std::vector<std::vector<uint8_t>>& maps);
 
 // Which shard of `shards` plays a run's war: the wars are numbered from 0 over every map's matches in
 // the run's order (map 0's matches first), and war i goes to shard i mod shards, so that no shard

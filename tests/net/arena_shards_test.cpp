@@ -20,6 +20,7 @@ arena::ShardHead headOf(long shard) {
     head.maps = 2;
     head.players[0] = "computer";
     head.players[1] = "greedy";
+    head.mapsDigest = 0xfedcba9876543210ull;
     return head;
 }
 
@@ -58,6 +59,12 @@ TEST(ArenaShards, HeadAndWarReadBackAsWritten) {
     ASSERT_TRUE(arena::decodeHead(arena::encodeHead(head), readHead, why)) << why;
     EXPECT_TRUE(readHead.sameRun(head));
     EXPECT_EQ(readHead.shard, 2);
+    EXPECT_EQ(readHead.mapsDigest, head.mapsDigest);
+    // The maps' digest sees their order and where one ends.
+    const std::vector<uint8_t> a{1, 2}, b{3};
+    EXPECT_NE(arena::mapsDigestOf({a, b}), arena::mapsDigestOf({b, a}));
+    EXPECT_NE(arena::mapsDigestOf({a, b}), arena::mapsDigestOf({{1, 2, 3}}));
+    EXPECT_NE(arena::mapsDigestOf({a, b}), arena::mapsDigestOf({{1}, {2, 3}}));
     // Wars 3 and 4 of the run, read by the heads of their shards.
     for (const arena::ShardWar& war : {warOf(1, 0), warOf(1, 1)}) {
         arena::ShardWar read;
@@ -141,6 +148,8 @@ TEST(ArenaShards, ALineThatIsNotOneIsRefusedWithWhy) {
         {with(head, "matches", "0"), true, "\"matches\" is not from 1"},
         {with(head, "blue", "\"bogus\""), true, "the blue player is none"},
         {with(head, "red", "\"normal\""), true, "the red player is none"},
+        {with(head, "mapsDigest", "\"fedcba987654321\""), true, "\"mapsDigest\" is not 16"},
+        {with(head, "mapsDigest", nullptr), true, "no field \"mapsDigest\""},
         {head.substr(0, head.size() - 1) + ",\"digests\":1}", true, "unknown field \"digests\""},
     };
     for (const Case& c : cases) {
@@ -198,9 +207,9 @@ TEST(ArenaShards, MergeRefusesWhatIsNotOneWholeRun) {
         change(texts[file]);
         return texts;
     };
-    auto otherSeed = [] {
+    auto otherRun = [](const std::function<void(arena::ShardHead&)>& change) {
         arena::ShardHead head = headOf(2);
-        head.seed = 8;
+        change(head);
         return arena::encodeHead(head);
     };
     const std::string war12 = arena::encodeWar(warOf(1, 2)) + "\n"; // shard 1's second war
@@ -214,8 +223,16 @@ TEST(ArenaShards, MergeRefusesWhatIsNotOneWholeRun) {
         {"a shard twice",
          {good[0], good[1], good[1], good[2], good[3]},
          "s2.jsonl and s1.jsonl are both shard 1 of 4"},
-        {"another run's shard", changed(2, [&](std::string& t) { t.replace(0, t.find('\n'), otherSeed()); }),
+        {"another seed's shard",
+         changed(2,
+                 [&](std::string& t) { t.replace(0, t.find('\n'), otherRun([](auto& h) { h.seed = 8; })); }),
          "s2.jsonl: line 1: a shard of another run than s0.jsonl's"},
+        {"a shard of other maps",
+         changed(2,
+                 [&](std::string& t) {
+                     t.replace(0, t.find('\n'), otherRun([](auto& h) { h.mapsDigest ^= 1; }));
+                 }),
+         "s2.jsonl: line 1: a shard of another run"},
         {"a war missing", changed(1, [&](std::string& t) { t.resize(t.size() - war12.size()); }),
          "s1.jsonl: map 1 match 3 is missing"},
         {"a war twice", changed(1, [&](std::string& t) { t += war12; }),
