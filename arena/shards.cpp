@@ -218,15 +218,19 @@ bool readHex(const std::string& text, uint64_t& value) {
     return true;
 }
 
-// A line of a stream, without its end of line; false at the end. A line too long, or the last one
-// without its end of line (a file cut short), is refused with why.
+// A line of a stream, without its end of line; End at the end. A line too long, the last one without
+// its end of line (a file cut short) or a stream that cannot be read (a folder) is refused with why.
+// The stream's own get, not its buffer's: a failed read leaves the stream bad instead of throwing.
 enum class LineRead { Read, End, Refused };
 LineRead readLine(std::istream& in, std::string& line, std::string& why) {
     line.clear();
-    std::streambuf* buffer = in.rdbuf();
     for (;;) {
-        const int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
-        if (c == std::char_traits<char>::eof()) {
+        char c = 0;
+        if (!in.get(c)) {
+            if (in.bad()) {
+                why = "cannot be read";
+                return LineRead::Refused;
+            }
             if (line.empty()) return LineRead::End;
             why = "the last line has no end: the file was cut short";
             return LineRead::Refused;
