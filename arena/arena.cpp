@@ -641,20 +641,21 @@ int playWars(const Run& run) {
 // The table of a run from its shards' lines, as the run in one process prints it; 2 when the files
 // are not every shard of one run, each once and whole.
 int mergeWars(const std::vector<std::string>& paths, bool digests) {
-    std::vector<std::ifstream> streams;
-    std::vector<arena::ShardFile> files;
-    streams.reserve(paths.size());
+    arena::ShardMerge merge;
+    std::string why;
     for (const std::string& path : paths) {
-        streams.emplace_back(path, std::ios::binary);
-        if (!streams.back()) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
             std::fprintf(stderr, "dravik-arena: %s: cannot open the shard\n", printableCopy(path).c_str());
             return 2;
         }
-        files.push_back({path, &streams.back()});
+        if (!merge.add(path, in, why)) {
+            std::fprintf(stderr, "dravik-arena: %s\n", why.c_str());
+            return 2;
+        }
     }
     arena::MergedRun run;
-    std::string why;
-    if (!arena::mergeShards(files, run, why)) {
+    if (!merge.finish(run, why)) {
         std::fprintf(stderr, "dravik-arena: %s\n", why.c_str());
         return 2;
     }
@@ -700,8 +701,8 @@ bool readAddress(const char* text, std::string& address, uint16_t& port) {
 
 int main(int argc, char** argv) {
     Run run;
-    bool replay = false, mailCheck = false, merge = false, digestsGiven = false, playOptions = false,
-         settingsGiven = false, given[2] = {false, false};
+    bool replay = false, mailCheck = false, merge = false, playOptions = false, settingsGiven = false,
+         given[2] = {false, false};
     int remoteSide = -1;
     long hostPort = -1;
     std::string joinAddress, watchAddress, code;
@@ -755,7 +756,6 @@ int main(int argc, char** argv) {
             run.recordFolder = value;
         } else if (std::strcmp(arg, "--digests") == 0) {
             run.digests = true;
-            digestsGiven = true;
         } else if (const char* value = option("--shard=")) {
             if (!readShard(value, run.shard, run.shards))
                 return refuse("--shard takes K/N: shard K, from 0 to N - 1, of N");
@@ -780,7 +780,7 @@ int main(int argc, char** argv) {
         }
     }
     if (mailCheck) {
-        if (replay || playOptions || digestsGiven)
+        if (replay || merge || playOptions || run.digests)
             return refuse("--mail-check takes a turn file and this machine's own only");
         if (run.maps.empty()) return refuse("no turn file given");
         if (run.maps.size() > 2) return refuse("--mail-check takes at most two turn files");
@@ -792,7 +792,7 @@ int main(int argc, char** argv) {
         return mergeWars(run.maps, run.digests);
     }
     if (replay) {
-        if (playOptions || digestsGiven) return refuse("--replay takes record files only");
+        if (playOptions || run.digests) return refuse("--replay takes record files only");
         if (run.maps.empty()) return refuse("no record given");
         return checkRecords(run.maps);
     }

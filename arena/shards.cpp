@@ -385,91 +385,83 @@ bool decodeWar(const std::string& line, const ShardHead& head, ShardWar& war, st
     return true;
 }
 
-bool mergeShards(const std::vector<ShardFile>& files, MergedRun& run, std::string& why) {
-    struct Shard {
-        std::string file;
-        ShardHead head;
-        std::vector<ShardWar> wars;
+bool ShardMerge::add(const std::string& file, std::istream& in, std::string& why) {
+    const std::string name = printableCopy(file, 200);
+    auto refuse = [&](long lineNumber, const std::string& what) {
+        why = name + ": line " + std::to_string(lineNumber) + ": " + what;
+        return false;
     };
-    std::map<long, Shard> shards;
-    std::string firstFile;
-    ShardHead first;
-    for (const ShardFile& file : files) {
-        const std::string name = printableCopy(file.name, 200);
-        auto refuse = [&](long lineNumber, const std::string& what) {
-            why = name + ": line " + std::to_string(lineNumber) + ": " + what;
-            return false;
-        };
-        Shard shard;
-        shard.file = name;
-        std::string line, lineWhy;
-        LineRead read = readLine(*file.in, line, lineWhy);
-        if (read == LineRead::End) {
-            why = name + ": empty, not an arena shard";
-            return false;
-        }
-        if (read == LineRead::Refused || !decodeHead(line, shard.head, lineWhy)) return refuse(1, lineWhy);
-        if (shards.empty()) {
-            first = shard.head;
-            firstFile = name;
-        } else if (!shard.head.sameRun(first)) {
-            return refuse(1, "a shard of another run than " + firstFile +
-                                 "'s (its seed, day limit, matches, maps, players or shards differ)");
-        }
-        if (const auto twice = shards.find(shard.head.shard); twice != shards.end()) {
-            why = name + " and " + twice->second.file + " are both shard " +
-                  std::to_string(shard.head.shard) + " of " + std::to_string(shard.head.shards);
-            return false;
-        }
-        std::set<std::pair<long, long>> seen;
-        for (long lineNumber = 2;; ++lineNumber) {
-            read = readLine(*file.in, line, lineWhy);
-            if (read == LineRead::End) break;
-            ShardWar war;
-            if (read == LineRead::Refused || !decodeWar(line, shard.head, war, lineWhy))
-                return refuse(lineNumber, lineWhy);
-            if (!seen.insert({war.map, war.match}).second)
-                return refuse(lineNumber, "map " + std::to_string(war.map) + " match " +
-                                              std::to_string(war.match + 1) + " a second time");
-            shard.wars.push_back(std::move(war));
-        }
-        shards.emplace(shard.head.shard, std::move(shard));
+    ShardHead head;
+    std::string line, lineWhy;
+    LineRead read = readLine(in, line, lineWhy);
+    if (read == LineRead::End) {
+        why = name + ": empty, not an arena shard";
+        return false;
     }
-    if (files.empty()) {
+    if (read == LineRead::Refused || !decodeHead(line, head, lineWhy)) return refuse(1, lineWhy);
+    if (files_.empty()) {
+        first_ = head;
+        first_.shard = 0;
+        firstFile_ = name;
+    } else if (!head.sameRun(first_)) {
+        return refuse(1, "a shard of another run than " + firstFile_ +
+                             "'s (its seed, day limit, matches, maps, players or shards differ)");
+    }
+    if (const auto twice = files_.find(head.shard); twice != files_.end()) {
+        why = name + " and " + twice->second + " are both shard " + std::to_string(head.shard) + " of " +
+              std::to_string(head.shards);
+        return false;
+    }
+    std::vector<ShardWar> wars;
+    std::set<std::pair<long, long>> seen;
+    for (long lineNumber = 2;; ++lineNumber) {
+        read = readLine(in, line, lineWhy);
+        if (read == LineRead::End) break;
+        ShardWar war;
+        if (read == LineRead::Refused || !decodeWar(line, head, war, lineWhy))
+            return refuse(lineNumber, lineWhy);
+        if (!seen.insert({war.map, war.match}).second)
+            return refuse(lineNumber, "map " + std::to_string(war.map) + " match " +
+                                          std::to_string(war.match + 1) + " a second time");
+        wars.push_back(std::move(war));
+    }
+    files_.emplace(head.shard, name);
+    for (ShardWar& war : wars)
+        wars_.push_back(std::move(war));
+    return true;
+}
+
+bool ShardMerge::finish(MergedRun& run, std::string& why) {
+    if (files_.empty()) {
         why = "no shard given";
         return false;
     }
-    for (long k = 0; k < first.shards; ++k)
-        if (shards.find(k) == shards.end()) {
-            why = "shard " + std::to_string(k) + " of " + std::to_string(first.shards) + " is missing";
+    for (long k = 0; k < first_.shards; ++k)
+        if (files_.find(k) == files_.end()) {
+            why = "shard " + std::to_string(k) + " of " + std::to_string(first_.shards) + " is missing";
             return false;
         }
-    // Every war of the run, in its order; each shard's are counted against its share, so a war that
-    // is missing is named.
+    // Every war of the run, in its order. Each shard's wars were its own, each once, so a count
+    // short of the run's means a war missing, and the first gap names it.
     MergedRun merged;
-    merged.head = first;
-    merged.head.shard = 0;
-    for (auto& [k, shard] : shards) {
-        for (ShardWar& war : shard.wars) {
-            merged.seconds += static_cast<double>(war.ms) / 1000.0;
-            merged.wars.push_back(std::move(war));
-        }
-    }
+    merged.head = first_;
+    merged.wars = wars_;
+    for (const ShardWar& war : merged.wars)
+        merged.seconds += static_cast<double>(war.ms) / 1000.0;
     std::sort(merged.wars.begin(), merged.wars.end(), [](const ShardWar& a, const ShardWar& b) {
         return a.map != b.map ? a.map < b.map : a.match < b.match;
     });
-    const long long total = static_cast<long long>(first.maps) * first.matches;
+    const long long total = static_cast<long long>(first_.maps) * first_.matches;
     if (static_cast<long long>(merged.wars.size()) != total) {
-        // The wars are distinct and each within the run, so the first gap names a missing one.
         long long at = 0;
         for (const ShardWar& war : merged.wars) {
-            if (static_cast<long long>(war.map) * first.matches + war.match != at) break;
+            if (static_cast<long long>(war.map) * first_.matches + war.match != at) break;
             ++at;
         }
-        const long map = static_cast<long>(at / first.matches), match = static_cast<long>(at % first.matches);
-        const Shard& owner = shards.at(shardOfWar(map, match, first.matches, first.shards));
-        why = owner.file + ": map " + std::to_string(map) + " match " + std::to_string(match + 1) +
-              " is missing";
+        const long map = static_cast<long>(at / first_.matches),
+                   match = static_cast<long>(at % first_.matches);
+        why = files_.at(shardOfWar(map, match, first_.matches, first_.shards)) + ": map " +
+              std::to_string(map) + " match " + std::to_string(match + 1) + " is missing";
         return false;
     }
     for (std::size_t i = 1; i < merged.wars.size(); ++i) {
@@ -482,5 +474,12 @@ bool mergeShards(const std::vector<ShardFile>& files, MergedRun& run, std::strin
     }
     run = std::move(merged);
     return true;
+}
+
+bool mergeShards(const std::vector<ShardFile>& files, MergedRun& run, std::string& why) {
+    ShardMerge merge;
+    for (const ShardFile& file : files)
+        if (!merge.add(file.name, *file.in, why)) return false;
+    return merge.finish(run, why);
 }
 } // namespace arena

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,25 @@ struct MergedRun {
     double seconds = 0;
 };
 
-// False, with why (naming the file and line), unless the files are every shard of one run once, each
+// The merge of a run's shards, one file after another, so that no more than one need be open.
+class ShardMerge {
+  public:
+    // False, with why (naming the file and line), unless the file is a whole shard (its head, then
+    // each war of its share at most once and nothing else) of the run the first file began, and none
+    // of the shards before it.
+    bool add(const std::string& file, std::istream& in, std::string& why);
+    // False, with why, unless every shard of the run was added, each with every war of its share;
+    // else the whole run.
+    bool finish(MergedRun& run, std::string& why);
+
+  private:
+    ShardHead first_;
+    std::string firstFile_;
+    std::map<long, std::string> files_; // by shard
+    std::vector<ShardWar> wars_;
+};
+
+// The files merged in one go: false, with why, unless they are every shard of one run once, each
 // with every war of its share once and nothing else.
 bool mergeShards(const std::vector<ShardFile>& files, MergedRun& run, std::string& why);
 } // namespace arena
