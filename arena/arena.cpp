@@ -4,6 +4,7 @@
 // the machine that joins plays the side the host left remote.
 #include "ai/headless.h"
 #include "arena/notes.h"
+#include "arena/shards.h"
 #include "net/headless.h"
 #include "rules/digest.h"
 #include "rules/replay.h"
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +25,8 @@
 namespace {
 constexpr const char* usage =
     "usage: dravik-arena [--red=PLAYER] [--blue=PLAYER] [--matches=N] [--seed=S] [--day-limit=D]\n"
-    "                    [--record=DIR] [--digests] MAP.zem...\n"
+    "                    [--record=DIR] [--digests | --shard=K/N] MAP.zem...\n"
+    "       dravik-arena --merge [--digests] SHARD...\n"
     "       dravik-arena --host=PORT [--code=WORD] [--red=PLAYER] [--blue=PLAYER] [--matches=N] [--seed=S]\n"
     "                    [--day-limit=D] [--record=DIR] [--digests] MAP.zem...\n"
     "       dravik-arena --join=HOST[:PORT] --code=WORD [--red=PLAYER | --blue=PLAYER] [--digests]\n"
@@ -36,6 +39,12 @@ constexpr const char* usage =
     "  income each match starts with (default 1); D: the last day of a war, 1 or more (default 150)\n"
     "  DIR: the folder that receives the record of every war, one file per war\n"
     "  --digests: also one line per war: map, match, winner, last day, the war's final digest\n"
+    "  --shard: plays only shard K (from 0) of N of the run: its wars numbered from 0 over every\n"
+    "  map's matches in order, the wars K, K + N, K + 2N, ...; prints for --merge one JSON line\n"
+    "  naming the run, then one per war\n"
+    "  --merge: prints the table of the whole run from the lines of its N shards, each given once,\n"
+    "  and with --digests its digest lines, as one process prints them; the time is the wars' own,\n"
+    "  summed over the shards\n"
     "  --host: waits on UDP port PORT (0: any free one, told on standard error) for the machine\n"
     "  that joins, and plays every war with it; it plays the side named remote (default: blue)\n"
     "  --join: plays the side the host left remote, by PLAYER (default computer), on the host's\n"
@@ -69,7 +78,7 @@ bool readNumber(const char* text, long min, long& value) {
 // checking), plans a player dropped before asking (the computer checks each command of its plans),
 // and turns the arena ended for a player going round in circles.
 struct Side {
-    int wins = 0, losses = 0, draws = 0, refused = 0, dropped = 0, cutShort = 0;
+    long wins = 0, losses = 0, draws = 0, refused = 0, dropped = 0, cutShort = 0;
 };
 
 // The rows of one map: how each side fared over its matches.
@@ -99,8 +108,8 @@ struct MapRows {
         std::fprintf(stderr, "\r%60s\r", "");
         for (int p = 0; p < 2; ++p) {
             const Side& side = sides[p];
-            std::printf("%-12s %-9s %-5s %5d %7d %6d %9.1f %8d %8d %10d\n", name.c_str(), players[p].c_str(),
-                        p == 0 ? "red" : "blue", side.wins, side.losses, side.draws,
+            std::printf("%-12s %-9s %-5s %5ld %7ld %6ld %9.1f %8ld %8ld %10ld\n", name.c_str(),
+                        players[p].c_str(), p == 0 ? "red" : "blue", side.wins, side.losses, side.draws,
                         static_cast<double>(days) / static_cast<double>(matches), side.refused, side.dropped,
                         side.cutShort);
         }
@@ -113,8 +122,11 @@ void printHead() {
                 "draws", "avg-days", "refused", "dropped", "cut-short");
 }
 
-void printEnd(long played, long dayLimit, long seed, std::chrono::steady_clock::time_point started) {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+double secondsSince(std::chrono::steady_clock::time_point started) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void printEnd(long played, long dayLimit, long seed, double seconds) {
     std::printf("%ld matches, day limit %ld, seed %ld, in %.1f s (%.1f matches a minute)\n", played, dayLimit,
                 seed, seconds, seconds > 0 ? played * 60.0 / seconds : 0.0);
 }
@@ -123,6 +135,13 @@ void printEnd(long played, long dayLimit, long seed, std::chrono::steady_clock::
 void printDigest(const std::string& name, long match, int winner, int days, uint64_t digest) {
     std::printf("%s %ld %s %d %016llx\n", name.c_str(), match + 1, winner < 0 ? "none" : sideName(winner),
                 days, static_cast<unsigned long long>(digest));
+}
+
+// One war into its map's rows and, with digests, its line: the same for a war played here, with
+// another machine or read from a shard.
+void reportWar(MapRows& rows, long match, const WarResult& result, uint64_t digest, bool digests) {
+    rows.add(result);
+    if (digests) printDigest(rows.name, match, result.winner, result.days, digest);
 }
 
 // The map's name in the table: its file name without the folder and the .zem.
@@ -272,6 +291,7 @@ struct Run {
     std::vector<std::string> maps;
     std::string recordFolder;
     bool digests = false;
+    long shard = 0, shards = 0; // with shards, plays only that shard's wars and prints its lines
 };
 
 // How long the other machine's next command, next war or tally may be awaited.
@@ -389,13 +409,12 @@ int hostWars(const Run& run, uint16_t port, const std::string& code, int remoteS
                     keepRecord(run.recordFolder, rows.name, match + 1, run.seed, half.record) && recordsKept;
             }
             ++played;
-            rows.add(half.result);
-            if (run.digests) printDigest(rows.name, match, half.result.winner, half.result.days, half.digest);
+            reportWar(rows, match, half.result, half.digest, run.digests);
         }
         rows.print();
     }
     session->finish();
-    printEnd(played, run.dayLimit, run.seed, started);
+    printEnd(played, run.dayLimit, run.seed, secondsSince(started));
     return recordsKept ? 0 : 1;
 }
 
@@ -439,7 +458,7 @@ int joinWars(const std::string& address, uint16_t port, const std::string& code,
         if (next == NextWar::Failed) return 1;
         if (next == NextWar::Finished) {
             if (rows.matches > 0) rows.print();
-            printEnd(played, dayLimit, seed, started);
+            printEnd(played, dayLimit, seed, secondsSince(started));
             return 0;
         }
         arena::MatchNote note;
@@ -484,8 +503,7 @@ int joinWars(const std::string& address, uint16_t port, const std::string& code,
                              rows.players))
             return 1;
         ++played;
-        rows.add(half.result);
-        if (digests) printDigest(rows.name, note.match, half.result.winner, half.result.days, half.digest);
+        reportWar(rows, note.match, half.result, half.digest, digests);
     }
 }
 
@@ -535,6 +553,137 @@ int watchWars(const std::string& address, uint16_t port, const std::string& code
     }
 }
 
+// The run's wars on this machine: the table, or with shards only the shard's wars, one line each
+// after the head line naming the run.
+int playWars(const Run& run) {
+    bool recordsKept = true;
+    const auto started = std::chrono::steady_clock::now();
+    if (run.shards > 0) {
+        arena::ShardHead head;
+        head.shard = run.shard;
+        head.shards = run.shards;
+        head.seed = run.seed;
+        head.dayLimit = run.dayLimit;
+        head.matches = run.matches;
+        head.maps = static_cast<long>(run.maps.size());
+        for (int p = 0; p < 2; ++p)
+            head.players[p] = playerKindName(run.kinds[p]);
+        std::vector<std::vector<uint8_t>> maps;
+        for (const std::string& map : run.maps) {
+            Board board;
+            readMapFile(map.c_str(), board);
+            maps.push_back(mapBytesOf(board));
+        }
+        head.mapsDigest = arena::mapsDigestOf(maps);
+        std::printf("%s\n", arena::encodeHead(head).c_str());
+    } else {
+        printHead();
+    }
+    long played = 0;
+    for (std::size_t m = 0; m < run.maps.size(); ++m) {
+        const std::string& map = run.maps[m];
+        MapRows rows;
+        rows.name = mapName(map);
+        for (int p = 0; p < 2; ++p)
+            rows.players[p] = playerKindName(run.kinds[p]);
+        for (long match = 0; match < run.matches; ++match) {
+            if (run.shards > 0 &&
+                arena::shardOfWar(static_cast<long>(m), match, run.matches, run.shards) != run.shard)
+                continue;
+            const auto warStarted = std::chrono::steady_clock::now();
+            auto board = std::make_unique<Board>();
+            readMapFile(map.c_str(), *board);
+            const ArenaWar setting = arenaWar(run.seed, match);
+            auto red = makePlayer(run.kinds[0], setting.seeds[0]);
+            auto blue = makePlayer(run.kinds[1], setting.seeds[1]);
+            Progress progress;
+            WarRecord record;
+            uint64_t digest = 0;
+            const WarResult result = playWar(
+                std::move(board), *red, *blue, setting.income, static_cast<int>(run.dayLimit),
+                [&](const War& war) {
+                    progress.show(rows.name, match, run.matches, war.day);
+                    if (war.warEnd != WarEnd::GoingOn) digest = warDigest(war);
+                },
+                run.recordFolder.empty() ? nullptr : &record);
+            if (!run.recordFolder.empty()) {
+                record.mapPath = map;
+                record.commanders[0] = playerKindName(run.kinds[0]);
+                record.commanders[1] = playerKindName(run.kinds[1]);
+                recordsKept =
+                    keepRecord(run.recordFolder, rows.name, match + 1, run.seed, record) && recordsKept;
+            }
+            ++played;
+            if (run.shards > 0) {
+                std::fprintf(stderr, "\r%60s\r", "");
+                arena::ShardWar war;
+                war.map = static_cast<long>(m);
+                war.match = match;
+                war.name = rows.name;
+                war.result = result;
+                war.digest = digest;
+                war.ms = std::lround(secondsSince(warStarted) * 1000.0);
+                std::printf("%s\n", arena::encodeWar(war).c_str());
+                std::fflush(stdout);
+            } else {
+                reportWar(rows, match, result, digest, run.digests);
+            }
+        }
+        if (run.shards == 0) rows.print();
+    }
+    if (run.shards > 0)
+        std::fprintf(stderr, "\r%60s\r", "");
+    else
+        printEnd(played, run.dayLimit, run.seed, secondsSince(started));
+    return recordsKept ? 0 : 1;
+}
+
+// The table of a run from its shards' lines, as the run in one process prints it; 2 when the files
+// are not every shard of one run, each once and whole.
+int mergeWars(const std::vector<std::string>& paths, bool digests) {
+    arena::ShardMerge merge;
+    std::string why;
+    for (const std::string& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "dravik-arena: %s: cannot open the shard\n", printableCopy(path).c_str());
+            return 2;
+        }
+        if (!merge.add(path, in, why)) {
+            std::fprintf(stderr, "dravik-arena: %s\n", why.c_str());
+            return 2;
+        }
+    }
+    arena::MergedRun run;
+    if (!merge.finish(run, why)) {
+        std::fprintf(stderr, "dravik-arena: %s\n", why.c_str());
+        return 2;
+    }
+    printHead();
+    MapRows rows;
+    for (const arena::ShardWar& war : run.wars) {
+        if (war.match == 0) {
+            if (rows.matches > 0) rows.print();
+            rows = MapRows();
+            rows.name = war.name;
+            rows.players[0] = run.head.players[0];
+            rows.players[1] = run.head.players[1];
+        }
+        reportWar(rows, war.match, war.result, war.digest, digests);
+    }
+    rows.print();
+    printEnd(static_cast<long>(run.wars.size()), run.head.dayLimit, run.head.seed, run.seconds);
+    return 0;
+}
+
+// "K/N": shard K from 0 of N, 1 or more.
+bool readShard(const char* text, long& shard, long& shards) {
+    const char* slash = std::strchr(text, '/');
+    if (!slash) return false;
+    const std::string first(text, slash);
+    return readNumber(first.c_str(), 0, shard) && readNumber(slash + 1, 1, shards) && shard < shards;
+}
+
 // "HOST" or "HOST:PORT", the port from 1 to 65535.
 bool readAddress(const char* text, std::string& address, uint16_t& port) {
     const std::string value(text);
@@ -552,7 +701,7 @@ bool readAddress(const char* text, std::string& address, uint16_t& port) {
 
 int main(int argc, char** argv) {
     Run run;
-    bool replay = false, mailCheck = false, playOptions = false, settingsGiven = false,
+    bool replay = false, mailCheck = false, merge = false, playOptions = false, settingsGiven = false,
          given[2] = {false, false};
     int remoteSide = -1;
     long hostPort = -1;
@@ -573,7 +722,12 @@ int main(int argc, char** argv) {
             mailCheck = true;
             continue;
         }
-        playOptions = playOptions || (arg[0] == '-' && std::strcmp(arg, "--help") != 0);
+        if (std::strcmp(arg, "--merge") == 0) {
+            merge = true;
+            continue;
+        }
+        playOptions = playOptions || (arg[0] == '-' && std::strcmp(arg, "--help") != 0 &&
+                                      std::strcmp(arg, "--digests") != 0);
         const char* sideValue = nullptr;
         int side = 0;
         if ((sideValue = option("--red=")))
@@ -602,6 +756,9 @@ int main(int argc, char** argv) {
             run.recordFolder = value;
         } else if (std::strcmp(arg, "--digests") == 0) {
             run.digests = true;
+        } else if (const char* value = option("--shard=")) {
+            if (!readShard(value, run.shard, run.shards))
+                return refuse("--shard takes K/N: shard K, from 0 to N - 1, of N");
         } else if (const char* value = option("--host=")) {
             if (!readNumber(value, 0, hostPort) || hostPort > 65535)
                 return refuse("--host takes a port from 0 to 65535");
@@ -623,16 +780,29 @@ int main(int argc, char** argv) {
         }
     }
     if (mailCheck) {
-        if (replay || playOptions)
+        if (replay || merge || playOptions || run.digests)
             return refuse("--mail-check takes a turn file and this machine's own only");
         if (run.maps.empty()) return refuse("no turn file given");
         if (run.maps.size() > 2) return refuse("--mail-check takes at most two turn files");
         return checkTurnFile(run.maps[0], run.maps.size() == 2 ? &run.maps[1] : nullptr);
     }
+    if (merge) {
+        if (replay || mailCheck || playOptions) return refuse("--merge takes shard files and --digests only");
+        if (run.maps.empty()) return refuse("no shard given");
+        return mergeWars(run.maps, run.digests);
+    }
     if (replay) {
-        if (playOptions) return refuse("--replay takes record files only");
+        if (playOptions || run.digests) return refuse("--replay takes record files only");
         if (run.maps.empty()) return refuse("no record given");
         return checkRecords(run.maps);
+    }
+    if (run.shards > 0) {
+        if (hostPort >= 0 || !joinAddress.empty() || !watchAddress.empty())
+            return refuse("--shard plays its wars on this machine alone");
+        if (run.digests)
+            return refuse("--shard writes every war's digest in its lines; --merge --digests prints them");
+        if (run.maps.size() > static_cast<std::size_t>(arena::mostMaps))
+            return refuse("--shard takes at most 100000 maps");
     }
     if (!watchAddress.empty()) {
         if (hostPort >= 0 || !joinAddress.empty()) return refuse("a machine either hosts, joins or watches");
@@ -677,44 +847,5 @@ int main(int argc, char** argv) {
     }
     if (hostPort >= 0) return hostWars(run, static_cast<uint16_t>(hostPort), code, remoteSide);
 
-    bool recordsKept = true;
-    const auto started = std::chrono::steady_clock::now();
-    printHead();
-    long played = 0;
-    for (const std::string& map : run.maps) {
-        MapRows rows;
-        rows.name = mapName(map);
-        for (int p = 0; p < 2; ++p)
-            rows.players[p] = playerKindName(run.kinds[p]);
-        for (long match = 0; match < run.matches; ++match) {
-            auto board = std::make_unique<Board>();
-            readMapFile(map.c_str(), *board);
-            const ArenaWar setting = arenaWar(run.seed, match);
-            auto red = makePlayer(run.kinds[0], setting.seeds[0]);
-            auto blue = makePlayer(run.kinds[1], setting.seeds[1]);
-            Progress progress;
-            WarRecord record;
-            uint64_t digest = 0;
-            const WarResult result = playWar(
-                std::move(board), *red, *blue, setting.income, static_cast<int>(run.dayLimit),
-                [&](const War& war) {
-                    progress.show(rows.name, match, run.matches, war.day);
-                    if (war.warEnd != WarEnd::GoingOn) digest = warDigest(war);
-                },
-                run.recordFolder.empty() ? nullptr : &record);
-            if (!run.recordFolder.empty()) {
-                record.mapPath = map;
-                record.commanders[0] = playerKindName(run.kinds[0]);
-                record.commanders[1] = playerKindName(run.kinds[1]);
-                recordsKept =
-                    keepRecord(run.recordFolder, rows.name, match + 1, run.seed, record) && recordsKept;
-            }
-            ++played;
-            rows.add(result);
-            if (run.digests) printDigest(rows.name, match, result.winner, result.days, digest);
-        }
-        rows.print();
-    }
-    printEnd(played, run.dayLimit, run.seed, started);
-    return recordsKept ? 0 : 1;
+    return playWars(run);
 }

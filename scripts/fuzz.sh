@@ -2,14 +2,14 @@
 # Builds the fuzz targets with clang, libFuzzer and the address and undefined-behaviour sanitizers
 # into build-fuzz/, and runs each for a bounded time (seconds, default 60) from its committed seed
 # corpus: the .zem map loader, mapc's text-map reading, the saved-game loader, the playlist reader,
-# the record reader, the turn-file reader and the decoder of the messages of a war between two
-# machines. New inputs go to a scratch folder; the committed seeds stay as they are. A crash leaves
+# the record reader, the turn-file reader, the decoder of the messages of a war between two
+# machines and the merge of an arena run's shards. New inputs go to a scratch folder; the committed seeds stay as they are. A crash leaves
 # its input as build-fuzz/NAME-crash-* and ends the script with a failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="$root/build-fuzz"
-targets=(zem mapc savegame playlist record turnfile message)
+targets=(zem mapc savegame playlist record turnfile message shards)
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIK_FUZZ=ON \
   -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j 2 --target "${targets[@]/%/_fuzz}"
