@@ -1,6 +1,7 @@
 // A war by turn files on the match screen: the person's turn goes out as a file when it ends, the
 // other machine takes it (the turn shown at the computer's pace, then its own), and a file that does
 // not continue the war is refused and changes nothing.
+#include "app/turnfiles.h"
 #include "match/mail.h"
 #include "match/savefolder.h"
 #include "war_fixture.h"
@@ -109,6 +110,18 @@ TEST_F(MailMatch, ATurnGoesOutAsAFileAndTheOtherMachineShowsItAndAnswers) {
     EXPECT_EQ(from, 3u) << "red's own turn is played at once, blue's shown";
     ASSERT_EQ(warsWaiting().size(), 0u)
         << "the copy red kept waits for blue until the answer is taken on the screen";
+
+    // Red's screen shows blue's turn; Space shows the rest of it at once, and red plays.
+    Match red;
+    openMatchScreen(red);
+    beginMailMatch(red, file, side, from);
+    ASSERT_TRUE(mailToMove(red));
+    press(KEY_SPACE);
+    tickOf(red);
+    releaseAll();
+    EXPECT_TRUE(personToMove(red)) << "Space left blue's turn to be shown at the pace";
+    EXPECT_EQ(red.record.commands, file.record.commands);
+    finishMatch(red);
 }
 
 TEST_F(MailMatch, ItsOwnSavedGameTakesTheTurnUnderWayBack) {
@@ -142,4 +155,43 @@ TEST_F(MailMatch, LeavingKeepsTheWarAndTheChordsDoNothing) {
     EXPECT_TRUE(m.mail.left);
     EXPECT_EQ(m.war.warEnd, WarEnd::GoingOn) << "the war is left for now, not ended";
     EXPECT_TRUE(m.record.commands.empty());
+}
+
+// The main menu's page of the wars by turn files lists the war that waits for this player's turn;
+// New war, Open a file and a click on the war's line each choose what they say, and a click beside
+// them chooses nothing.
+TEST_F(MailMatch, TheTurnFilesPageChoosesANewWarAFileOrAWaitingWar) {
+    startRed();
+    using Choice = TurnFilesPage::Choice;
+    const struct {
+        int x, y;
+        std::optional<Choice> choice;
+    } cases[] = {
+        {240, 200, Choice::NewWar},
+        {560, 200, Choice::Open},
+        {400, TurnFilesPage::listTop + 8, Choice::Resume},
+        {400, TurnFilesPage::listTop + TurnFilesPage::lineHeight + 8, std::nullopt},
+        {400, 200, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        TurnFilesPage page;
+        ASSERT_EQ(page.wars().size(), 1u);
+        EXPECT_EQ(page.wars()[0].side, 0);
+        EXPECT_EQ(page.wars()[0].day, 1);
+        mouse_x = c.x;
+        mouse_y = c.y;
+        for (const int button : {1, 0, 0})
+            if (!page.finished()) {
+                mouse_b = button;
+                tickCount = 2; // the page reads the pointer once a tick
+                page.step();
+            }
+        ASSERT_EQ(page.finished(), c.choice.has_value());
+        if (!c.choice) continue;
+        EXPECT_EQ(page.choice(), *c.choice);
+        if (*c.choice == Choice::Resume) {
+            EXPECT_EQ(page.chosen().path, page.wars()[0].path);
+        }
+    }
 }
