@@ -91,6 +91,31 @@ TEST_F(NetworkPageTest, TheCodesAreLettersAndDigitsInUpperCase) {
     EXPECT_TRUE(net::validCode(page.code())) << "made up: " << page.code();
 }
 
+// Watch, beside Join, takes the same address, code and port, and needs the host's code as joining does.
+TEST_F(NetworkPageTest, WatchingTakesTheJoiningSidesFields) {
+    for (const bool withCode : {true, false}) {
+        NetworkPage page;
+        type(page, withCode ? "example.org\tk7qf2m\t\b\b\b\b7781" : "example.org");
+        mouse_x = 680;
+        mouse_y = 440;
+        for (const int button : {1, 0, 0})
+            if (!page.finished()) {
+                mouse_b = button;
+                tickCount = 2; // the page reads the pointer once a tick
+                page.step();
+            }
+        ASSERT_EQ(page.finished(), withCode) << page.said();
+        if (!withCode) {
+            EXPECT_EQ(page.said(), "Type in the host's join code.");
+            continue;
+        }
+        EXPECT_EQ(page.choice(), NetworkPage::Choice::Watch);
+        EXPECT_EQ(page.address(), "example.org");
+        EXPECT_EQ(page.code(), "K7QF2M");
+        EXPECT_EQ(page.port(), 7781);
+    }
+}
+
 // A host's name is looked up while the waiting screen goes on drawing; one that cannot be found is
 // told in a notice as a refusal is, once the screen has been up.
 TEST_F(NetworkPageTest, AHostsNameIsLookedUpWhileTheWaitingScreenDraws) {
