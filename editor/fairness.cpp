@@ -70,7 +70,6 @@ void FairnessMeter::play(std::vector<char> bytes, unsigned revision, int wars, i
     FairnessFigures figures;
     figures.revision = revision;
     figures.planned = wars;
-    figures.dayLimit = limit;
     long days = 0;
     try {
         for (int match = 0; match < wars; ++match) {

@@ -17,7 +17,6 @@ struct FairnessFigures {
     int redLeads = 0;  // wars red ended ahead in: won, or in front when the day limit came (leaderOf)
     int blueLeads = 0; // the same for blue; a war with both even is neither's
     double averageDay = 0;
-    int dayLimit = 0;      // the day that ended the undecided wars
     unsigned revision = 0; // the map's revision the wars were played on
 
     // Red's share of the decided wars, 0 to 1; -1 when none was decided.
