@@ -20,7 +20,28 @@ struct Reading {
     bool taken = false;
     int leader = -1;
     long army[2] = {0, 0}, money[2] = {0, 0}, buildings[2] = {0, 0};
+    // Beside the standing: the army ten days before, the worth of the units nearer the enemy's castle
+    // than their own, and the units each side has killed.
+    long armyBefore[2] = {0, 0}, forward[2] = {0, 0}, killed[2] = {0, 0};
 };
+
+// The worth of the player's units standing nearer the enemy's castle than their own.
+long forwardValue(const War& war, int player) {
+    int castle[2][2] = {{0, 0}, {0, 0}};
+    for (int y = 0; y < war.board->height(); ++y)
+        for (int x = 0; x < war.board->width(); ++x)
+            for (int p = 0; p < 2; ++p)
+                if (war.board->tileAt(x, y) == RedCastle + p) castle[p][0] = x, castle[p][1] = y;
+    long value = 0;
+    for (const Unit& unit : war.units[player]) {
+        if (unit.alive != 1 || unit.kind < 0 || unit.kind >= unitKindCount) continue;
+        const auto distance = [&](int p) {
+            return std::abs(unit.x - castle[p][0]) + std::abs(unit.y - castle[p][1]);
+        };
+        if (distance(player ^ 1) < distance(player)) value += war.unitCost[unit.kind] * unit.life / 100;
+    }
+    return value;
+}
 
 long buildingsOf(const War& war, int player) {
     long count = 0;
@@ -68,11 +89,15 @@ int main(int argc, char** argv) {
             auto red = makePlayer(PlayerKind::Computer, setting.seeds[0]);
             auto blue = makePlayer(PlayerKind::Computer, setting.seeds[1]);
             Reading reading;
+            long armyBefore[2] = {0, 0};
             // The war the read day's limit would have ended stands as it does after blue's turn of
             // that day: the hand-over to red runs to its end either way.
             const WarResult result =
                 playWar(std::move(board), *red, *blue, setting.income, static_cast<int>(dayLimit),
                         [&](const War& war) {
+                            if (war.day == readDay - 9 && war.currentPlayer == 0)
+                                for (int p = 0; p < 2; ++p)
+                                    armyBefore[p] = armyValue(war, p);
                             if (reading.taken || war.warEnd != WarEnd::GoingOn || war.day <= readDay) return;
                             reading.taken = true;
                             reading.leader = leaderOf(war);
@@ -80,6 +105,9 @@ int main(int argc, char** argv) {
                                 reading.army[p] = armyValue(war, p);
                                 reading.money[p] = war.money[p];
                                 reading.buildings[p] = buildingsOf(war, p);
+                                reading.armyBefore[p] = armyBefore[p];
+                                reading.forward[p] = forwardValue(war, p);
+                                reading.killed[p] = war.unitsKilled[p];
                             }
                         });
             if (!reading.taken)
@@ -93,10 +121,11 @@ int main(int argc, char** argv) {
             if (wars)
                 std::printf(
                     "war %s %ld income %d winner %d day %d taken %d leader %d army %ld %ld money %ld %ld "
-                    "buildings %ld %ld\n",
+                    "buildings %ld %ld before %ld %ld forward %ld %ld killed %ld %ld\n",
                     map.c_str(), match + 1, setting.income, result.winner, result.days, reading.taken,
                     reading.leader, reading.army[0], reading.army[1], reading.money[0], reading.money[1],
-                    reading.buildings[0], reading.buildings[1]);
+                    reading.buildings[0], reading.buildings[1], reading.armyBefore[0], reading.armyBefore[1],
+                    reading.forward[0], reading.forward[1], reading.killed[0], reading.killed[1]);
             std::fflush(stdout);
         }
         std::printf("%s: %ld wars, %d decided by day %ld, %d decided between day %ld and %ld, the leader won "
