@@ -1,6 +1,7 @@
 // A whole war between two players, turn by turn, without a screen.
 #include "ai/headless.h"
 
+#include "rules/leader.h"
 #include "rules/settings.h"
 
 #include <utility>
@@ -30,6 +31,7 @@ WarResult playWar(std::unique_ptr<Board> board, Player& red, Player& blue, int i
     for (int p = 0; p < 2; ++p)
         result.dropped[p] = players[p]->droppedPlans();
     result.winner = war.winner;
+    result.leader = leaderOf(war);
     result.days = war.day > dayLimit ? dayLimit : war.day;
     return result;
 }

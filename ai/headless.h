@@ -9,6 +9,7 @@
 
 struct WarResult {
     int winner = -1; // 0 red, 1 blue; -1: the day limit came first
+    int leader = -1; // the side ahead at the end (leaderOf): the winner, or -1 when even
     int days = 0;    // the day the war ended on
     int refused[2] = {0, 0};
     int commands[2] = {0, 0};

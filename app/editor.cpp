@@ -31,7 +31,7 @@ constexpr int paletteLeft = 156, paletteTop = 448, paletteCell = 34, paletteTile
 constexpr int brushTop = 518, mirrorTop = 539, nameTop = 561, plateLeft = 212, plateHeight = 18;
 constexpr int brushPlateWidth = 48, mirrorPlateWidth = 44;
 constexpr int listLeft = 404, listRight = 780, problemsTop = 448, problemLine = 18, problemLines = 3;
-constexpr int meterTop = 522, statusTop = 561, fpsLeft = 620;
+constexpr int meterTop = 518, meterLine = 14, meterLines = 3, statusTop = 561, fpsLeft = 620;
 // How long a problem's tile stays framed after its click.
 constexpr int shownTileTicks = 3 * ticksPerSecond;
 
@@ -353,7 +353,7 @@ void EditorScreen::panelClicks() {
         if (plateSpot(listLeft, problemsTop + problemLine * (line + 1), listRight - listLeft, problemLine).clicked() &&
             problems_[line].tile >= 0)
             showTile(problems_[line].tile);
-    if (plateSpot(listLeft, meterTop, listRight - listLeft, 36).clicked()) measure();
+    if (plateSpot(listLeft, meterTop, listRight - listLeft, meterLine * meterLines).clicked()) measure();
 }
 
 void EditorScreen::showTile(int index) {
@@ -445,7 +445,8 @@ void EditorScreen::measure() {
         showNotice("The fairness meter needs a map without errors");
         return;
     }
-    meter_.start(map_.bytes(), map_.revision());
+    meter_.start(map_.bytes(), map_.revision(), FairnessMeter::warsPerMeasure,
+                 FairnessMeter::dayLimitFor(map_.width(), map_.height()));
 }
 
 void EditorScreen::leave() {
@@ -560,33 +561,71 @@ void EditorScreen::drawProblems(int x, int y) {
     }
 }
 
+namespace {
+// "40 s left", "3 min left": the running measure's time left, in whole seconds under a minute and a
+// half; empty while there is no estimate yet.
+std::string timeLeft(double seconds) {
+    if (seconds < 0) return "";
+    const int whole = static_cast<int>(seconds + 0.5);
+    if (whole < 90) return ", " + std::to_string(whole) + " s left";
+    return ", " + std::to_string((whole + 30) / 60) + " min left";
+}
+
+// "Ahead at the end: red in 60% of 10 wars": the wars that ended with a side in front, decided ones
+// by their winner, undecided ones by the side ahead at the day limit.
+std::string leaderLine(const FairnessFigures& figures) {
+    const double share = figures.leaderShare();
+    if (share < 0) return "Ahead at the end: neither side in " + std::to_string(figures.wars) + " wars";
+    return "Ahead at the end: red in " + std::to_string(static_cast<int>(share * 100 + 0.5)) + "% of " +
+           std::to_string(figures.redLeads + figures.blueLeads) + " wars";
+}
+} // namespace
+
 void EditorScreen::drawMeter(int x, int y) {
     const int brown = colourBrown();
     const FairnessFigures figures = meter_.figures();
+    const auto decidedLine = [&](int lineY, int colour) {
+        const double share = figures.redShare();
+        if (share < 0)
+            textprintf_ex(backBuffer, uiFont, x, lineY, colour, -1, "Fairness: no war of %i decided",
+                          figures.wars);
+        else
+            textprintf_ex(backBuffer, uiFont, x, lineY, colour, -1,
+                          "Fairness: red won %i%% of %i decided wars", static_cast<int>(share * 100 + 0.5),
+                          figures.redWins + figures.blueWins);
+    };
     if (meter_.running()) {
-        const int barWidth = 200;
+        // The bar and the war being played, then the figures of the wars played so far.
+        const int barWidth = 100;
         rect(backBuffer, x, y + 2, x + barWidth + 1, y + 13, brown);
-        rectfill(backBuffer, x + 1, y + 3, x + static_cast<int>(barWidth * meter_.progress()), y + 12, colourGold());
-        textprintf_ex(backBuffer, uiFont, x + barWidth + 10, y, brown, -1, "Fairness: war %i of %i",
-                      std::min(meter_.warsPlayed() + 1, FairnessMeter::warsPerMeasure), FairnessMeter::warsPerMeasure);
+        rectfill(backBuffer, x + 1, y + 3, x + static_cast<int>(barWidth * meter_.progress()), y + 12,
+                 colourGold());
+        const std::string war = "Fairness: war " +
+                                std::to_string(std::min(meter_.warsPlayed() + 1, meter_.wars())) + " of " +
+                                std::to_string(meter_.wars()) + timeLeft(meter_.secondsLeft());
+        textout_ex(backBuffer, uiFont, fitted(war, listRight - x - barWidth - 10).c_str(), x + barWidth + 10,
+                   y, brown, -1);
+        if (meter_.warsPlayed() == 0) {
+            textprintf_ex(backBuffer, uiFont, x, y + meterLine, brown, -1,
+                          "to day %i at most; a figure after each war", meter_.limit());
+            return;
+        }
+        decidedLine(y + meterLine, brown);
+        textout_ex(backBuffer, uiFont, leaderLine(figures).c_str(), x, y + 2 * meterLine, brown, -1);
         return;
     }
     if (figures.wars == 0) {
         textout_ex(backBuffer, uiFont, "Fairness meter: R or a click here plays", x, y, brown, -1);
-        textprintf_ex(backBuffer, uiFont, x, y + 18, brown, -1, "%i wars of computer against computer",
+        textprintf_ex(backBuffer, uiFont, x, y + meterLine, brown, -1, "%i wars of computer against computer",
                       FairnessMeter::warsPerMeasure);
         return;
     }
     const bool current = figures.revision == map_.revision();
     const int colour = current ? brown : colourGrey();
-    const double share = figures.redShare();
-    if (share < 0)
-        textprintf_ex(backBuffer, uiFont, x, y, colour, -1, "Fairness: no war of %i decided", figures.wars);
-    else
-        textprintf_ex(backBuffer, uiFont, x, y, colour, -1, "Fairness: red won %i%% of %i decided wars",
-                      static_cast<int>(share * 100 + 0.5), figures.redWins + figures.blueWins);
-    textprintf_ex(backBuffer, uiFont, x, y + 18, colour, -1, "%i undecided, day %.0f on average%s", figures.undecided,
-                  figures.averageDay, current ? "" : " (out of date)");
+    decidedLine(y, colour);
+    textout_ex(backBuffer, uiFont, leaderLine(figures).c_str(), x, y + meterLine, colour, -1);
+    textprintf_ex(backBuffer, uiFont, x, y + 2 * meterLine, colour, -1, "%i undecided, day %.0f on average%s",
+                  figures.undecided, figures.averageDay, current ? "" : " (out of date)");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "arena/shards.h"
 #include "net/headless.h"
 #include "rules/digest.h"
+#include "rules/leader.h"
 #include "rules/replay.h"
 #include "rules/settings.h"
 #include "rules/turnfile.h"
@@ -87,10 +88,14 @@ struct MapRows {
     std::string players[2];
     Side sides[2];
     long days = 0, matches = 0;
+    // The wars each side ended ahead in (WarResult::leader): won, or in front at the day limit.
+    long leads[2] = {0, 0};
 
     void add(const WarResult& result) {
         matches += 1;
         days += result.days;
+        const int leader = result.winner >= 0 ? result.winner : result.leader;
+        if (leader == 0 || leader == 1) leads[leader] += 1;
         for (int p = 0; p < 2; ++p) {
             Side& side = sides[p];
             if (result.winner < 0)
@@ -113,6 +118,14 @@ struct MapRows {
                         static_cast<double>(days) / static_cast<double>(matches), side.refused, side.dropped,
                         side.cutShort);
         }
+        // The side ahead at the end as the fairness meter counts it, under the map's two rows.
+        const long led = leads[0] + leads[1];
+        if (led > 0)
+            std::printf("%-12s ahead at the end: red in %.0f%% of %ld wars (%ld red, %ld blue, %ld even)\n",
+                        name.c_str(), 100.0 * static_cast<double>(leads[0]) / static_cast<double>(led), led,
+                        leads[0], leads[1], matches - led);
+        else
+            std::printf("%-12s ahead at the end: neither side in %ld wars\n", name.c_str(), matches);
         std::fflush(stdout);
     }
 };
@@ -399,6 +412,7 @@ int hostWars(const Run& run, uint16_t port, const std::string& code, int remoteS
                              half.why.c_str());
                 return 1;
             }
+            half.result.leader = leaderOf(war);
             if (!exchangeTallies(*session, tallyOf(match, localSide, kind, half.result), half.result,
                                  rows.players))
                 return 1;
@@ -489,8 +503,10 @@ int joinWars(const std::string& address, uint16_t port, const std::string& code,
         Progress progress;
         net::HalfOptions options;
         options.waitLimitMs = networkWaitMs;
+        int leader = -1; // read off the war as its last command leaves it
         options.applied = [&](const War& w, const Command&) {
             progress.show(rows.name, note.match, note.matches, w.day);
+            if (w.warEnd != WarEnd::GoingOn) leader = leaderOf(w);
             return true;
         };
         net::HalfWar half = net::joinWar(*session, offer, *player, options);
@@ -499,6 +515,7 @@ int joinWars(const std::string& address, uint16_t port, const std::string& code,
                          half.why.c_str());
             return 1;
         }
+        half.result.leader = leader;
         if (!exchangeTallies(*session, tallyOf(note.match, ourSide, kind, half.result), half.result,
                              rows.players))
             return 1;

@@ -18,6 +18,11 @@ namespace {
 struct Stopped {};
 } // namespace
 
+int FairnessMeter::dayLimitFor(int width, int height) {
+    const int side = std::max(width, height);
+    return side <= 64 ? dayLimit : dayLimit + (side - 64) * 100 / 63;
+}
+
 FairnessMeter::~FairnessMeter() {
     stop();
 }
@@ -35,6 +40,7 @@ void FairnessMeter::start(const std::vector<char>& mapBytes, unsigned revision, 
     day_ = 0;
     wars_ = wars;
     limit_ = limit;
+    started_ = std::chrono::steady_clock::now();
     running_ = true;
     worker_ = std::thread(&FairnessMeter::play, this, mapBytes, revision, wars, limit);
 }
@@ -42,6 +48,13 @@ void FairnessMeter::start(const std::vector<char>& mapBytes, unsigned revision, 
 double FairnessMeter::progress() const {
     const double war = static_cast<double>(day_) / limit_;
     return std::min(1.0, (warsDone_ + std::min(war, 1.0)) / wars_);
+}
+
+double FairnessMeter::secondsLeft() const {
+    const double done = progress();
+    if (!running_ || done <= 0) return -1;
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    return spent * (1 - done) / done;
 }
 
 FairnessFigures FairnessMeter::figures() const {
@@ -56,6 +69,7 @@ void FairnessMeter::play(std::vector<char> bytes, unsigned revision, int wars, i
 #endif
     FairnessFigures figures;
     figures.revision = revision;
+    figures.planned = wars;
     long days = 0;
     try {
         for (int match = 0; match < wars; ++match) {
@@ -77,17 +91,21 @@ void FairnessMeter::play(std::vector<char> bytes, unsigned revision, int wars, i
                 ++figures.blueWins;
             else
                 ++figures.undecided;
+            if (result.leader == 0)
+                ++figures.redLeads;
+            else if (result.leader == 1)
+                ++figures.blueLeads;
+            figures.averageDay = static_cast<double>(days) / figures.wars;
+            // Each war's figures are shown as soon as it ends.
+            {
+                std::lock_guard<std::mutex> hold(figuresLock_);
+                figures_ = figures;
+            }
             day_ = 0;
             ++warsDone_;
         }
     } catch (const Stopped&) {
-        running_ = false;
-        return; // a stopped measure leaves the figures of the last whole one
-    }
-    figures.averageDay = figures.wars > 0 ? static_cast<double>(days) / figures.wars : 0;
-    {
-        std::lock_guard<std::mutex> hold(figuresLock_);
-        figures_ = figures;
+        // a stopped measure leaves the figures of the wars it played to their end
     }
     running_ = false;
 }

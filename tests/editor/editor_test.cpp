@@ -336,6 +336,68 @@ TEST(EditorFairness, CreditsTheSideThatWins) {
     }
 }
 
+// A war the day limit ends counts for the side ahead then. Red's castle faces blue's across the map
+// with two buildings each, and only one side has a barracks: in two days no castle can fall, and the
+// side that could buy an army leads every war; with no barracks on either side both stand even.
+TEST(EditorFairness, CountsTheSideAheadAtTheDayLimit) {
+    const struct {
+        const char* name;
+        int redSecond, blueSecond; // each side's building beside its castle
+        int redLeads, blueLeads;
+        double share;
+    } cases[] = {{"red's barracks", RedBarracks, BlueVillage, 3, 0, 1.0},
+                 {"blue's barracks", RedVillage, BlueBarracks, 0, 3, 0.0},
+                 {"no barracks", RedVillage, BlueVillage, 0, 0, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedMap map(20, 11);
+        map.paint(1, 5, RedCastle, Brush::One, Symmetry::Off);
+        map.paint(2, 5, c.redSecond, Brush::One, Symmetry::Off);
+        map.paint(18, 5, BlueCastle, Brush::One, Symmetry::Off);
+        map.paint(17, 5, c.blueSecond, Brush::One, Symmetry::Off);
+        FairnessMeter meter;
+        meter.start(map.bytes(), 1, 3, 2);
+        waitForWars(meter);
+        ASSERT_FALSE(meter.running());
+        const FairnessFigures figures = meter.figures();
+        EXPECT_EQ(figures.undecided, 3);
+        EXPECT_EQ(figures.redLeads, c.redLeads);
+        EXPECT_EQ(figures.blueLeads, c.blueLeads);
+        EXPECT_DOUBLE_EQ(figures.leaderShare(), c.share);
+    }
+}
+
+// Maps up to 64 tiles a side keep the 100 days; larger ones get more, up to 200 on the largest.
+TEST(EditorFairness, DayLimitGrowsWithTheMapsSide) {
+    const struct {
+        int width, height, limit;
+    } cases[] = {{20, 11, 100}, {64, 64, 100}, {63, 41, 100}, {95, 63, 149}, {40, 127, 200}, {127, 127, 200}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FairnessMeter::dayLimitFor(c.width, c.height), c.limit) << c.width << " x " << c.height;
+}
+
+// The figures come war by war while the measure runs, with the time it still takes; a measure
+// stopped then keeps the wars it played.
+TEST(EditorFairness, ShowsEachWarAsItEnds) {
+    const EditedMap map = playableMap();
+    FairnessMeter meter;
+    meter.start(map.bytes(), 3, 200, 100);
+    const auto started = std::chrono::steady_clock::now();
+    while (meter.figures().wars == 0 && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const FairnessFigures first = meter.figures();
+    ASSERT_GE(first.wars, 1);
+    EXPECT_TRUE(meter.running());
+    EXPECT_LT(first.wars, 200);
+    EXPECT_EQ(first.planned, 200);
+    EXPECT_EQ(first.revision, 3u);
+    EXPECT_GE(meter.secondsLeft(), 0);
+    meter.stop();
+    EXPECT_GE(meter.figures().wars, first.wars);
+    EXPECT_LT(meter.figures().wars, 200);
+    EXPECT_EQ(meter.secondsLeft(), -1);
+}
+
 // A .zem holding a code that no tile has is refused with its reason, and the map being edited is
 // left as it was.
 TEST(EditorFiles, ZemWithAnUnknownTileCodeIsRefused) {
