@@ -19,7 +19,7 @@ namespace {
 // The mark of a head line and the layout its lines follow; a change in what the lines hold that an
 // older merge could not read takes the next layout number.
 constexpr const char* headMark = "dravik-arena shard";
-constexpr long layout = 1;
+constexpr long layout = 2;
 // The largest whole number read: the largest a double holds exactly, as JSON readers agree on.
 constexpr uint64_t largestNumber = (uint64_t{1} << 53) - 1;
 
@@ -289,6 +289,7 @@ std::string encodeWar(const ShardWar& war) {
         .text("name", war.name)
         .number("match", war.match + 1)
         .text("winner", winners[war.result.winner + 1])
+        .text("leader", winners[war.result.leader + 1])
         .number("days", war.result.days)
         .text("digest", hexOf(war.digest))
         .number("ms", war.ms);
@@ -345,12 +346,12 @@ bool decodeWar(const std::string& line, const ShardHead& head, ShardWar& war, st
     LineFields fields;
     if (!fields.read(line, why)) return false;
     ShardWar read;
-    std::string winner, digest;
+    std::string winner, leader, digest;
     long days = 0, match = 0;
     if (!fields.number("map", 0, head.maps - 1, read.map, why) || !fields.text("name", read.name, why) ||
         !fields.number("match", 1, head.matches, match, why) || !fields.text("winner", winner, why) ||
-        !fields.number("days", 1, head.dayLimit, days, why) || !fields.text("digest", digest, why) ||
-        !fields.number("ms", 0, largestCount, read.ms, why))
+        !fields.text("leader", leader, why) || !fields.number("days", 1, head.dayLimit, days, why) ||
+        !fields.text("digest", digest, why) || !fields.number("ms", 0, largestCount, read.ms, why))
         return false;
     read.match = match - 1;
     read.result.days = static_cast<int>(days);
@@ -360,6 +361,17 @@ bool decodeWar(const std::string& line, const ShardHead& head, ShardWar& war, st
         return false;
     }
     read.result.winner = static_cast<int>(named - std::begin(winners)) - 1;
+    // The side ahead at the end: the winner of a decided war, either side or none of an undecided one.
+    const auto ahead = std::find(std::begin(winners), std::end(winners), leader);
+    if (ahead == std::end(winners)) {
+        why = "\"leader\" is none of red, blue and none";
+        return false;
+    }
+    read.result.leader = static_cast<int>(ahead - std::begin(winners)) - 1;
+    if (read.result.winner >= 0 && read.result.leader != read.result.winner) {
+        why = "\"leader\" is not the winner of a decided war";
+        return false;
+    }
     if (!readHex(digest, read.digest)) {
         why = "\"digest\" is not 16 lower-case hexadecimal digits";
         return false;

@@ -30,6 +30,7 @@ arena::ShardWar warOf(long map, long match) {
     war.match = match;
     war.name = map == 0 ? "MicroZem" : "Delta";
     war.result.winner = static_cast<int>(match % 3) - 1;
+    war.result.leader = war.result.winner >= 0 ? war.result.winner : 1; // undecided, blue ahead
     war.result.days = static_cast<int>(10 + match);
     war.result.refused[1] = 3;
     war.result.dropped[0] = 1000000000;
@@ -74,6 +75,7 @@ TEST(ArenaShards, HeadAndWarReadBackAsWritten) {
         EXPECT_EQ(read.match, war.match);
         EXPECT_EQ(read.name, war.name);
         EXPECT_EQ(read.result.winner, war.result.winner);
+        EXPECT_EQ(read.result.leader, war.result.leader);
         EXPECT_EQ(read.result.days, war.result.days);
         for (int side = 0; side < 2; ++side) {
             EXPECT_EQ(read.result.refused[side], war.result.refused[side]);
@@ -120,7 +122,10 @@ TEST(ArenaShards, ALineThatIsNotOneIsRefusedWithWhy) {
         {with(war, "days", "\"12\""), false, "\"days\" is not a number"},
         {with(war, "winner", "1"), false, "\"winner\" is not a text"},
         {"{\"ms\":1," + war.substr(1), false, "\"ms\" twice"},
-        {war.substr(0, war.size() - 1) + ",\"leader\":3}", false, "unknown field \"leader\""},
+        {war.substr(0, war.size() - 1) + ",\"ahead\":3}", false, "unknown field \"ahead\""},
+        {with(war, "leader", "\"green\""), false, "\"leader\" is none of"},
+        {with(war, "leader", "\"blue\""), false, "\"leader\" is not the winner of a decided war"},
+        {with(war, "leader", nullptr), false, "no field \"leader\""},
         {with(war, "ms", nullptr), false, "no field \"ms\""},
         {with(war, "blueCutShort", nullptr), false, "no field \"blueCutShort\""},
         {with(war, "name", "\"a\\nb\""), false, "an escape other than"},
@@ -141,7 +146,7 @@ TEST(ArenaShards, ALineThatIsNotOneIsRefusedWithWhy) {
         {war.substr(0, war.size() - 1) + std::string(5000, ' ') + "}", false, "longer than 4096"},
         {with(head, "run", "\"something else\""), true, "not the head line"},
         {war, true, "not the head line"},
-        {with(head, "layout", "2"), true, "layout 2, not 1"},
+        {with(head, "layout", "1"), true, "layout 1, not 2"},
         {with(head, "shard", "4"), true, "\"shard\" is not from 0 to 3"},
         {with(head, "shards", "0"), true, "\"shards\" is not from 1"},
         {with(head, "maps", "0"), true, "\"maps\" is not from 1"},
