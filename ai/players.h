@@ -69,6 +69,13 @@ struct ComputerStyle {
     bool retreats = true;         // hurt units go home to be patched up
     bool focused = true; // the army's best strike first, kills and the enemy on its buildings count more
     int dearestPrice = 1 << 30; // it buys no dearer kind
+    // An assault on the enemy castle: the army gathers out of the defenders' reach until what
+    // stands near the castle outweighs them, then goes in, riders striking from beside the castle
+    // too; foot soldiers head for the castle itself.
+    bool assault = false;
+    // Engines against a held castle: with the enemy gathered round its castle and the money for
+    // them, it buys trebuchets (else catapults) instead of riders.
+    bool siege = false;
     bool operator==(const ComputerStyle&) const = default;
 };
 // Easy: no focused strikes (each unit in turn makes its own best one, kills count for no more), no
@@ -129,6 +136,8 @@ class ComputerPlayer : public Player {
     Threats threats_;
     bool ahead_ = false;    // our army is clearly the stronger
     bool standOff_ = false; // our riders are held off across water
+    bool massed_ = false;   // assaulting: the force near the enemy castle outweighs its defenders
+    bool castleHeld_ = false; // the enemy stands guard round its castle
     Buildings buildings_;
     std::vector<PlannedStrike> strikes_; // the strikes found this turn and not yet made or dropped
     bool strikesFound_ = false;
