@@ -116,14 +116,18 @@ void ComputerPlayer::beginTurn(const War& war) {
     massed_ = castleHeld_ = false;
     if (style_.assault || style_.siege) {
         const int castle = buildingsOf(war, me_).enemyCastle;
-        if (castle >= 0) {
-            const int guard = valueNear(war, me_ ^ 1, castle, castleGuard);
-            castleHeld_ = guard > 0;
-            // Half as much again as the guard, and something of our own there.
-            const int near = valueNear(war, me_, castle, castleGuard + 4);
-            massed_ = near > 0 && 2 * near >= 3 * guard;
-        }
+        castleHeld_ = castle >= 0 && valueNear(war, me_ ^ 1, castle, castleGuard) > 0;
+        massed_ = massedAgainstCastle(war, me_);
     }
+}
+
+bool massedAgainstCastle(const War& war, int player) {
+    const int castle = buildingsOf(war, player).enemyCastle;
+    if (castle < 0) return false;
+    // Half as much again as the guard, and something of our own there.
+    const int guard = valueNear(war, player ^ 1, castle, castleGuard);
+    const int near = valueNear(war, player, castle, castleGuard + 4);
+    return near > 0 && 2 * near >= 3 * guard;
 }
 
 // Whether our riders stand near enemies they could only get at the long way round: a river

@@ -29,12 +29,6 @@ ComputerStyle boldStyle() {
     style.walkDangerPercent = 20;
     return style;
 }
-// The foot soldiers of a side whose walk to the other castle counts, what each move point of it
-// is worth, and the walk counted for one far away or missing.
-constexpr int footPressing = 2;
-constexpr long pressureWeight = 150;
-constexpr int farWalk = 60;
-
 // Normal's weights on an assault of the enemy castle, with engines against its guard.
 ComputerStyle assaultStyle() {
     ComputerStyle style;
@@ -71,7 +65,10 @@ Command HardPlayer::next(const War& war) {
 
 void HardPlayer::planTurn(const War& war) {
     const double started = processorSeconds();
-    const ComputerStyle fixed[] = {ComputerStyle{}, carefulStyle(), boldStyle(), assaultStyle()};
+    // The assault is weighed only once the force near the enemy castle outweighs its guard: before
+    // that, a turn of it looks as good as the others and wastes the army's gathering.
+    std::vector<ComputerStyle> fixed = {ComputerStyle{}, carefulStyle(), boldStyle()};
+    if (massedAgainstCastle(war, war.currentPlayer)) fixed.push_back(assaultStyle());
     std::vector<Command> best, commands;
     long bestWorth = 0;
     weighed_ = 0;
@@ -135,25 +132,6 @@ long HardPlayer::worth(const War& war, int me) const {
         const int code = board.tileAt(tile % width, tile / width);
         if (ownedBy(code, me)) value += 10L * war.income;
         if (ownedBy(code, me ^ 1)) value -= 10L * war.income;
-    }
-    // Ground gained toward the castles: the walk the nearest foot soldiers of each side still have
-    // to the other's castle, in move points.
-    const Buildings mine = buildingsOf(war, me);
-    for (int p = 0; p < 2; ++p) {
-        const int castle = p == me ? mine.enemyCastle : mine.ownCastle;
-        if (castle < 0) continue;
-        const std::vector<int>& field =
-            copyDistances_->to(board, castle % width, castle / width, UnitClass::Foot);
-        int nearest[footPressing];
-        std::fill(std::begin(nearest), std::end(nearest), farWalk);
-        for (const Unit& unit : war.units[p]) {
-            if (unit.alive != 1 || unit.unitClass() != UnitClass::Foot) continue;
-            int walk = std::min(farWalk, field[unit.x + unit.y * width]);
-            for (int& kept : nearest)
-                if (walk < kept) std::swap(walk, kept);
-        }
-        for (int walk : nearest)
-            value += (p == me ? -1L : 1L) * walk * pressureWeight;
     }
     // A foot soldier standing on a castle when its side's turn comes takes it.
     for (int p = 0; p < 2; ++p)

@@ -78,6 +78,9 @@ struct ComputerStyle {
     bool siege = false;
     bool operator==(const ComputerStyle&) const = default;
 };
+// Whether what the player has near the enemy castle outweighs the guard round it by half again:
+// enough to go in.
+bool massedAgainstCastle(const War& war, int player);
 // Easy: no focused strikes (each unit in turn makes its own best one, kills count for no more), no
 // retreat to be patched up, walks heedless of the enemy's reach, and an army of the cheap kinds.
 ComputerStyle easyStyle();
