@@ -529,7 +529,7 @@ int ComputerPlayer::chooseKind(const War& war, int barracks) {
         if (enemy.alive == 1) ++enemyKinds[enemy.kind], ++enemies;
     }
     if (enemies == 0) enemyKinds[Warrior] = enemies = 1;
-    // A castle held by a guard: engines that shoot it apart, the farthest-reaching first.
+    // A castle held by a guard: trebuchets, which outreach the catapults that may stand there.
     if (style_.siege && castleHeld_ && units >= grownArmy &&
         style_.dearestPrice >= unitKinds[Trebuchet].price) {
         if (allowed(Trebuchet) && budget >= unitKinds[Trebuchet].price) return Trebuchet;

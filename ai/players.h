@@ -69,12 +69,12 @@ struct ComputerStyle {
     bool retreats = true;         // hurt units go home to be patched up
     bool focused = true; // the army's best strike first, kills and the enemy on its buildings count more
     int dearestPrice = 1 << 30; // it buys no dearer kind
-    // An assault on the enemy castle: the army gathers out of the defenders' reach until what
-    // stands near the castle outweighs them, then goes in, riders striking from beside the castle
-    // too; foot soldiers head for the castle itself.
+    // An assault on the enemy castle: the army keeps out of the guard's reach on its way until what
+    // stands near the castle outweighs the guard, then riders and engines go in, striking from
+    // beside the castle too; foot soldiers count the castle as much nearer than other buildings.
     bool assault = false;
-    // Engines against a held castle: with the enemy gathered round its castle and the money for
-    // them, it buys trebuchets (else catapults) instead of riders.
+    // Engines against a held castle: a big army with the enemy gathered round its castle buys
+    // trebuchets where the money allows one at every free barracks.
     bool siege = false;
     bool operator==(const ComputerStyle&) const = default;
 };

@@ -132,10 +132,10 @@ TEST(HardDistances, TheCandidatesShareTheirWalkingDistances) {
 
 namespace {
 // A castle held by four warriors on the tiles beside it, where no rider of Normal's ever strikes
-// from, and three catapults behind it, against six knights and three militias: Hard gathers its
-// knights out of the catapults' reach until they outweigh the guard, breaks it from beside the
-// castle and walks a militia on, on day 7. A Hard that only weighs Normal's ways keeps its knights
-// out of reach and still has not taken the castle on day 30.
+// from, and three catapults behind it, against six knights and three militias near enough to
+// outweigh them: Hard weighs the assault, its knights break the guard from beside the castle and a
+// militia walks on, on day 7. A Hard without the assault keeps its knights out of the catapults'
+// reach and still has not taken the castle on day 30.
 TEST_F(HardTest, BreaksTheGuardOfAHeldCastle) {
     constexpr int takenBy = 10;
     war.board->setTile(0, 5, RedCastle);
