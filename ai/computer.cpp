@@ -51,6 +51,23 @@ int nearestEnemy(const War& war, int enemy, int x, int y, int* nearestTile = nul
     return nearest;
 }
 
+// What the player's sound units within the distance of the tile (along rows and columns) are worth.
+int valueNear(const War& war, int player, int tile, int distance) {
+    const int width = war.board->width();
+    int value = 0;
+    for (const Unit& unit : war.units[player])
+        if (unit.alive == 1 && manhattan(unit.x + unit.y * width, tile, width) <= distance)
+            value += unitValue(unit.kind, unit.life);
+    return value;
+}
+
+// How many move points nearer an assault's foot soldiers count the enemy castle, besides a
+// barracks' pull.
+constexpr int assaultCastlePull = 16;
+
+// How far round its castle the enemy's guard is counted, and our force gathering against it.
+constexpr int castleGuard = 10;
+
 } // namespace
 
 ComputerStyle easyStyle() {
@@ -96,6 +113,21 @@ void ComputerPlayer::beginTurn(const War& war) {
     const int mine = armyValue(war, me_), theirs = armyValue(war, me_ ^ 1);
     ahead_ = mine > theirs + theirs / 4;
     standOff_ = riddenOffAcrossWater(war);
+    massed_ = castleHeld_ = false;
+    if (style_.assault || style_.siege) {
+        const int castle = buildingsOf(war, me_).enemyCastle;
+        castleHeld_ = castle >= 0 && valueNear(war, me_ ^ 1, castle, castleGuard) > 0;
+        massed_ = massedAgainstCastle(war, me_);
+    }
+}
+
+bool massedAgainstCastle(const War& war, int player) {
+    const int castle = buildingsOf(war, player).enemyCastle;
+    if (castle < 0) return false;
+    // Half as much again as the guard, and something of our own there.
+    const int guard = valueNear(war, player ^ 1, castle, castleGuard);
+    const int near = valueNear(war, player, castle, castleGuard + 4);
+    return near > 0 && 2 * near >= 3 * guard;
 }
 
 // Whether our riders stand near enemies they could only get at the long way round: a river
@@ -207,7 +239,9 @@ ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slo
         const int x = tile % width, y = tile / width;
         if (!canStrike(unit, x, y, enemy)) continue;
         const bool moved = tile != walks->tiles().front();
-        if (moved && unit.unitClass() != UnitClass::Foot && besideEnemyCastle(tile, buildings, width)) continue;
+        if (moved && unit.unitClass() != UnitClass::Foot && besideEnemyCastle(tile, buildings, width) &&
+            !(style_.assault && massed_ && tile != buildings.enemyCastle))
+            continue;
         const StrikeForecast forecast = forecastStrike(war, unit, x, y, enemy);
         if (weak && !forecast.kills && (moved || forecast.loss > 0)) continue;
         // Clearly the stronger, it trades more freely.
@@ -279,6 +313,13 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
         }
     if (threat >= 0 && threatDistance <= 2 * unitKinds[unit.kind].movePoints) return threat;
 
+    // In an assault, once the force near the enemy castle outweighs its guard, the riders and
+    // engines go in too, to break it.
+    if (style_.assault && massed_ && unitClass != UnitClass::Foot && buildings.enemyCastle >= 0 &&
+        (!occupied[buildings.enemyCastle] || buildings.enemyCastle == here ||
+         goalOccupiedByEnemy(war, buildings.enemyCastle)))
+        return buildings.enemyCastle;
+
     if (unitClass == UnitClass::Foot) {
         // The nearest few by the crow's way, then the real walk; the enemy castle and barracks
         // count as nearer.
@@ -299,6 +340,8 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
             // A barracks sells a unit every turn: it, too, is worth a longer walk.
             const int code = board.tileAt(tile % width, tile / width);
             if (tile == buildings.enemyCastle || code == NeutralBarracks || code == BlueBarracks - me_) distance -= 8;
+            // In an assault the castle is worth a much longer walk than any building.
+            if (style_.assault && tile == buildings.enemyCastle) distance -= assaultCastlePull;
             if (distance < bestScore) best = tile, bestScore = distance;
         }
         if (best >= 0) {
@@ -385,8 +428,12 @@ int ComputerPlayer::bestWalkEnd(const War& war, const Unit& unit, int goal, bool
         aroundCrowd.empty() ? fields_->to(board, goal % width, goal / width, unit.unitClass()) : aroundCrowd;
     const bool siege = unit.unitClass() == UnitClass::Siege;
     const int stepWeight = std::max(60, unitKinds[unit.kind].price / 25);
-    const int dangerPercent =
-        goingHome || (siege && style_.walkDangerPercent > 0) ? 100 : style_.walkDangerPercent / (ahead_ ? 3 : 1);
+    int dangerPercent = goingHome || (siege && style_.walkDangerPercent > 0)
+                            ? 100
+                            : style_.walkDangerPercent / (ahead_ ? 3 : 1);
+    // Gathering for an assault, the army waits out of the guard's reach; massed, it goes in.
+    const bool assaulting = style_.assault && !goingHome && goal == buildings.enemyCastle;
+    if (assaulting) dangerPercent = massed_ ? style_.walkDangerPercent / 3 : std::max(dangerPercent, 150);
     const bool enemyAtGoal = goalOccupiedByEnemy(war, goal);
     // In a stand-off across water a rider keeps off the tiles near the enemy that the enemy
     // cannot get at: they are the siege engines' to shoot from.
@@ -399,11 +446,14 @@ int ComputerPlayer::bestWalkEnd(const War& war, const Unit& unit, int goal, bool
         const int code = board.tileAt(tile % width, tile / width);
         // Others than foot soldiers leave the buildings to take free for those who can.
         if (unit.unitClass() != UnitClass::Foot &&
-            (capturableBy(me_, code) || besideEnemyCastle(tile, buildings, width)))
+            (capturableBy(me_, code) ||
+             (besideEnemyCastle(tile, buildings, width) && !(assaulting && massed_))))
             continue;
         // A siege engine wants its target at the far end of its range, not next to it; a tile from
         // which it can shoot at any enemy next turn is where it wants to be, even across water the
         // enemy would have to walk round.
+        if (siege && assaulting && !enemyAtGoal && inFiringPosition(war, unit.kind, tile, me_ ^ 1))
+            distance = 0;
         if (siege && enemyAtGoal) {
             const int range = manhattan(tile, goal, width);
             distance = std::max(0, distance - unitKinds[unit.kind].maxRange);
@@ -479,6 +529,11 @@ int ComputerPlayer::chooseKind(const War& war, int barracks) {
         if (enemy.alive == 1) ++enemyKinds[enemy.kind], ++enemies;
     }
     if (enemies == 0) enemyKinds[Warrior] = enemies = 1;
+    // A castle held by a guard: trebuchets, which outreach the catapults that may stand there.
+    if (style_.siege && castleHeld_ && units >= grownArmy &&
+        style_.dearestPrice >= unitKinds[Trebuchet].price) {
+        if (allowed(Trebuchet) && budget >= unitKinds[Trebuchet].price) return Trebuchet;
+    }
     // Riders held off across water: engines that shoot over it, the farthest-reaching first.
     if (standOff_ && units >= grownArmy && style_.dearestPrice >= unitKinds[Trebuchet].price) {
         if (allowed(Trebuchet) && money >= unitKinds[Trebuchet].price) return Trebuchet;

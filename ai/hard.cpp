@@ -29,6 +29,13 @@ ComputerStyle boldStyle() {
     style.walkDangerPercent = 20;
     return style;
 }
+// Normal's weights on an assault of the enemy castle, with engines against its guard.
+ComputerStyle assaultStyle() {
+    ComputerStyle style;
+    style.assault = true;
+    style.siege = true;
+    return style;
+}
 } // namespace
 
 HardPlayer::HardPlayer(uint32_t seed, double budgetSeconds, int plans)
@@ -58,7 +65,10 @@ Command HardPlayer::next(const War& war) {
 
 void HardPlayer::planTurn(const War& war) {
     const double started = processorSeconds();
-    const ComputerStyle fixed[] = {ComputerStyle{}, carefulStyle(), boldStyle()};
+    // The assault is weighed only once the force near the enemy castle outweighs its guard: before
+    // that, a turn of it looks as good as the others and wastes the army's gathering.
+    std::vector<ComputerStyle> fixed = {ComputerStyle{}, carefulStyle(), boldStyle()};
+    if (massedAgainstCastle(war, war.currentPlayer)) fixed.push_back(assaultStyle());
     std::vector<Command> best, commands;
     long bestWorth = 0;
     weighed_ = 0;

@@ -69,8 +69,18 @@ struct ComputerStyle {
     bool retreats = true;         // hurt units go home to be patched up
     bool focused = true; // the army's best strike first, kills and the enemy on its buildings count more
     int dearestPrice = 1 << 30; // it buys no dearer kind
+    // An assault on the enemy castle: the army keeps out of the guard's reach on its way until what
+    // stands near the castle outweighs the guard, then riders and engines go in, striking from
+    // beside the castle too; foot soldiers count the castle as much nearer than other buildings.
+    bool assault = false;
+    // Engines against a held castle: a big army with the enemy gathered round its castle buys
+    // trebuchets where the money allows one at every free barracks.
+    bool siege = false;
     bool operator==(const ComputerStyle&) const = default;
 };
+// Whether what the player has near the enemy castle outweighs the guard round it by half again:
+// enough to go in.
+bool massedAgainstCastle(const War& war, int player);
 // Easy: no focused strikes (each unit in turn makes its own best one, kills count for no more), no
 // retreat to be patched up, walks heedless of the enemy's reach, and an army of the cheap kinds.
 ComputerStyle easyStyle();
@@ -129,6 +139,8 @@ class ComputerPlayer : public Player {
     Threats threats_;
     bool ahead_ = false;    // our army is clearly the stronger
     bool standOff_ = false; // our riders are held off across water
+    bool massed_ = false;   // assaulting: the force near the enemy castle outweighs its defenders
+    bool castleHeld_ = false; // the enemy stands guard round its castle
     Buildings buildings_;
     std::vector<PlannedStrike> strikes_; // the strikes found this turn and not yet made or dropped
     bool strikesFound_ = false;

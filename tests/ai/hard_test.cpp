@@ -129,3 +129,31 @@ TEST(HardDistances, TheCandidatesShareTheirWalkingDistances) {
         << "one Normal turn and its answer walked " << shared->walked();
 }
 } // namespace
+
+namespace {
+// A castle held by four warriors on the tiles beside it, where no rider of Normal's ever strikes
+// from, and three catapults behind it, against six knights and three militias near enough to
+// outweigh them: Hard weighs the assault, its knights break the guard from beside the castle and a
+// militia walks on, on day 7. A Hard without the assault keeps its knights out of the catapults'
+// reach and still has not taken the castle on day 30.
+TEST_F(HardTest, BreaksTheGuardOfAHeldCastle) {
+    constexpr int takenBy = 10;
+    war.board->setTile(0, 5, RedCastle);
+    war.board->setTile(15, 5, BlueCastle);
+    for (int i = 0; i < 6; ++i)
+        place(0, i, Knight, 2 + i % 2, 2 + i);
+    for (int i = 0; i < 3; ++i)
+        place(0, 6 + i, Militia, 1, 4 + i);
+    const int beside[4][2] = {{14, 5}, {16, 5}, {15, 4}, {15, 6}};
+    for (int i = 0; i < 4; ++i)
+        place(1, i, Warrior, beside[i][0], beside[i][1]);
+    const int behind[3][2] = {{17, 3}, {17, 7}, {18, 5}};
+    for (int i = 0; i < 3; ++i)
+        place(1, 4 + i, Catapult, behind[i][0], behind[i][1]);
+    HardPlayer red(1);
+    ComputerPlayer blue(2);
+    while (war.warEnd == WarEnd::GoingOn && war.day <= takenBy)
+        turn(war.currentPlayer == 0 ? static_cast<Player&>(red) : blue);
+    EXPECT_EQ(war.winner, 0) << "the castle still blue's on day " << war.day;
+}
+} // namespace
