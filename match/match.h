@@ -22,9 +22,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <future>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class MatchState : int { Browse = 0, Move, PickTarget, Strike, CounterStrike, Buy, EndRound };
@@ -362,6 +364,11 @@ void startReplay(Match& m, const WarRecord& record);
 void beginMatchFromRecord(Match& m, const WarRecord& record);
 void replayTick(Match& m, bool ticked);
 void jumpToCommand(Match& m, std::size_t command);
+// A page of keys over the parchment until a key is pressed: the title, the lines before, each key
+// in one column and what it does in the next, the lines after.
+void showKeysPage(const char* title, std::initializer_list<const char*> before,
+                  std::initializer_list<std::pair<const char*, const char*>> keys,
+                  std::initializer_list<const char*> after);
 // F1 while watching: the page on the keys of a record shown.
 void showReplayHelp();
 // Between the tick and the frame while watching: left Control with S saves the war as it stands

@@ -252,42 +252,50 @@ void replayTick(Match& m, bool ticked) {
     if (ticked) endMatchTick(m);
 }
 
-void showReplayHelp() {
+void showKeysPage(const char* title, std::initializer_list<const char*> before,
+                  std::initializer_list<std::pair<const char*, const char*>> keys,
+                  std::initializer_list<const char*> after) {
     Picture page(createScreenBitmap());
     blitScreen(background, page.get());
     const int gold = colourGold(), brown = colourBrown();
-    textout_centre_ex(page.get(), uiFont, "Watching a war again", 400, 90, gold, -1);
+    textout_centre_ex(page.get(), uiFont, title, 400, 90, gold, -1);
     int y = 140;
-    for (const char* line : {"The record of a war is played again as it was fought:",
-                             "every selection, step and strike, the view following."}) {
+    for (const char* line : before) {
         textout_ex(page.get(), uiFont, line, 150, y, brown, -1);
         y += 20;
     }
     // The keys in one column, what they do in the next.
-    const char* keys[][2] = {
-        {"Space", "pause, and go on"},
-        {"+  and  -", "faster and slower: 1x, 2x, 4x, 8x, top speed"},
-        {"PageDown", "to the start of the next turn"},
-        {"PageUp", "to the start of the previous turn"},
-        {"Home  /  End", "to the first turn  /  the last turn"},
-        {"Ctrl+S", "save the war as it stands: a match on the same"},
-        {"", "map takes it over with Ctrl+O"},
-        {"Esc", "back to where the record was opened"},
-    };
     y += 20;
-    for (const auto& key : keys) {
-        textout_ex(page.get(), uiFont, key[0], 150, y, gold, -1);
-        textout_ex(page.get(), uiFont, key[1], 270, y, brown, -1);
+    for (const auto& [keyName, action] : keys) {
+        textout_ex(page.get(), uiFont, keyName, 150, y, gold, -1);
+        textout_ex(page.get(), uiFont, action, 270, y, brown, -1);
         y += 20;
     }
     y += 20;
-    for (const char* line :
-         {"No other key of the war acts. At the end of the record", "the statistics of the war follow."}) {
+    for (const char* line : after) {
         textout_ex(page.get(), uiFont, line, 150, y, brown, -1);
         y += 20;
     }
     textout_centre_ex(page.get(), uiFont, "Press a key to return", 400, 470, gold, -1);
     showScreenForKey(page.get(), 9, 0);
+}
+
+void showReplayHelp() {
+    showKeysPage(
+        "Watching a war again",
+        {"The record of a war is played again as it was fought:",
+         "every selection, step and strike, the view following."},
+        {
+            {"Space", "pause, and go on"},
+            {"+  and  -", "faster and slower: 1x, 2x, 4x, 8x, top speed"},
+            {"PageDown", "to the start of the next turn"},
+            {"PageUp", "to the start of the previous turn"},
+            {"Home  /  End", "to the first turn  /  the last turn"},
+            {"Ctrl+S", "save the war as it stands: a match on the same"},
+            {"", "map takes it over with Ctrl+O"},
+            {"Esc", "back to where the record was opened"},
+        },
+        {"No other key of the war acts. At the end of the record", "the statistics of the war follow."});
 }
 
 ReplayScreen::ReplayScreen(const WarRecord& record)

@@ -50,39 +50,19 @@ void watchTick(Match& m) {
 }
 
 void showWatchHelp() {
-    Picture page(createScreenBitmap());
-    blitScreen(background, page.get());
-    const int gold = colourGold(), brown = colourBrown();
-    textout_centre_ex(page.get(), uiFont, "Watching a war live", 400, 90, gold, -1);
-    int y = 140;
-    for (const char* line : {"The war between two machines as it is played: every",
-                             "selection, step and strike of both sides, the view following."}) {
-        textout_ex(page.get(), uiFont, line, 150, y, brown, -1);
-        y += 20;
-    }
-    // The keys in one column, what they do in the next.
-    const char* keys[][2] = {
-        {"Space", "let the view be scrolled freely, and follow again"},
-        {"Arrow keys", "scroll the free view (or the pointer at an edge)"},
-        {"W", "window or full screen"},
-        {"F", "frames a second"},
-        {"V  B  N  M", "music: play, stop, previous song, next song"},
-        {"Esc", "leave; the players' war goes on"},
-    };
-    y += 20;
-    for (const auto& key : keys) {
-        textout_ex(page.get(), uiFont, key[0], 150, y, gold, -1);
-        textout_ex(page.get(), uiFont, key[1], 270, y, brown, -1);
-        y += 20;
-    }
-    y += 20;
-    for (const char* line : {"A watcher commands no side, and saves and loads nothing.",
-                             "At the war's end its statistics follow, and its record is kept."}) {
-        textout_ex(page.get(), uiFont, line, 150, y, brown, -1);
-        y += 20;
-    }
-    textout_centre_ex(page.get(), uiFont, "Press a key to return", 400, 470, gold, -1);
-    showScreenForKey(page.get(), 9, 0);
+    showKeysPage("Watching a war live",
+                 {"The war between two machines as it is played: every",
+                  "selection, step and strike of both sides, the view following."},
+                 {
+                     {"Space", "let the view be scrolled freely, and follow again"},
+                     {"Arrow keys", "scroll the free view (or the pointer at an edge)"},
+                     {"W", "window or full screen"},
+                     {"F", "frames a second"},
+                     {"V  B  N  M", "music: play, stop, previous song, next song"},
+                     {"Esc", "leave; the players' war goes on"},
+                 },
+                 {"A watcher commands no side, and saves and loads nothing.",
+                  "At the war's end its statistics follow, and its record is kept."});
 }
 
 WatchScreen::WatchScreen(std::unique_ptr<net::Session> session, const net::WarOffer& offer)
