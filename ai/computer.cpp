@@ -114,6 +114,7 @@ void ComputerPlayer::beginTurn(const War& war) {
     ahead_ = mine > theirs + theirs / 4;
     standOff_ = riddenOffAcrossWater(war);
     massed_ = castleHeld_ = false;
+    guarding_ = style_.guardsCastle && footSoldierAtTheGate(war);
     if (style_.assault || style_.siege) {
         const int castle = buildingsOf(war, me_).enemyCastle;
         castleHeld_ = castle >= 0 && valueNear(war, me_ ^ 1, castle, castleGuard) > 0;
@@ -228,6 +229,8 @@ ComputerPlayer::PlannedStrike ComputerPlayer::bestStrike(const War& war, int slo
     // A siege engine that moves cannot shoot: it strikes only from where it stands.
     Unit standing = unit;
     if (unit.unitClass() == UnitClass::Siege) standing.movePoints = 0;
+    // The castle's guard strikes only from the castle.
+    if (guarding_ && board.tileAt(unit.x, unit.y) == RedCastle + me_) standing.movePoints = 0;
     const int reach = standing.movePoints + unitKinds[unit.kind].maxRange;
     if (std::abs(enemy.x - unit.x) + std::abs(enemy.y - unit.y) > reach) return best;
     auto walks = std::make_unique<Walks>(war, standing, occupied);
@@ -373,6 +376,7 @@ int ComputerPlayer::moveGoal(const War& war, const Unit& unit, const Buildings& 
 // reach when what it would risk there outweighs the way it makes.
 bool ComputerPlayer::planMove(const War& war) {
     const int width = war.board->width();
+    if (style_.guardsCastle && planCastleGuard(war)) return true;
     // Foot soldiers walk first, so that the others do not stand in the way to the buildings.
     for (int pass = 0; pass < 2; ++pass)
         for (int slot = 0; slot < slotsPerPlayer; ++slot) {
@@ -409,6 +413,52 @@ bool ComputerPlayer::planMove(const War& war) {
             return true;
         }
     return false;
+}
+
+bool ComputerPlayer::footSoldierAtTheGate(const War& war) {
+    const Board& board = *war.board;
+    const int castle = buildings(war).ownCastle;
+    if (castle < 0) return false;
+    for (const Unit& enemy : war.units[me_ ^ 1])
+        if (enemy.alive == 1 && enemy.unitClass() == UnitClass::Foot &&
+            fields_->between(board, enemy.x, enemy.y, castle % board.width(), castle / board.width(),
+                             UnitClass::Foot) <= unitKinds[enemy.kind].movePoints)
+            return true;
+    return false;
+}
+
+bool ComputerPlayer::planCastleGuard(const War& war) {
+    if (!footSoldierAtTheGate(war)) return false;
+    const int width = war.board->width();
+    const int castle = buildings(war).ownCastle;
+    const int castleX = castle % width, castleY = castle / width;
+    int player, slot;
+    if (findUnitAt(war, castleX, castleY, player, slot)) {
+        // Ours stays on guard; the enemy's is for the strikes.
+        if (player == me_) done_.insert(slot);
+        return false;
+    }
+    // The strongest that can get there this turn; an engine, which cannot answer a blow from next
+    // to it, only when nobody else can.
+    const std::vector<char> occupied = occupancy(war);
+    int best = -1;
+    long bestValue = 0;
+    std::unique_ptr<Walks> bestWalks;
+    for (int candidate = 0; candidate < slotsPerPlayer; ++candidate) {
+        const Unit& unit = war.units[me_][candidate];
+        if (unit.alive != 1 || done_.count(candidate) || unit.movePoints <= 0) continue;
+        if (unit.unitClass() == UnitClass::Siege && unit.acted) continue;
+        if (std::abs(unit.x - castleX) + std::abs(unit.y - castleY) > unit.movePoints) continue;
+        auto walks = std::make_unique<Walks>(war, unit, occupied);
+        if (!walks->reaches(castleX, castleY)) continue;
+        long value = unitValue(unit.kind, unit.life);
+        if (unit.unitClass() == UnitClass::Siege) value -= 1L << 30;
+        if (best < 0 || value > bestValue) best = candidate, bestValue = value, bestWalks = std::move(walks);
+    }
+    if (best < 0) return false;
+    done_.insert(best);
+    queueWalk(queue_, war.units[me_][best], *bestWalks, castleX, castleY, Command::park());
+    return true;
 }
 
 // The tile of the unit's walks it had best end on, on its way to the goal; -1 when none leads

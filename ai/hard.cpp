@@ -69,6 +69,9 @@ void HardPlayer::planTurn(const War& war) {
     // that, a turn of it looks as good as the others and wastes the army's gathering.
     std::vector<ComputerStyle> fixed = {ComputerStyle{}, carefulStyle(), boldStyle()};
     if (massedAgainstCastle(war, war.currentPlayer)) fixed.push_back(assaultStyle());
+    // Whatever the weights, a castle an enemy foot soldier could walk onto next turn gets a guard.
+    for (ComputerStyle& style : fixed)
+        style.guardsCastle = true;
     std::vector<Command> best, commands;
     long bestWorth = 0;
     weighed_ = 0;

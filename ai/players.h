@@ -76,6 +76,9 @@ struct ComputerStyle {
     // Engines against a held castle: a big army with the enemy gathered round its castle buys
     // trebuchets where the money allows one at every free barracks.
     bool siege = false;
+    // A guard on the castle: when an enemy foot soldier could walk onto our castle next turn, one of
+    // ours stands on it instead, so that nobody can take it without first striking the guard down.
+    bool guardsCastle = false;
     bool operator==(const ComputerStyle&) const = default;
 };
 // Whether what the player has near the enemy castle outweighs the guard round it by half again:
@@ -117,6 +120,11 @@ class ComputerPlayer : public Player {
     PlannedStrike bestStrike(const War& war, int slot, int target, const std::vector<char>& occupied,
                              std::unique_ptr<Walks>* keepWalks);
     bool planMove(const War& war);
+    // A guard onto the castle when an enemy foot soldier could walk onto it next turn; a guard
+    // already there stays. Whether it gave a command.
+    bool planCastleGuard(const War& war);
+    // Whether an enemy foot soldier could walk onto our castle next turn.
+    bool footSoldierAtTheGate(const War& war);
     bool goalOccupiedByEnemy(const War& war, int goal) const;
     bool planBuy(const War& war);
     int chooseKind(const War& war, int barracks);
@@ -141,6 +149,7 @@ class ComputerPlayer : public Player {
     bool standOff_ = false; // our riders are held off across water
     bool massed_ = false;   // assaulting: the force near the enemy castle outweighs its defenders
     bool castleHeld_ = false; // the enemy stands guard round its castle
+    bool guarding_ = false;   // an enemy foot soldier could walk onto our castle next turn, as the turn began
     Buildings buildings_;
     std::vector<PlannedStrike> strikes_; // the strikes found this turn and not yet made or dropped
     bool strikesFound_ = false;

@@ -82,7 +82,7 @@ TEST_F(HardTest, StandsInTheWayOfAFootSoldierBoundForItsCastle) {
 }
 
 // The weighing keeps to its budget of processor time: with none, only the first set of weights,
-// Normal's, is played; with plenty, every one allowed.
+// Normal's with the castle guard, is played; with plenty, every one allowed.
 TEST_F(HardTest, WeighsAsManyTurnsAsItsBudgetAllows) {
     place(0, 0, Knight, 3, 5);
     place(1, 0, Warrior, 7, 5);
@@ -92,7 +92,9 @@ TEST_F(HardTest, WeighsAsManyTurnsAsItsBudgetAllows) {
     hurried.next(war);
     patient.next(copy);
     EXPECT_EQ(hurried.weighed(), 1);
-    EXPECT_TRUE(hurried.chosenStyle() == ComputerStyle{});
+    ComputerStyle normals;
+    normals.guardsCastle = true;
+    EXPECT_TRUE(hurried.chosenStyle() == normals);
     EXPECT_EQ(patient.weighed(), 6);
 }
 } // namespace
@@ -155,5 +157,30 @@ TEST_F(HardTest, BreaksTheGuardOfAHeldCastle) {
     while (war.warEnd == WarEnd::GoingOn && war.day <= takenBy)
         turn(war.currentPlayer == 0 ? static_cast<Player&>(red) : blue);
     EXPECT_EQ(war.winner, 0) << "the castle still blue's on day " << war.day;
+}
+} // namespace
+
+namespace {
+// Red's army is away and a blue warrior three tiles from red's castle could walk onto it next turn;
+// only a red catapult is near, out of range of the castle, with a road to it. Hard drives the
+// catapult onto the castle, where the warrior cannot go, and keeps it there while the warrior
+// strikes it: the warrior never stands on the castle. (Without the guard, Hard keeps the catapult
+// off the castle.)
+TEST_F(HardTest, GuardsItsCastleFromAFootSoldierWhoCouldWalkOntoIt) {
+    war.board->setTile(0, 5, RedCastle);
+    war.board->setTile(19, 5, BlueCastle);
+    for (const auto& [x, y] : {std::pair{0, 6}, {0, 7}, {0, 8}, {1, 8}})
+        war.board->setTile(x, y, StreetFirst);
+    const Unit& catapult = place(0, 0, Catapult, 1, 8);
+    const Unit& warrior = place(1, 0, Warrior, 3, 5);
+    HardPlayer red(1);
+    ComputerPlayer blue(2);
+    for (int turns = 0; turns < 5 && war.warEnd == WarEnd::GoingOn; ++turns) {
+        turn(war.currentPlayer == 0 ? static_cast<Player&>(red) : blue);
+        EXPECT_TRUE(catapult.x == 0 && catapult.y == 5) << "the catapult off the castle on day " << war.day;
+        EXPECT_FALSE(warrior.x == 0 && warrior.y == 5) << "the warrior on red's castle on day " << war.day;
+    }
+    EXPECT_LT(catapult.life, 100) << "the warrior struck the guard";
+    EXPECT_EQ(war.winner, -1);
 }
 } // namespace
